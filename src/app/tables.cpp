@@ -1,0 +1,442 @@
+#include "app/tables.h"
+
+#include "app/text_helpers.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace molverix::app {
+
+namespace {
+
+// Milliseconds a statement waits for another process holding a lock on the same file.
+constexpr int kBusyTimeoutMs = 2000;
+
+std::string joinPath(const std::string& directory, const char* fileName) {
+    if (directory.empty()) {
+        return fileName;
+    }
+    return (std::filesystem::path(directory) / fileName).string();
+}
+
+struct TableShape {
+    const char* table;
+    std::vector<const char*> columns;
+};
+
+const TableShape kElementShape{
+    "MENDELEV", {"Number", "Element", "Mass", "Row", "Col", "Left", "Name", "Name2"}};
+const TableShape kCompoundShape{
+    "OUR", {"ID", "Name", "N1", "K1", "N2", "K2", "N3", "K3", "N4", "K4", "N5", "K5", "N6", "K6",
+            "N7", "K7", "N8", "K8"}};
+const TableShape kConfigShape{"CONFIG",
+                              {"Num", "Koeff", "Compound", "Mass", "LastLine", "AutoKoeff"}};
+
+// Whether the open file holds the table with every field the program reads, and is not damaged.
+bool hasShape(SQLite::Database& db, const TableShape& shape) {
+    {
+        SQLite::Statement check(db, "PRAGMA quick_check(1)");
+        if (!check.executeStep() || check.getColumn(0).getString() != "ok") {
+            return false;
+        }
+    }
+    SQLite::Statement info(db, "SELECT name FROM pragma_table_info(?)");
+    info.bind(1, shape.table);
+    std::vector<std::string> present;
+    while (info.executeStep()) {
+        present.push_back(info.getColumn(0).getString());
+    }
+    return std::all_of(shape.columns.begin(), shape.columns.end(), [&](const char* column) {
+        return std::find(present.begin(), present.end(), column) != present.end();
+    });
+}
+
+std::unique_ptr<SQLite::Database> openFile(const std::string& directory, const char* fileName,
+                                           const TableShape& shape, bool readOnly) {
+    const std::string path = joinPath(directory, fileName);
+    try {
+        auto db = std::make_unique<SQLite::Database>(
+            path, readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE, kBusyTimeoutMs);
+        if (!hasShape(*db, shape)) {
+            throw TableOpenError(TableFailure::EngineError, fileName);
+        }
+        return db;
+    } catch (const SQLite::Exception&) {
+        std::error_code error;
+        const bool exists = std::filesystem::is_regular_file(path, error);
+        throw TableOpenError(exists ? TableFailure::EngineError : TableFailure::NotFound,
+                             fileName);
+    }
+}
+
+// A new file at `path`, replacing an older one; the caller fills it in one transaction.
+std::unique_ptr<SQLite::Database> createFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+}
+
+std::string cut(std::string_view text, std::size_t chars) { return CutToChars(text, chars); }
+
+const char* const kCompoundColumns =
+    "ID, Name, N1, K1, N2, K2, N3, K3, N4, K4, N5, K5, N6, K6, N7, K7, N8, K8";
+
+CompoundRecord compoundFrom(SQLite::Statement& row) {
+    CompoundRecord record;
+    record.ID = row.getColumn(0).getInt();
+    record.Name = row.getColumn(1).getString();
+    for (int slot = 0; slot < kCompoundSlots; ++slot) {
+        record.N[static_cast<std::size_t>(slot)] = row.getColumn(2 + 2 * slot).getInt();
+        record.K[static_cast<std::size_t>(slot)] = row.getColumn(3 + 2 * slot).getDouble();
+    }
+    return record;
+}
+
+// Binds name and the sixteen slot fields from parameter `first` on.
+void bindCompound(SQLite::Statement& statement, const CompoundRecord& record, int first) {
+    statement.bind(first, cut(record.Name, kCompoundNameChars));
+    for (int slot = 0; slot < kCompoundSlots; ++slot) {
+        const auto index = static_cast<std::size_t>(slot);
+        statement.bind(first + 1 + 2 * slot, record.N[index]);
+        statement.bind(first + 2 + 2 * slot, record.K[index]);
+    }
+}
+
+void createCompoundSchema(SQLite::Database& db) {
+    std::string sql = "CREATE TABLE OUR (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT NOT NULL";
+    for (int slot = 1; slot <= kCompoundSlots; ++slot) {
+        sql += ", N" + std::to_string(slot) + " INTEGER, K" + std::to_string(slot) + " REAL";
+    }
+    sql += ")";
+    db.exec(sql);
+    // Names may repeat: the index is led by the name and kept distinct by the ID.
+    db.exec("CREATE INDEX OUR_Name ON OUR (Name, ID)");
+}
+
+} // namespace
+
+std::string TableNotFoundMessage(std::string_view tableName) {
+    return "File " + std::string(tableName) + " not found" + ". Click the button for a termination";
+}
+
+std::string TableEngineErrorMessage(std::string_view tableName) {
+    return "Database engine (SQLite) error on a database file " + std::string(tableName) +
+           ". Click the button for a termination" + ", then restore the file from the delivered " +
+           "tables";
+}
+
+TableOpenError::TableOpenError(TableFailure failure, std::string tableName)
+    : std::runtime_error(failure == TableFailure::NotFound ? TableNotFoundMessage(tableName)
+                                                           : TableEngineErrorMessage(tableName)),
+      m_failure(failure), m_tableName(std::move(tableName)) {}
+
+TableError::TableError(std::string_view tableName)
+    : std::runtime_error(TableEngineErrorMessage(tableName)) {}
+
+TableFile::TableFile(std::string fileName, std::string path, std::unique_ptr<SQLite::Database> db)
+    : m_fileName(std::move(fileName)), m_path(std::move(path)), m_db(std::move(db)) {}
+TableFile::TableFile(TableFile&&) noexcept = default;
+TableFile& TableFile::operator=(TableFile&&) noexcept = default;
+TableFile::~TableFile() = default;
+
+void TableFile::fail() const { throw TableError(m_fileName); }
+
+void TableFile::inTransaction(const std::function<void()>& work) {
+    std::optional<SQLite::Transaction> transaction;
+    try {
+        transaction.emplace(db());
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+    work(); // a throw here rolls the transaction back in its destructor
+    try {
+        transaction->commit();
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+}
+
+// ---- MENDELEV.DB
+
+ElementTable ElementTable::open(const std::string& directory) {
+    auto db = openFile(directory, kFileName, kElementShape, true);
+    return ElementTable(kFileName, joinPath(directory, kFileName), std::move(db));
+}
+
+void ElementTable::create(const std::string& path, const std::vector<ElementRecord>& records) {
+    auto db = createFile(path);
+    SQLite::Transaction transaction(*db);
+    db->exec("CREATE TABLE MENDELEV (Number INTEGER PRIMARY KEY, Element TEXT NOT NULL, "
+             "Mass REAL, Row INTEGER, Col INTEGER, Left INTEGER, Name TEXT, Name2 TEXT)");
+    SQLite::Statement insert(*db, "INSERT INTO MENDELEV VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const ElementRecord& r : records) {
+        insert.bind(1, r.Number);
+        insert.bind(2, cut(r.Element, kElementSymbolChars));
+        insert.bind(3, r.Mass);
+        insert.bind(4, r.Row);
+        insert.bind(5, r.Col);
+        insert.bind(6, r.Left ? 1 : 0);
+        insert.bind(7, cut(r.Name, kElementNameChars));
+        insert.bind(8, cut(r.Name2, kElementNameChars));
+        insert.exec();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+std::vector<ElementRecord> ElementTable::readAll() const {
+    std::vector<ElementRecord> records;
+    try {
+        SQLite::Statement query(db(), "SELECT Number, Element, Mass, Row, Col, Left, Name, Name2 "
+                                      "FROM MENDELEV ORDER BY Number");
+        while (query.executeStep()) {
+            ElementRecord r;
+            r.Number = query.getColumn(0).getInt();
+            r.Element = query.getColumn(1).getString();
+            r.Mass = query.getColumn(2).getDouble();
+            r.Row = query.getColumn(3).getInt();
+            r.Col = query.getColumn(4).getInt();
+            r.Left = query.getColumn(5).getInt() != 0;
+            r.Name = query.getColumn(6).getString();
+            r.Name2 = query.getColumn(7).getString();
+            records.push_back(std::move(r));
+        }
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+    return records;
+}
+
+// ---- OUR.DB
+
+CompoundTable CompoundTable::open(const std::string& directory) {
+    auto db = openFile(directory, kFileName, kCompoundShape, false);
+    return CompoundTable(kFileName, joinPath(directory, kFileName), std::move(db));
+}
+
+void CompoundTable::create(const std::string& path, const std::vector<CompoundRecord>& records) {
+    {
+        auto db = createFile(path);
+        SQLite::Transaction transaction(*db);
+        createCompoundSchema(*db);
+        transaction.commit();
+    }
+    CompoundTable table(kFileName, path,
+                        std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE));
+    table.insertMany(records);
+}
+
+std::optional<CompoundRecord> CompoundTable::findByName(std::string_view name) const {
+    try {
+        SQLite::Statement query(db(), std::string("SELECT ") + kCompoundColumns +
+                                          " FROM OUR WHERE Name = ? ORDER BY Name, ID LIMIT 1");
+        query.bind(1, std::string(name));
+        if (query.executeStep()) {
+            return compoundFrom(query);
+        }
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+    return std::nullopt;
+}
+
+std::optional<CompoundRecord> CompoundTable::findById(int id) const {
+    try {
+        SQLite::Statement query(db(), std::string("SELECT ") + kCompoundColumns +
+                                          " FROM OUR WHERE ID = ?");
+        query.bind(1, id);
+        if (query.executeStep()) {
+            return compoundFrom(query);
+        }
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+    return std::nullopt;
+}
+
+std::vector<CompoundRecord> CompoundTable::readAll() const {
+    std::vector<CompoundRecord> records;
+    try {
+        SQLite::Statement query(db(), std::string("SELECT ") + kCompoundColumns +
+                                          " FROM OUR ORDER BY Name, ID");
+        while (query.executeStep()) {
+            records.push_back(compoundFrom(query));
+        }
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+    return records;
+}
+
+std::vector<std::string> CompoundTable::readNames() const {
+    std::vector<std::string> names;
+    try {
+        SQLite::Statement query(db(), "SELECT Name FROM OUR ORDER BY Name, ID");
+        while (query.executeStep()) {
+            names.push_back(query.getColumn(0).getString());
+        }
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+    return names;
+}
+
+int CompoundTable::count() const {
+    try {
+        SQLite::Statement query(db(), "SELECT COUNT(*) FROM OUR");
+        query.executeStep();
+        return query.getColumn(0).getInt();
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+}
+
+int CompoundTable::insert(const CompoundRecord& record) { return insertMany({record}).front(); }
+
+std::vector<int> CompoundTable::insertMany(const std::vector<CompoundRecord>& records) {
+    std::vector<int> ids;
+    ids.reserve(records.size());
+    inTransaction([&] {
+        try {
+            SQLite::Statement insert(db(), "INSERT INTO OUR (Name, N1, K1, N2, K2, N3, K3, N4, K4, "
+                                           "N5, K5, N6, K6, N7, K7, N8, K8) VALUES (?, ?, ?, ?, "
+                                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            for (const CompoundRecord& record : records) {
+                bindCompound(insert, record, 1);
+                insert.exec();
+                insert.reset();
+                ids.push_back(static_cast<int>(db().getLastInsertRowid()));
+            }
+        } catch (const SQLite::Exception&) {
+            fail();
+        }
+    });
+    return ids;
+}
+
+bool CompoundTable::update(const CompoundRecord& record) {
+    int changed = 0;
+    inTransaction([&] {
+        try {
+            SQLite::Statement statement(db(), "UPDATE OUR SET Name = ?, N1 = ?, K1 = ?, N2 = ?, "
+                                              "K2 = ?, N3 = ?, K3 = ?, N4 = ?, K4 = ?, N5 = ?, "
+                                              "K5 = ?, N6 = ?, K6 = ?, N7 = ?, K7 = ?, N8 = ?, "
+                                              "K8 = ? WHERE ID = ?");
+            bindCompound(statement, record, 1);
+            statement.bind(18, record.ID);
+            changed = statement.exec();
+        } catch (const SQLite::Exception&) {
+            fail();
+        }
+    });
+    return changed > 0;
+}
+
+bool CompoundTable::remove(int id) {
+    int changed = 0;
+    inTransaction([&] {
+        try {
+            SQLite::Statement statement(db(), "DELETE FROM OUR WHERE ID = ?");
+            statement.bind(1, id);
+            changed = statement.exec();
+        } catch (const SQLite::Exception&) {
+            fail();
+        }
+    });
+    return changed > 0;
+}
+
+// ---- CONFIG.DB
+
+ConfigTable ConfigTable::open(const std::string& directory) {
+    auto db = openFile(directory, kFileName, kConfigShape, false);
+    return ConfigTable(kFileName, joinPath(directory, kFileName), std::move(db));
+}
+
+void ConfigTable::create(const std::string& path) {
+    auto db = createFile(path);
+    SQLite::Transaction transaction(*db);
+    db->exec("CREATE TABLE CONFIG (Num INTEGER PRIMARY KEY, Koeff TEXT, Compound TEXT, "
+             "Mass TEXT, LastLine INTEGER, AutoKoeff INTEGER)");
+    SQLite::Statement insert(*db, "INSERT INTO CONFIG (Num) VALUES (?)");
+    for (int line = 1; line <= kWorksheetLines; ++line) {
+        insert.bind(1, line);
+        insert.exec();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+std::optional<ConfigRecord> ConfigTable::read(int num) const {
+    try {
+        SQLite::Statement query(db(), "SELECT Num, Koeff, Compound, Mass, LastLine, AutoKoeff "
+                                      "FROM CONFIG WHERE Num = ?");
+        query.bind(1, num);
+        if (!query.executeStep()) {
+            return std::nullopt;
+        }
+        ConfigRecord record;
+        record.Num = query.getColumn(0).getInt();
+        record.Koeff = query.getColumn(1).getString();
+        record.Compound = query.getColumn(2).getString();
+        record.Mass = query.getColumn(3).getString();
+        record.LastLine = query.getColumn(4).getInt();
+        record.AutoKoeff = query.getColumn(5).getInt() != 0;
+        return record;
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+}
+
+void ConfigTable::write(const std::vector<ConfigWrite>& writes) {
+    inTransaction([&] {
+        try {
+            SQLite::Statement create(db(), "INSERT OR IGNORE INTO CONFIG (Num) VALUES (?)");
+            // A field given as NULL keeps its stored value.
+            SQLite::Statement update(
+                db(), "UPDATE CONFIG SET Koeff = COALESCE(?, Koeff), "
+                      "Compound = COALESCE(?, Compound), Mass = COALESCE(?, Mass), "
+                      "LastLine = COALESCE(?, LastLine), AutoKoeff = COALESCE(?, AutoKoeff) "
+                      "WHERE Num = ?");
+            const auto bindText = [&](int index, const std::optional<std::string>& value,
+                                      std::size_t width) {
+                if (value) {
+                    update.bind(index, cut(*value, width));
+                } else {
+                    update.bind(index);
+                }
+            };
+            for (const ConfigWrite& w : writes) {
+                create.bind(1, w.Num);
+                create.exec();
+                create.reset();
+                bindText(1, w.Koeff, kKoeffChars);
+                bindText(2, w.Compound, kConfigCompoundChars);
+                bindText(3, w.Mass, kMassChars);
+                if (w.LastLine) {
+                    update.bind(4, *w.LastLine);
+                } else {
+                    update.bind(4);
+                }
+                if (w.AutoKoeff) {
+                    update.bind(5, *w.AutoKoeff ? 1 : 0);
+                } else {
+                    update.bind(5);
+                }
+                update.bind(6, w.Num);
+                update.exec();
+                update.reset();
+            }
+        } catch (const SQLite::Exception&) {
+            fail();
+        }
+    });
+}
+
+} // namespace molverix::app

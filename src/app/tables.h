@@ -1,0 +1,199 @@
+#pragma once
+
+// The program's three tables, one SQLite file each, in the table directory:
+//
+//   MENDELEV.DB  element table (read only)     ElementTable   -> ElementRecord
+//   OUR.DB       compound table                CompoundTable  -> CompoundRecord
+//   CONFIG.DB    saved worksheet and options   ConfigTable    -> ConfigRecord
+//
+// `OpenTable<...>(directory)` opens one table or throws `TableOpenError`: NotFound when the file
+// is missing, EngineError when it exists but cannot be opened as that table (not an SQLite file,
+// damaged, a missing table or field). Once open, a failing statement throws `TableError`, whose
+// text is the same engine-error message. Every statement binds its values; a write that touches
+// several records is one transaction. Texts longer than a field are cut to its width in
+// characters when stored.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+
+namespace molverix::app {
+
+enum class TableFailure { NotFound, EngineError };
+
+// The fixed English texts shown when a table cannot be used; the program ends after them.
+std::string TableNotFoundMessage(std::string_view tableName);
+std::string TableEngineErrorMessage(std::string_view tableName);
+
+class TableOpenError : public std::runtime_error {
+public:
+    TableOpenError(TableFailure failure, std::string tableName);
+    TableFailure failure() const { return m_failure; }
+    const std::string& tableName() const { return m_tableName; }
+
+private:
+    TableFailure m_failure;
+    std::string m_tableName;
+};
+
+// A statement failed on a table that was open; what() is the engine-error message.
+class TableError : public std::runtime_error {
+public:
+    explicit TableError(std::string_view tableName);
+};
+
+// One element of MENDELEV.DB.
+struct ElementRecord {
+    int Number = 0;      // atomic number, primary key
+    std::string Element; // symbol, 2 characters; may carry blanks
+    double Mass = 0.0;   // g/mol
+    int Row = 0;         // place in the periodic-table window
+    int Col = 0;
+    bool Left = false;   // symbol written to the left of its button
+    std::string Name;    // Russian name
+    std::string Name2;   // English name
+};
+
+constexpr int kCompoundSlots = 8;
+
+// One compound of OUR.DB: a name and up to eight element/count pairs. Slot i of `N`/`K` holds the
+// fields N(i+1)/K(i+1); element 0 marks a free slot, an empty count reads as 0.
+struct CompoundRecord {
+    int ID = 0; // handed out by the table, greater than 0
+    std::string Name;
+    std::array<int, kCompoundSlots> N{};
+    std::array<double, kCompoundSlots> K{};
+};
+
+// One record of CONFIG.DB. Fields a record never had read as "", 0 and false.
+struct ConfigRecord {
+    int Num = 0;
+    std::string Koeff;
+    std::string Compound;
+    std::string Mass;
+    int LastLine = 0;
+    bool AutoKoeff = false;
+};
+
+// A write of some fields of one CONFIG.DB record; fields left empty keep their stored values.
+// A record that does not exist yet is created first with only `Num` set.
+struct ConfigWrite {
+    int Num = 0;
+    std::optional<std::string> Koeff;
+    std::optional<std::string> Compound;
+    std::optional<std::string> Mass;
+    std::optional<int> LastLine;
+    std::optional<bool> AutoKoeff;
+};
+
+// Field widths in characters.
+constexpr std::size_t kElementSymbolChars = 2;
+constexpr std::size_t kElementNameChars = 30;
+constexpr std::size_t kCompoundNameChars = 80;
+constexpr std::size_t kKoeffChars = 10;
+constexpr std::size_t kConfigCompoundChars = 80;
+constexpr std::size_t kMassChars = 20;
+
+// Number of line records of the worksheet table.
+constexpr int kWorksheetLines = 16;
+
+// An open table file. Moves, never copies.
+class TableFile {
+public:
+    TableFile(TableFile&&) noexcept;
+    TableFile& operator=(TableFile&&) noexcept;
+    ~TableFile();
+
+    const std::string& fileName() const { return m_fileName; }
+    const std::string& path() const { return m_path; }
+
+    // Runs `work` in one transaction: committed when it returns, rolled back when it throws.
+    void inTransaction(const std::function<void()>& work);
+
+protected:
+    TableFile(std::string fileName, std::string path, std::unique_ptr<SQLite::Database> db);
+    SQLite::Database& db() const { return *m_db; }
+    [[noreturn]] void fail() const;
+
+    std::string m_fileName;
+    std::string m_path;
+    std::unique_ptr<SQLite::Database> m_db;
+};
+
+class ElementTable : public TableFile {
+public:
+    static constexpr const char* kFileName = "MENDELEV.DB";
+
+    // Opens MENDELEV.DB of `directory` read only.
+    static ElementTable open(const std::string& directory);
+    // Creates a new element table file at `path` holding `records` (replaces an older file).
+    static void create(const std::string& path, const std::vector<ElementRecord>& records);
+
+    // Every element in key order (the k-th record is element k in a table without gaps).
+    std::vector<ElementRecord> readAll() const;
+
+private:
+    using TableFile::TableFile;
+};
+
+class CompoundTable : public TableFile {
+public:
+    static constexpr const char* kFileName = "OUR.DB";
+
+    static CompoundTable open(const std::string& directory);
+    // Creates a new compound table at `path` holding `records` (their IDs are handed out anew).
+    static void create(const std::string& path, const std::vector<CompoundRecord>& records);
+
+    // The first record in index order (name, then ID) whose name equals `name` exactly, byte for
+    // byte; nothing when no record carries it.
+    std::optional<CompoundRecord> findByName(std::string_view name) const;
+    std::optional<CompoundRecord> findById(int id) const;
+    // Every record in index order.
+    std::vector<CompoundRecord> readAll() const;
+    // Every name in index order.
+    std::vector<std::string> readNames() const;
+    int count() const;
+
+    // Adds a record and returns its new ID (its own ID is ignored). The name is cut to 80.
+    int insert(const CompoundRecord& record);
+    // Adds several records in one transaction; returns their IDs in order.
+    std::vector<int> insertMany(const std::vector<CompoundRecord>& records);
+    // Replaces the record with the same ID; false when there is none.
+    bool update(const CompoundRecord& record);
+    // Deletes the record with that ID; false when there is none.
+    bool remove(int id);
+
+private:
+    using TableFile::TableFile;
+};
+
+class ConfigTable : public TableFile {
+public:
+    static constexpr const char* kFileName = "CONFIG.DB";
+
+    static ConfigTable open(const std::string& directory);
+    // Creates a new worksheet table at `path` with the sixteen empty line records.
+    static void create(const std::string& path);
+
+    std::optional<ConfigRecord> read(int num) const;
+    // Applies the writes in one transaction, in order.
+    void write(const std::vector<ConfigWrite>& writes);
+
+private:
+    using TableFile::TableFile;
+};
+
+// Opens table `T` of `directory`; throws `TableOpenError`.
+template <typename T> T OpenTable(const std::string& directory) { return T::open(directory); }
+
+} // namespace molverix::app

@@ -1,0 +1,187 @@
+#include "app/tables.h"
+
+#include "support/temp_dir.h"
+
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace molverix::app {
+namespace {
+
+using molverix::testing::TempDir;
+
+CompoundRecord compound(const std::string& name, int n1 = 0, double k1 = 0) {
+    CompoundRecord record;
+    record.Name = name;
+    record.N[0] = n1;
+    record.K[0] = k1;
+    return record;
+}
+
+TEST(TablesTest, ElementTableRoundTripInKeyOrderWithCuts) {
+    TempDir dir;
+    ElementTable::create(dir.file("MENDELEV.DB"),
+                         {{8, "O", 15.9994, 2, 6, true, "Кислород", "Oxygen"},
+                          {1, "H ", 1.00794, 1, 1, true, "Водород", "Hydrogen"},
+                          {26, "Fex", 55.845, 4, 8, false, "Железо", "Iron"}});
+    const ElementTable table = ElementTable::open(dir.str());
+    const auto records = table.readAll();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].Number, 1);
+    EXPECT_EQ(records[0].Element, "H ") << "blanks are stored as given";
+    EXPECT_EQ(records[1].Name, "Кислород");
+    EXPECT_DOUBLE_EQ(records[1].Mass, 15.9994);
+    EXPECT_EQ(records[2].Element, "Fe") << "cut to two characters";
+    EXPECT_FALSE(records[2].Left);
+    EXPECT_EQ(records[2].Col, 8);
+}
+
+TEST(TablesTest, CompoundNamesRepeatAndIdsAreNotReused) {
+    TempDir dir;
+    CompoundTable::create(dir.file("OUR.DB"), {compound("H2O", 1, 2), compound("NaCl")});
+    CompoundTable table = CompoundTable::open(dir.str());
+    const int second = table.insert(compound("H2O", 8, 1));
+    const auto first = table.findByName("H2O");
+    ASSERT_TRUE(first);
+    EXPECT_LT(first->ID, second) << "the first record in index order wins";
+    EXPECT_EQ(first->N[0], 1);
+    EXPECT_DOUBLE_EQ(first->K[0], 2.0);
+    EXPECT_FALSE(table.findByName("h2o")) << "names compare exactly";
+    EXPECT_FALSE(table.findByName("H2O "));
+    EXPECT_FALSE(table.findByName(""));
+
+    ASSERT_TRUE(table.remove(second));
+    EXPECT_FALSE(table.remove(second));
+    const int third = table.insert(compound("KCl"));
+    EXPECT_GT(third, second) << "an ID is never handed out twice";
+    EXPECT_EQ(table.count(), 3);
+    EXPECT_EQ(table.readNames(), (std::vector<std::string>{"H2O", "KCl", "NaCl"}));
+}
+
+TEST(TablesTest, CompoundUpdateAndWidthCut) {
+    TempDir dir;
+    CompoundTable::create(dir.file("OUR.DB"), {});
+    CompoundTable table = CompoundTable::open(dir.str());
+    // 85 Cyrillic letters: the cut counts characters, not bytes.
+    std::string longName;
+    for (int i = 0; i < 85; ++i) {
+        longName += "Ж";
+    }
+    const int id = table.insert(compound(longName));
+    auto stored = table.findById(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Name.size(), 160u);
+    stored->Name = "CuSO4*5H2O";
+    stored->N = {29, 16, 8, 1, 0, 0, 0, 0};
+    stored->K = {1, 1, 9, 10, 0, 0, 0, 0};
+    ASSERT_TRUE(table.update(*stored));
+    const auto again = table.findByName("CuSO4*5H2O");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ID, id);
+    EXPECT_EQ(again->N[3], 1);
+    EXPECT_DOUBLE_EQ(again->K[2], 9.0);
+    CompoundRecord missing = *again;
+    missing.ID = id + 100;
+    EXPECT_FALSE(table.update(missing));
+}
+
+TEST(TablesTest, ConfigWritesOnlyGivenFieldsInOneTransaction) {
+    TempDir dir;
+    ConfigTable::create(dir.file("CONFIG.DB"));
+    ConfigTable table = ConfigTable::open(dir.str());
+    for (int line = 1; line <= 16; ++line) {
+        const auto record = table.read(line);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->Koeff, "");
+        EXPECT_EQ(record->LastLine, 0);
+    }
+    EXPECT_FALSE(table.read(100));
+
+    table.write({{1, "123456789012", "H2", "4.000000000000000000001", 1, true},
+                 {103, std::nullopt, "+-+", std::nullopt, std::nullopt, std::nullopt}});
+    table.write({{103, std::nullopt, std::nullopt, "2.5", std::nullopt, std::nullopt}});
+    const auto line1 = table.read(1);
+    EXPECT_EQ(line1->Koeff, "1234567890");
+    EXPECT_EQ(line1->Mass.size(), 20u);
+    EXPECT_TRUE(line1->AutoKoeff);
+    const auto marks = table.read(103);
+    ASSERT_TRUE(marks);
+    EXPECT_EQ(marks->Compound, "+-+");
+    EXPECT_EQ(marks->Mass, "2.5");
+    EXPECT_EQ(marks->Koeff, "");
+}
+
+TEST(TablesTest, FailedWorkRollsBackTheWholeTransaction) {
+    TempDir dir;
+    CompoundTable::create(dir.file("OUR.DB"), {compound("A")});
+    CompoundTable table = CompoundTable::open(dir.str());
+    EXPECT_THROW(table.inTransaction([&] {
+        table.insert(compound("B"));
+        throw TableError("OUR.DB");
+    }),
+                 TableError);
+    EXPECT_EQ(table.count(), 1);
+}
+
+struct OpenCase {
+    const char* name;
+    std::string bytes; // empty: no file at all
+    TableFailure failure;
+};
+
+TEST(TablesTest, OpenReportsMissingAndBrokenFiles) {
+    TempDir good;
+    ConfigTable::create(good.file("CONFIG.DB"));
+    const std::string sqliteOfOtherTable = good.read("CONFIG.DB");
+    const OpenCase cases[] = {
+        {"missing file", "", TableFailure::NotFound},
+        {"not an sqlite file", "Paradox table, honestly", TableFailure::EngineError},
+        {"another table's file", sqliteOfOtherTable, TableFailure::EngineError},
+        {"damaged header", "SQLite format 3" + std::string(1, '\0') + std::string(200, 'x'),
+         TableFailure::EngineError},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (!c.bytes.empty()) {
+            dir.write("OUR.DB", c.bytes);
+        }
+        try {
+            (void)CompoundTable::open(dir.str());
+            ADD_FAILURE() << "opened";
+        } catch (const TableOpenError& error) {
+            EXPECT_EQ(error.failure(), c.failure);
+            EXPECT_EQ(error.tableName(), "OUR.DB");
+        }
+    }
+    EXPECT_EQ(TableNotFoundMessage("OUR.DB"),
+              "File OUR.DB not found. Click the button for a termination");
+    EXPECT_EQ(TableEngineErrorMessage("CONFIG.DB"),
+              "Database engine (SQLite) error on a database file CONFIG.DB. Click the button for "
+              "a termination, then restore the file from the delivered tables");
+}
+
+TEST(TablesTest, MissingFieldIsAnEngineError) {
+    TempDir dir;
+    ConfigTable::create(dir.file("CONFIG.DB"));
+    {
+        ConfigTable table = ConfigTable::open(dir.str());
+        table.inTransaction([] {});
+    }
+    // Rebuild the table without its AutoKoeff field through a second connection.
+    {
+        SQLite::Database db(dir.file("CONFIG.DB"), SQLite::OPEN_READWRITE);
+        db.exec("ALTER TABLE CONFIG DROP COLUMN AutoKoeff");
+    }
+    try {
+        (void)ConfigTable::open(dir.str());
+        ADD_FAILURE() << "opened";
+    } catch (const TableOpenError& error) {
+        EXPECT_EQ(error.failure(), TableFailure::EngineError);
+    }
+}
+
+} // namespace
+} // namespace molverix::app
