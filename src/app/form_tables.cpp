@@ -1,0 +1,27 @@
+#include "app/form_tables.h"
+
+#include "app/ui_support.h"
+
+#include <QMessageBox>
+
+#include <cstdlib>
+
+namespace molverix::app {
+
+namespace {
+// A failure must not be reported as success, so the program ends with this code.
+constexpr int kTableErrorExitCode = 1;
+} // namespace
+
+void ShowFatalTableBox(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("fatalTableBox"));
+    box.exec();
+}
+
+void EndWithTableError(const TableOpenError& error) {
+    ShowFatalTableBox(ToQString(error.what()));
+    std::exit(kTableErrorExitCode);
+}
+
+} // namespace molverix::app

@@ -1,0 +1,32 @@
+#pragma once
+
+// `OpenFormTables`: the one way a window opens a table of the table directory. A table that is
+// missing or that the database engine cannot use ends the program: the fixed English box
+// (caption "Error", stop icon, one button), then exit code 1.
+
+#include "app/app_settings.h"
+#include "app/tables.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace molverix::app {
+
+// Shows the fatal table box with `text` and returns when the user has answered it.
+void ShowFatalTableBox(const QString& text);
+
+// Shows the box for `error` and ends the program with exit code 1. Never returns.
+[[noreturn]] void EndWithTableError(const TableOpenError& error);
+
+// Opens table `T` (ElementTable, CompoundTable or ConfigTable) in the table directory
+// (`DbPath`, or the current directory when it is empty). Returns only when the table is open.
+template <typename T> T OpenFormTables() {
+    try {
+        return T::open(Settings().DbPath);
+    } catch (const TableOpenError& error) {
+        EndWithTableError(error);
+    }
+}
+
+} // namespace molverix::app

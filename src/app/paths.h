@@ -1,0 +1,22 @@
+#pragma once
+
+// Where the program finds the tables it is delivered with.
+//
+// In the build tree every executable sits in <build>/bin and the generated tables in
+// <build>/bin/tables; in an installed tree the executables sit in <prefix>/bin and the tables in
+// <prefix>/share/molverix/tables. The environment variable MOLVERIX_TABLES overrides both.
+
+#include <string>
+
+namespace molverix::app {
+
+// The directory of the running executable (from /proc/self/exe); "" when it cannot be read.
+std::string ExecutableDirectory();
+
+// The directory of the delivered tables: $MOLVERIX_TABLES when set and not empty; otherwise
+// <executable dir>/tables when that is a directory; otherwise
+// <executable dir>/../share/molverix/tables (returned even when missing, so that opening a
+// table there reports the missing file by name).
+std::string DeliveredTablesDirectory();
+
+} // namespace molverix::app
