@@ -49,11 +49,12 @@ std::size_t MatchBracket(std::string_view text, std::size_t open);
 // Counts of a repeated element add up in the slot of its first appearance.
 // True on success. False for the empty text, a text longer than `kMaxFormulaChars` bytes, an
 // unknown symbol ('Xy', 'h2o'), a count `TextToReal` cannot read ('H1.2.3'), a multiplier that
-// reaches the end of its text ('2', '(2)'), an empty multiplier scope ('2*H2O', 'CuSO4*5*H2O'), a trailing "*" ('H2O*'), an unmatched or empty
-// bracket ('(H2O', '(Cu]', '()'), a blank or any other character ('H2O 2', 'H2O+'), and a
-// ninth element in the whole text or in any group. After a failure `c` holds whatever was merged
-// before it; callers ignore it. Any bytes, invalid UTF-8 included, give true or false; the scan
-// allocates nothing and its recursion is bounded by the text length.
+// reaches the end of its text ('2', '(2)'), an empty multiplier scope ('2*H2O', 'CuSO4*5*H2O'), a
+// trailing "*" ('H2O*'), an unmatched or empty bracket ('(H2O', '(Cu]', '()'), a blank or any other
+// character ('H2O 2', 'H2O+'), and a ninth element in the whole text or in any group. After a
+// failure `c` holds whatever was merged before it; callers ignore it. Any bytes, invalid UTF-8
+// included, give true or false; the scan allocates nothing and its recursion is bounded by the text
+// length.
 bool NameToFormula(const Elements& elements, std::string_view text, Composition& c);
 
 // The text of one pair as the editor shows it: both texts trimmed of blanks; "" when either is
