@@ -1,0 +1,199 @@
+#include "chem/formula.h"
+
+#include "app/text_helpers.h"
+#include "chem/elements.h"
+
+namespace molverix::chem {
+
+namespace {
+
+constexpr char kAdductSign = '*';
+
+bool isCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isSmall(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool isNumberCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == ',';
+}
+
+// The closer of an opening bracket, 0 for any other character.
+char closerOf(char c) {
+    switch (c) {
+    case '(':
+        return ')';
+    case '[':
+        return ']';
+    case '{':
+        return '}';
+    default:
+        return 0;
+    }
+}
+
+// The end of the longest run of number characters from `from`.
+std::size_t numberRunEnd(std::string_view text, std::size_t from) {
+    while (from < text.size() && isNumberCharacter(text[from])) {
+        ++from;
+    }
+    return from;
+}
+
+// A count or multiplier after a symbol or a group: `factor` stays as it is without a run.
+bool readCount(std::string_view text, std::size_t& p, double& factor) {
+    const std::size_t end = numberRunEnd(text, p);
+    if (end == p) {
+        return true;
+    }
+    const bool read = app::TextToReal(text.substr(p, end - p), factor);
+    p = end;
+    return read;
+}
+
+// One level of the scan. Every nested part (scope of a multiplier, bracket group, adduct) is a
+// strictly shorter view of the same text, so the depth never exceeds the text length.
+bool parseFormula(const Elements& elements, std::string_view text, Composition& c) {
+    ClearComposition(c);
+    if (text.empty()) {
+        return false;
+    }
+    const std::size_t length = text.size();
+    std::size_t p = 0;
+    while (p < length) {
+        const char ch = text[p];
+        if (isCapital(ch)) {
+            // A capital and a small letter are always one symbol: 'Co' is cobalt, never C + o.
+            const std::size_t symbolLength = (p + 1 < length && isSmall(text[p + 1])) ? 2 : 1;
+            const int element = ElementNumber(elements, text.substr(p, symbolLength));
+            if (element <= 0) {
+                return false;
+            }
+            p += symbolLength;
+            double count = 1.0;
+            if (!readCount(text, p, count) || !AddElementCount(c, element, count)) {
+                return false;
+            }
+        } else if (isNumberCharacter(ch)) {
+            // A leading multiplier; it scales everything up to the next top-level adduct sign.
+            if (p != 0) {
+                return false;
+            }
+            const std::size_t runEnd = numberRunEnd(text, 0);
+            double multiplier = 0.0;
+            if (runEnd >= length || !app::TextToReal(text.substr(0, runEnd), multiplier)) {
+                return false;
+            }
+            std::size_t scopeEnd = runEnd;
+            while (scopeEnd < length && text[scopeEnd] != kAdductSign) {
+                if (closerOf(text[scopeEnd]) != 0) {
+                    const std::size_t closer = MatchBracket(text, scopeEnd);
+                    if (closer == kNoBracket) {
+                        return false;
+                    }
+                    scopeEnd = closer + 1;
+                } else {
+                    ++scopeEnd;
+                }
+            }
+            Composition scope;
+            if (!parseFormula(elements, text.substr(runEnd, scopeEnd - runEnd), scope)) {
+                return false;
+            }
+            ScaleComposition(scope, multiplier);
+            if (!MergeComposition(c, scope)) {
+                return false;
+            }
+            p = scopeEnd;
+        } else if (closerOf(ch) != 0) {
+            const std::size_t closer = MatchBracket(text, p);
+            if (closer == kNoBracket) {
+                return false;
+            }
+            Composition group;
+            if (!parseFormula(elements, text.substr(p + 1, closer - p - 1), group)) {
+                return false;
+            }
+            p = closer + 1;
+            double factor = 1.0;
+            if (!readCount(text, p, factor)) {
+                return false;
+            }
+            ScaleComposition(group, factor);
+            if (!MergeComposition(c, group)) {
+                return false;
+            }
+        } else if (ch == kAdductSign) {
+            // The rest of the text is the adduct ('5H2O' of 'CuSO4*5H2O'), with its own
+            // leading multiplier; the scan ends with it.
+            if (p + 1 == length) {
+                return false;
+            }
+            Composition adduct;
+            return parseFormula(elements, text.substr(p + 1), adduct) &&
+                   MergeComposition(c, adduct);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t MatchBracket(std::string_view text, std::size_t open) {
+    if (open >= text.size()) {
+        return kNoBracket;
+    }
+    // The closers still expected, innermost last: an explicit stack in place of recursion, so
+    // that no text can exhaust the call stack.
+    std::array<char, kMaxFormulaChars> expected{};
+    std::size_t depth = 0;
+    expected[depth++] = closerOf(text[open]);
+    if (expected[0] == 0) {
+        return kNoBracket;
+    }
+    for (std::size_t i = open + 1; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == expected[depth - 1]) {
+            if (--depth == 0) {
+                return i;
+            }
+        } else if (const char closer = closerOf(ch); closer != 0) {
+            if (depth == expected.size()) {
+                return kNoBracket;
+            }
+            expected[depth++] = closer;
+        }
+        // Closers of the other kinds and every other character are skipped.
+    }
+    return kNoBracket;
+}
+
+bool NameToFormula(const Elements& elements, std::string_view text, Composition& c) {
+    if (text.size() > kMaxFormulaChars) {
+        ClearComposition(c);
+        return false;
+    }
+    return parseFormula(elements, text, c);
+}
+
+std::string ElementTerm(std::string_view symbol, std::string_view count) {
+    const std::string s = app::TrimText(symbol);
+    const std::string n = app::TrimText(count);
+    if (s.empty() || n.empty()) {
+        return {};
+    }
+    return n == "1" ? s : s + n;
+}
+
+std::string FormulaFromComposition(const std::array<ElementTermText, kCompositionSlots>& pairs) {
+    std::string formula;
+    for (const ElementTermText& pair : pairs) {
+        formula += ElementTerm(pair.symbol, pair.count);
+    }
+    return app::CutToChars(formula, kMaxFormulaChars);
+}
+
+} // namespace molverix::chem
