@@ -150,7 +150,7 @@ bool convertNumber(std::string_view text, std::size_t pointAt, const NumberShape
     const std::string_view number = text.substr(shape.begin);
     const std::size_t pointIndex =
         pointAt == std::string_view::npos ? std::string_view::npos : pointAt - shape.begin;
-    std::array<char, kStackNumberLength> stackBuffer{};
+    std::array<char, kStackNumberLength> stackBuffer; // filled below, as far as used
     std::string heapBuffer;
     char* buffer = stackBuffer.data();
     if (number.size() > stackBuffer.size()) {

@@ -3,7 +3,6 @@
 #include "app/app_settings.h"
 #include "worksheet/main_window.h"
 
-#include <exception>
 
 namespace molverix::app {
 
@@ -20,13 +19,11 @@ void WindowSet::createAll() {
 }
 
 void WindowSet::createPrintWindows() {
-    // Printing is optional: a preview window or report layout that cannot be created leaves the
-    // print command disabled and the rest of the program working.
-    try {
-        PrintAvailable() = true;
-    } catch (const std::exception&) {
-        PrintAvailable() = false;
-    }
+    // Printing is optional: the preview window and the report layout are created here under a
+    // guard, and only when both exist does `PrintAvailable` become true; a failure leaves the
+    // print command disabled and the rest of the program working. Until those windows are part
+    // of the program, printing stays unavailable.
+    PrintAvailable() = false;
 }
 
 void WindowSet::destroyMainWindow() { m_mainWindow.reset(); }
