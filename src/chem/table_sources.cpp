@@ -1,0 +1,189 @@
+#include "chem/table_sources.h"
+
+#include "app/text_helpers.h"
+#include "chem/formula.h"
+
+#include <array>
+#include <charconv>
+#include <set>
+
+namespace molverix::chem {
+
+namespace {
+
+// The lines of a text without their line ends; a last line without an end counts too.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The fields of one CSV line; nothing when a quote is left open.
+std::optional<std::vector<std::string>> splitFields(std::string_view line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    if (quoted) {
+        return std::nullopt;
+    }
+    return fields;
+}
+
+bool readWhole(std::string_view text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+constexpr std::array<const char*, 8> kElementColumns = {"Number", "Symbol", "Mass",   "Row",
+                                                        "Col",    "Left",   "NameRu", "NameEn"};
+
+} // namespace
+
+std::string DescribeFault(const SourceFault& fault) {
+    return "line " + std::to_string(fault.line) + ": " + fault.reason + ": " + fault.text;
+}
+
+ElementSource ReadElementCsv(std::string_view text) {
+    ElementSource source;
+    const auto refuse = [&source](int line, std::string_view lineText, std::string reason) {
+        source.records.clear();
+        source.fault = SourceFault{line, std::string(lineText), std::move(reason)};
+        return source;
+    };
+    const std::vector<std::string_view> lines = splitLines(text);
+    std::size_t first = 0;
+    while (first < lines.size() && lines[first].empty()) {
+        ++first;
+    }
+    if (first == lines.size()) {
+        return refuse(1, "", "no header line");
+    }
+    const auto header = splitFields(lines[first]);
+    if (!header) {
+        return refuse(static_cast<int>(first) + 1, lines[first], "unclosed quote");
+    }
+    std::array<std::size_t, kElementColumns.size()> column{};
+    for (std::size_t c = 0; c < kElementColumns.size(); ++c) {
+        std::size_t found = 0;
+        while (found < header->size() && app::TrimText((*header)[found]) != kElementColumns[c]) {
+            ++found;
+        }
+        if (found == header->size()) {
+            return refuse(static_cast<int>(first) + 1, lines[first],
+                          std::string("no column ") + kElementColumns[c]);
+        }
+        column[c] = found;
+    }
+    std::set<int> numbers;
+    for (std::size_t i = first + 1; i < lines.size(); ++i) {
+        const int lineNumber = static_cast<int>(i) + 1;
+        if (lines[i].empty()) {
+            continue;
+        }
+        const auto fields = splitFields(lines[i]);
+        if (!fields) {
+            return refuse(lineNumber, lines[i], "unclosed quote");
+        }
+        if (fields->size() != header->size()) {
+            return refuse(lineNumber, lines[i],
+                          "expected " + std::to_string(header->size()) + " fields");
+        }
+        const auto field = [&](std::size_t c) { return app::TrimText((*fields)[column[c]]); };
+        app::ElementRecord record;
+        if (!readWhole(field(0), record.Number) || record.Number < 1 || record.Number > 32767) {
+            return refuse(lineNumber, lines[i], "the number is not a whole number 1..32767");
+        }
+        if (!numbers.insert(record.Number).second) {
+            return refuse(lineNumber, lines[i], "the number repeats");
+        }
+        record.Element = field(1);
+        if (record.Element.empty() || app::CharCount(record.Element) > app::kElementSymbolChars) {
+            return refuse(lineNumber, lines[i], "the symbol must have 1 or 2 characters");
+        }
+        if (!app::TextToReal(field(2), record.Mass)) {
+            return refuse(lineNumber, lines[i], "the mass is no number");
+        }
+        if (!readWhole(field(3), record.Row) || !readWhole(field(4), record.Col)) {
+            return refuse(lineNumber, lines[i], "Row and Col must be whole numbers");
+        }
+        const std::string left = field(5);
+        if (left != "true" && left != "false") {
+            return refuse(lineNumber, lines[i], "Left must be true or false");
+        }
+        record.Left = left == "true";
+        record.Name = field(6);
+        record.Name2 = field(7);
+        if (app::CharCount(record.Name) > app::kElementNameChars ||
+            app::CharCount(record.Name2) > app::kElementNameChars) {
+            return refuse(lineNumber, lines[i], "a name is longer than 30 characters");
+        }
+        source.records.push_back(std::move(record));
+    }
+    if (source.records.empty()) {
+        return refuse(static_cast<int>(first) + 1, lines[first], "no elements");
+    }
+    return source;
+}
+
+CompoundSource ReadCompoundList(std::string_view text, const Elements& elements) {
+    CompoundSource source;
+    const std::vector<std::string_view> lines = splitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (line.find_first_not_of(' ') == std::string_view::npos) {
+            continue;
+        }
+        const auto refuse = [&](std::string reason) {
+            source.records.clear();
+            source.fault =
+                SourceFault{static_cast<int>(i) + 1, std::string(line), std::move(reason)};
+            return source;
+        };
+        if (app::CharCount(line) > app::kCompoundNameChars) {
+            return refuse("longer than the 80 characters of a compound name");
+        }
+        const std::string_view formula = line.substr(0, line.find(' '));
+        Composition composition;
+        if (!NameToFormula(elements, formula, composition)) {
+            return refuse("the formula does not parse");
+        }
+        app::CompoundRecord record;
+        record.Name = std::string(line);
+        StoreComposition(composition, record);
+        source.records.push_back(std::move(record));
+    }
+    return source;
+}
+
+} // namespace molverix::chem

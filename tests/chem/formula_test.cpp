@@ -1,0 +1,304 @@
+#include "chem/formula.h"
+
+#include "chem/elements.h"
+#include "delivered_elements.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+// Counts heap allocations while `g_countAllocations` is set, to check that the parser works on
+// views and stack slots only.
+namespace {
+std::atomic<bool> g_countAllocations{false};
+std::atomic<int> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (g_countAllocations) {
+        ++g_allocations;
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using molverix::chem::AddElementCount;
+using molverix::chem::ClearComposition;
+using molverix::chem::Composition;
+using molverix::chem::ElementNumber;
+using molverix::chem::ElementSymbol;
+using molverix::chem::ElementTerm;
+using molverix::chem::ElementTermText;
+using molverix::chem::FormulaFromComposition;
+using molverix::chem::kNoBracket;
+using molverix::chem::MatchBracket;
+using molverix::chem::MergeComposition;
+using molverix::chem::NameToFormula;
+using molverix::chem::ScaleComposition;
+using molverix::testing::DeliveredElements;
+
+// "Cu 1, S 1, O 9, H 10": the filled slots in order, counts in their shortest form.
+std::string describe(const Composition& c) {
+    std::string text;
+    for (const auto& slot : c) {
+        if (slot.Element == 0) {
+            break;
+        }
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, slot.Count).ptr;
+        text += (text.empty() ? "" : ", ") + ElementSymbol(DeliveredElements(), slot.Element) +
+                " " + std::string(buffer, end);
+    }
+    return text;
+}
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    const char* composition; // nullptr: the parse fails
+};
+
+TEST(FormulaParserTest, ReadsFormulasAndRefusesMalformedOnes) {
+    const ParseCase cases[] = {
+        {"water", "H2O", "H 2, O 1"},
+        {"group with count", "Ca(OH)2", "Ca 1, O 2, H 2"},
+        {"leading multiplier", "2H2O", "H 4, O 2"},
+        {"hydrate", "CuSO4*5H2O", "Cu 1, S 1, O 9, H 10"},
+        {"nested brackets of two kinds", "K4[Fe(CN)6]", "K 4, Fe 1, C 6, N 6"},
+        {"sulfate group", "Al2(SO4)3", "Al 2, S 3, O 12"},
+        {"complex cation first", "[Cu(NH3)4]SO4", "Cu 1, N 4, H 12, S 1, O 4"},
+        {"braces", "{H2O}2", "H 4, O 2"},
+        {"two-letter symbol is one symbol", "Co", "Co 1"},
+        {"two capitals are two symbols", "CO", "C 1, O 1"},
+        {"repeated elements add up in their first slot", "CH3COOH", "C 2, H 4, O 2"},
+        {"fractional count with point", "H0.5", "H 0.5"},
+        {"fractional count with comma", "H0,5", "H 0.5"},
+        {"point is a decimal separator, not an adduct", "CuSO4.5H2O", "Cu 1, S 1, O 5.5, H 2"},
+        {"fractional hydrate", "CaSO4*0.5H2O", "Ca 1, S 1, O 4.5, H 1"},
+        {"hydrate of a complex", "K4[Fe(CN)6]*3H2O", "K 4, Fe 1, C 6, N 6, H 6, O 3"},
+        {"chain of adducts", "H2O*H2O*H2O", "H 6, O 3"},
+        {"multiplier scope jumps a bracketed adduct sign", "2[Fe*H]*O", "Fe 2, H 2, O 1"},
+        {"zero multiplier", "0H2O", "H 0, O 0"},
+        {"lone point count is zero", "H.", "H 0"},
+        {"eight elements", "HLiBeBCNOF", "H 1, Li 1, Be 1, B 1, C 1, N 1, O 1, F 1"},
+        {"eight elements, one repeated", "HLiBeBCNOFH", "H 2, Li 1, Be 1, B 1, C 1, N 1, O 1, F 1"},
+        {"multiplier inside a group", "(2H)3", "H 6"},
+        {"255 characters", std::string(255, 'H'), "H 255"},
+        {"deep nesting within 255 characters", std::string(127, '(') + "H" + std::string(127, ')'),
+         "H 1"},
+
+        {"multiplier before an adduct sign", "2*H2O", nullptr},
+        {"trailing adduct sign", "H2O*", nullptr},
+        {"unclosed bracket", "(H2O", nullptr},
+        {"empty brackets", "()", nullptr},
+        {"blank inside", "H2O 2", nullptr},
+        {"small letters", "h2o", nullptr},
+        {"unknown symbol", "Xy", nullptr},
+        {"closer of the wrong kind", "(Cu]", nullptr},
+        {"empty scope between adduct signs", "CuSO4*5*H2O", nullptr},
+        {"nine elements", "HLiBeBCNOFNa", nullptr},
+        {"nine elements in a group", "(HLiBeBCNOFNa)2", nullptr},
+        {"ninth element from merging a group", "Na(HLiBeBCNOF)", nullptr},
+        {"ninth element from an adduct", "HLiBeBCNOF*Na", nullptr},
+        {"empty text", "", nullptr},
+        {"leading blank", " H2O", nullptr},
+        {"trailing blank", "H2O ", nullptr},
+        {"closer at top level", "H2O)", nullptr},
+        {"plus sign", "H2O+", nullptr},
+        {"charge sign", "OH-", nullptr},
+        {"count with two points", "H1.2.3", nullptr},
+        {"count with two commas", "H1,2,3", nullptr},
+        {"multiplier alone", "2", nullptr},
+        {"multiplier alone in brackets", "(2)", nullptr},
+        {"multiplier with an unclosed bracket in its scope", "2(H2O", nullptr},
+        {"bad multiplier", "1.2.3H", nullptr},
+        {"bad group count", "(H)1..2", nullptr},
+        {"adduct sign alone", "*", nullptr},
+        {"opening bracket alone", "(", nullptr},
+        {"Cyrillic letters", "Н2О", nullptr},
+        {"invalid UTF-8", "H2\xc3", nullptr},
+        {"a zero byte", std::string("H2\0O", 4), nullptr},
+        {"256 characters", std::string(256, 'H'), nullptr},
+        {"nested beyond 255 characters", std::string(200, '(') + "H" + std::string(200, ')'),
+         nullptr},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Composition composition;
+        const bool parsed = NameToFormula(DeliveredElements(), c.text, composition);
+        if (c.composition == nullptr) {
+            EXPECT_FALSE(parsed);
+        } else {
+            ASSERT_TRUE(parsed);
+            EXPECT_EQ(describe(composition), c.composition);
+            for (std::size_t i = molverix::chem::FilledSlots(composition); i < 8; ++i) {
+                EXPECT_EQ(composition[i].Element, 0);
+                EXPECT_EQ(composition[i].Count, 0.0);
+            }
+        }
+    }
+}
+
+TEST(FormulaParserTest, ClearsTheCompositionFirst) {
+    Composition composition;
+    ASSERT_TRUE(NameToFormula(DeliveredElements(), "NaCl", composition));
+    ASSERT_TRUE(NameToFormula(DeliveredElements(), "H2O", composition));
+    EXPECT_EQ(describe(composition), "H 2, O 1");
+}
+
+TEST(FormulaParserTest, ParsesWithoutHeapAllocation) {
+    const std::string texts[] = {"K4[Fe(CN)6]*3H2O", "CuSO4*5H2O", "CH3COOH", "(H2O",
+                                 std::string(127, '(') + "H" + std::string(127, ')')};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        Composition composition;
+        g_allocations = 0;
+        g_countAllocations = true;
+        NameToFormula(DeliveredElements(), text, composition);
+        g_countAllocations = false;
+        EXPECT_EQ(g_allocations, 0);
+    }
+}
+
+TEST(FormulaParserTest, MatchBracketFindsTheCloserOfTheSameKind) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::size_t open;
+        std::size_t closer;
+    };
+    const Case cases[] = {
+        {"round", "(H2O)", 0, 4},
+        {"nested of another kind", "[Cu(NH3)4]SO4", 0, 9},
+        {"inner bracket", "[Cu(NH3)4]SO4", 3, 7},
+        {"closers of other kinds are skipped", "(a]b)", 0, 4},
+        {"braces", "x{y}", 1, 3},
+        {"wrong closer only", "(Cu]", 0, kNoBracket},
+        {"inner bracket left open", "((a)", 0, kNoBracket},
+        {"crossed kinds", "{[(])}", 0, kNoBracket},
+        {"not an opening bracket", "H(O)", 0, kNoBracket},
+        {"a closing bracket", ")", 0, kNoBracket},
+        {"past the end", "()", 5, kNoBracket},
+        {"empty text", "", 0, kNoBracket},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MatchBracket(c.text, c.open), c.closer);
+    }
+    // A nesting deeper than any formula text is refused instead of exhausting a stack.
+    const std::string deep = std::string(100'000, '(') + std::string(100'000, ')');
+    EXPECT_EQ(MatchBracket(deep, 0), kNoBracket);
+    const std::string fits = std::string(200, '(') + std::string(200, ')');
+    EXPECT_EQ(MatchBracket(fits, 0), 399u);
+}
+
+TEST(CompositionTest, NinthElementIsRefusedAndLeavesTheCompositionAlone) {
+    Composition c;
+    ClearComposition(c);
+    for (int element = 1; element <= 8; ++element) {
+        ASSERT_TRUE(AddElementCount(c, element, 1.0));
+    }
+    const Composition before = c;
+    EXPECT_FALSE(AddElementCount(c, 9, 2.0));
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(c[i].Element, before[i].Element);
+        EXPECT_EQ(c[i].Count, before[i].Count);
+    }
+    EXPECT_TRUE(AddElementCount(c, 5, 0.5)); // a present element still finds its slot
+    EXPECT_EQ(c[4].Count, 1.5);
+}
+
+TEST(CompositionTest, MergeAddsInSlotOrderAndStopsAtTheFirstRefusal) {
+    Composition dst;
+    ClearComposition(dst);
+    for (int element = 1; element <= 7; ++element) {
+        AddElementCount(dst, element, 1.0);
+    }
+    Composition src;
+    ClearComposition(src);
+    AddElementCount(src, 2, 3.0);
+    AddElementCount(src, 20, 1.0);
+    AddElementCount(src, 21, 1.0);
+    AddElementCount(src, 3, 4.0);
+    EXPECT_FALSE(MergeComposition(dst, src));
+    EXPECT_EQ(dst[1].Count, 4.0);  // element 2 added
+    EXPECT_EQ(dst[7].Element, 20); // took the last slot
+    EXPECT_EQ(dst[2].Count, 1.0);  // element 3 after the refusal not added
+
+    ScaleComposition(src, 2.0);
+    EXPECT_EQ(src[0].Count, 6.0);
+    EXPECT_EQ(src[5].Count, 0.0);
+}
+
+TEST(FormulaBuilderTest, ElementTerm) {
+    struct Case {
+        const char* name;
+        const char* symbol;
+        const char* count;
+        const char* term;
+    };
+    const Case cases[] = {
+        {"count 1 with blanks around both", "  Fe ", " 1  ", "Fe"},
+        {"count 2", "Fe", "2", "Fe2"},
+        {"fractional count kept as shown", "H", "0.5", "H0.5"},
+        {"count 1.0 is not reformatted", "H", "1.0", "H1.0"},
+        {"empty symbol", "", "2", ""},
+        {"blank symbol", "   ", "2", ""},
+        {"empty count", "Fe", "", ""},
+        {"blank count", "Fe", "  ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ElementTerm(c.symbol, c.count), c.term);
+    }
+}
+
+TEST(FormulaBuilderTest, FormulaFromComposition) {
+    std::array<ElementTermText, 8> pairs{};
+    pairs[0] = {"H", "2"};
+    pairs[1] = {"S", "1"};
+    pairs[2] = {"O", "4"};
+    EXPECT_EQ(FormulaFromComposition(pairs), "H2SO4");
+
+    pairs[1] = {"S", ""}; // a pair without count adds nothing
+    pairs[5] = {"Na", "0.5"};
+    EXPECT_EQ(FormulaFromComposition(pairs), "H2O4Na0.5");
+
+    std::array<ElementTermText, 8> longPairs{};
+    longPairs.fill({"Fe", std::string(100, '9')});
+    EXPECT_EQ(FormulaFromComposition(longPairs).size(), 255u);
+}
+
+TEST(FormulaBuilderTest, BuiltFormulaParsesBackToTheComposition) {
+    const char* formulas[] = {"H2SO4", "K4Fe1C6N6", "C2H4O2"};
+    for (const char* formula : formulas) {
+        SCOPED_TRACE(formula);
+        Composition c;
+        ASSERT_TRUE(NameToFormula(DeliveredElements(), formula, c));
+        std::array<ElementTermText, 8> pairs{};
+        for (std::size_t i = 0; i < molverix::chem::FilledSlots(c); ++i) {
+            char buffer[32];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, c[i].Count).ptr;
+            pairs[i] = {ElementSymbol(DeliveredElements(), c[i].Element), std::string(buffer, end)};
+        }
+        Composition back;
+        ASSERT_TRUE(NameToFormula(DeliveredElements(), FormulaFromComposition(pairs), back));
+        EXPECT_EQ(describe(back), describe(c));
+    }
+}
+
+} // namespace
