@@ -1,0 +1,95 @@
+#include "cli/formula_command.h"
+
+#include "app/tables.h"
+#include "chem/composition.h"
+#include "chem/elements.h"
+#include "chem/formula.h"
+#include "cli/cli_output.h"
+
+#include <array>
+
+namespace molverix::cli {
+
+namespace {
+
+constexpr std::array<OptionSpec, 2> kOptions{{{"db", true}, {"json", false}}};
+
+// One text as a line of plain output: "CuSO4*5H2O  Cu 1  S 1  O 9  H 10  249.68472".
+std::string plainLine(std::string_view text, bool parsed, const chem::Composition& c,
+                      const chem::Elements& elements) {
+    std::string line(text);
+    if (!parsed) {
+        return line + "  not a formula";
+    }
+    for (std::size_t i = 0; i < chem::FilledSlots(c); ++i) {
+        line += "  " + chem::ElementSymbol(elements, c[i].Element) + " " + FormatNumber(c[i].Count);
+    }
+    return line + "  " + FormatNumber(chem::CompositionMoleMass(c, elements));
+}
+
+// One text as a JSON object on one line.
+std::string jsonLine(std::string_view text, bool parsed, const chem::Composition& c,
+                     const chem::Elements& elements) {
+    std::string line = "{\"text\":" + JsonString(text);
+    if (!parsed) {
+        return line + ",\"ok\":false}";
+    }
+    line += ",\"ok\":true,\"composition\":[";
+    for (std::size_t i = 0; i < chem::FilledSlots(c); ++i) {
+        line += i == 0 ? "{" : ",{";
+        line += "\"symbol\":" + JsonString(chem::ElementSymbol(elements, c[i].Element));
+        line += ",\"number\":" + std::to_string(c[i].Element);
+        line += ",\"count\":" + JsonNumber(c[i].Count) + "}";
+    }
+    return line + "],\"molar_mass\":" + JsonNumber(chem::CompositionMoleMass(c, elements)) + "}";
+}
+
+int runFormula(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const ParsedOptions options = ParseOptions(args, kOptions);
+    if (!options.error.empty()) {
+        return UsageError(err, "formula", options.error);
+    }
+    if (options.operands.empty()) {
+        return UsageError(err, "formula", "no formula given");
+    }
+    chem::Elements elements;
+    try {
+        elements = chem::Elements::load(TablesDirectory(options));
+    } catch (const app::TableOpenError& error) {
+        err << error.what() << "\n";
+        return kExitTableError;
+    } catch (const app::TableError& error) {
+        err << error.what() << "\n";
+        return kExitTableError;
+    }
+    const bool json = options.has("json");
+    bool allParsed = true;
+    for (const std::string& text : options.operands) {
+        chem::Composition c;
+        const bool parsed = chem::NameToFormula(elements, text, c);
+        allParsed = allParsed && parsed;
+        out << (json ? jsonLine(text, parsed, c, elements) : plainLine(text, parsed, c, elements))
+            << "\n";
+    }
+    return allParsed ? kExitOk : kExitNotParsed;
+}
+
+} // namespace
+
+const Command kFormulaCommand{
+    "formula",
+    "formula [--db DIR] [--json] TEXT...",
+    "  Reads each TEXT as a chemical formula ('CuSO4*5H2O', 'K4[Fe(CN)6]', '2H2O') and prints\n"
+    "  one line per text: the text, each element with its count in order of first appearance,\n"
+    "  and the molar mass in g/mol. A text that is no formula prints 'not a formula'.\n"
+    "  --db DIR   read the element table MENDELEV.DB of DIR instead of the delivered tables\n"
+    "  --json     print one JSON object per line instead: {\"text\":...,\"ok\":true,\n"
+    "             \"composition\":[{\"symbol\":\"Cu\",\"number\":29,\"count\":1},...],\n"
+    "             \"molar_mass\":...} or {\"text\":...,\"ok\":false}\n"
+    "  --         end of options (a text may then start with \"--\")\n"
+    "  Exit code: 0 when every text is a formula, 2 when one is not, 1 when the element table\n"
+    "  cannot be used (its message on standard error), 64 for a usage error.\n",
+    runFormula,
+};
+
+} // namespace molverix::cli

@@ -1,0 +1,159 @@
+// The two programs run as processes: dispatch, help, version, exit codes, and the generator of
+// the delivered tables.
+
+#include "app/tables.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using molverix::testing::TempDir;
+
+struct Process {
+    int code;
+    std::string output; // standard output and standard error
+};
+
+// Runs a shell command line and collects its output and exit code.
+Process runProgram(const std::string& commandLine) {
+    Process p{-1, {}};
+    FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return p;
+    }
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        p.output.append(buffer, read);
+    }
+    const int status = ::pclose(pipe);
+    p.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return p;
+}
+
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(CliProgramTest, VersionHelpAndUnknownCommand) {
+    const Process version = runProgram(quoted(MOLVERIX_CLI) + " --version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.output, "molverix-cli 0.1.0\n");
+
+    const Process help = runProgram(quoted(MOLVERIX_CLI) + " --help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* word :
+         {"formula [--db DIR] [--json] TEXT...", "--db DIR", "--json", "--version", "Exit code"}) {
+        SCOPED_TRACE(word);
+        EXPECT_NE(help.output.find(word), std::string::npos);
+    }
+    const Process commandHelp = runProgram(quoted(MOLVERIX_CLI) + " formula --help");
+    EXPECT_EQ(commandHelp.code, 0);
+    EXPECT_NE(commandHelp.output.find("--json"), std::string::npos);
+
+    EXPECT_EQ(runProgram(quoted(MOLVERIX_CLI) + " frobnicate").code, 64);
+    EXPECT_EQ(runProgram(quoted(MOLVERIX_CLI)).code, 64);
+}
+
+TEST(CliProgramTest, FindsTheDeliveredTablesBesideItself) {
+    const Process p = runProgram("env -u MOLVERIX_TABLES " + quoted(MOLVERIX_CLI) +
+                                 " formula 'K4[Fe(CN)6]' 'Al2(SO4)3' '2H2O' 'CuSO4.5H2O' h2o");
+    EXPECT_EQ(p.code, 2);
+    EXPECT_EQ(p.output, "K4[Fe(CN)6]  K 4  Fe 1  C 6  N 6  368.3426\n"
+                        "Al2(SO4)3  Al 2  S 3  O 12  342.150876\n"
+                        "2H2O  H 4  O 2  36.03056\n"
+                        "CuSO4.5H2O  Cu 1  S 1  O 5.5  H 2  185.62358\n"
+                        "h2o  not a formula\n");
+}
+
+TEST(CliProgramTest, EnvironmentVariableNamesTheTables) {
+    const TempDir empty;
+    const Process p = runProgram("MOLVERIX_TABLES=" + quoted(empty.str()) + " " +
+                                 quoted(MOLVERIX_CLI) + " formula H2O");
+    EXPECT_EQ(p.code, 1);
+    EXPECT_EQ(p.output, molverix::app::TableNotFoundMessage("MENDELEV.DB") + "\n");
+}
+
+TEST(DeliveredTablesTest, HoldTheStarterCompoundsWithTheirCompositions) {
+    const auto compounds = molverix::app::CompoundTable::open(MOLVERIX_TABLES_DIR);
+    EXPECT_GE(compounds.count(), 300);
+    const auto vitriol = compounds.findByName("CuSO4*5H2O медный купорос");
+    ASSERT_TRUE(vitriol.has_value());
+    EXPECT_EQ(vitriol->N, (std::array<int, 8>{29, 16, 8, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(vitriol->K, (std::array<double, 8>{1, 1, 9, 10, 0, 0, 0, 0}));
+    const auto prussiate = compounds.findByName("K4[Fe(CN)6]");
+    ASSERT_TRUE(prussiate.has_value());
+    EXPECT_EQ(prussiate->N, (std::array<int, 8>{19, 26, 6, 7, 0, 0, 0, 0}));
+
+    const auto elements = molverix::app::ElementTable::open(MOLVERIX_TABLES_DIR).readAll();
+    ASSERT_EQ(elements.size(), 110u);
+    EXPECT_EQ(elements[25].Element, "Fe");
+    EXPECT_EQ(elements[25].Name2, "Iron");
+
+    const auto config = molverix::app::ConfigTable::open(MOLVERIX_TABLES_DIR);
+    for (int line = 1; line <= 16; ++line) {
+        EXPECT_TRUE(config.read(line).has_value()) << line;
+    }
+}
+
+class MakeDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy_file(std::string(MOLVERIX_DATA_DIR) + "/elements.csv",
+                                   m_data.file("elements.csv"));
+    }
+    Process makeDb() const {
+        return runProgram(quoted(MOLVERIX_MAKEDB) + " --data " + quoted(m_data.str()) + " --out " +
+                          quoted(m_out.str()));
+    }
+
+    TempDir m_data;
+    TempDir m_out;
+};
+
+TEST_F(MakeDbTest, WritesTheThreeTablesAndNoTemporaryFiles) {
+    m_data.write("compounds.txt", "H2O вода\n\nNaCl\n");
+    const Process p = makeDb();
+    ASSERT_EQ(p.code, 0) << p.output;
+    const auto compounds = molverix::app::CompoundTable::open(m_out.str());
+    EXPECT_EQ(compounds.readNames(), (std::vector<std::string>{"H2O вода", "NaCl"}));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_out.path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"CONFIG.DB", "MENDELEV.DB", "OUR.DB"}));
+}
+
+TEST_F(MakeDbTest, ALineThatDoesNotParseFailsNamingItAndKeepsTheOldTables) {
+    m_data.write("compounds.txt", "H2O\n");
+    ASSERT_EQ(makeDb().code, 0);
+    const std::string before = readText(m_out.file("OUR.DB"));
+
+    m_data.write("compounds.txt", "H2O\nNaCl\nh2o вода\n");
+    const Process p = makeDb();
+    EXPECT_EQ(p.code, 1);
+    EXPECT_NE(p.output.find("line 3"), std::string::npos) << p.output;
+    EXPECT_NE(p.output.find("h2o вода"), std::string::npos) << p.output;
+    EXPECT_EQ(readText(m_out.file("OUR.DB")), before);
+}
+
+TEST_F(MakeDbTest, MissingSourceOrArgumentsFail) {
+    EXPECT_EQ(makeDb().code, 1); // no compounds.txt
+    EXPECT_EQ(runProgram(quoted(MOLVERIX_MAKEDB) + " --data").code, 64);
+}
+
+} // namespace
