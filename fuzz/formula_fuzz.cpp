@@ -1,0 +1,81 @@
+// libFuzzer target: any bytes as a formula text and as a typed number.
+//
+// Checks that the parser, the bracket matcher and the number reader answer every input without
+// a crash or a sanitizer report, and that a successful parse keeps the composition's rules:
+// filled slots first, each element once, every element known to the table.
+
+#include "app/text_helpers.h"
+#include "chem/compounds.h"
+#include "chem/elements.h"
+#include "chem/formula.h"
+#include "chem/table_sources.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace molverix;
+
+const chem::Elements& deliveredElements() {
+    static const chem::Elements elements = [] {
+        std::ifstream in(MOLVERIX_DATA_DIR "/elements.csv", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        chem::ElementSource source = chem::ReadElementCsv(text);
+        if (source.fault || source.records.empty()) {
+            std::abort(); // the fuzzer needs the real element table
+        }
+        return chem::Elements(std::move(source.records));
+    }();
+    return elements;
+}
+
+void check(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const chem::Elements& elements = deliveredElements();
+
+    chem::Composition c;
+    if (chem::NameToFormula(elements, text, c)) {
+        const std::size_t filled = chem::FilledSlots(c);
+        check(filled > 0);
+        for (std::size_t i = 0; i < chem::kCompositionSlots; ++i) {
+            if (i >= filled) {
+                check(c[i].Element == 0 && c[i].Count == 0.0);
+                continue;
+            }
+            check(elements.find(c[i].Element) != nullptr);
+            for (std::size_t j = 0; j < i; ++j) {
+                check(c[j].Element != c[i].Element);
+            }
+            static_cast<void>(chem::FormatCount(c[i].Count));
+        }
+        static_cast<void>(chem::CompositionMoleMass(c, elements));
+    }
+
+    for (std::size_t open = 0; open < text.size() && open < 64; ++open) {
+        const std::size_t closer = chem::MatchBracket(text, open);
+        check(closer == chem::kNoBracket || (closer > open && closer < text.size()));
+    }
+
+    double value = 1.0;
+    if (app::TextToReal(text, value)) {
+        static_cast<void>(chem::FormatCount(value));
+    } else {
+        check(value == 0.0);
+    }
+    return 0;
+}
