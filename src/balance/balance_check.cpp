@@ -1,0 +1,84 @@
+#include "balance/balance_check.h"
+
+#include "balance/balancing.h"
+#include "worksheet/line_tests.h"
+
+#include <array>
+#include <cmath>
+
+namespace molverix::balance {
+
+namespace {
+
+constexpr const char* kBalanceFull[] = {"Материальный баланс ПОЛНЫЙ", "Balance Ok"};
+constexpr const char* kBalanceNotFull[] = {"Материальный баланс НЕПОЛНЫЙ", "Balance is NOT FULL"};
+
+} // namespace
+
+BalanceResult Balance(const worksheet::WorksheetLines& lines,
+                      const worksheet::CompoundCatalog& catalog) {
+    std::array<double, kSolverRows + 1> net{};
+    std::array<double, kSolverRows + 1> tolerance{};
+    std::array<int, kSolverRows + 1> occurrences{};
+
+    for (int line = 1; line <= worksheet::kLineCount; ++line) {
+        double coefficient = 0;
+        if (!worksheet::ReadNumber(lines.coefficientText(line), coefficient)) {
+            continue;
+        }
+        const auto compound = catalog.FindCompound(lines.compoundName(line));
+        if (!compound) {
+            continue;
+        }
+        for (std::size_t j = 0; j < compound->N.size(); ++j) {
+            const int element = compound->N[j];
+            if (element <= 0 || element > kSolverRows) {
+                continue;
+            }
+            const long double count = compound->K[j];
+            ++occurrences[element];
+            tolerance[element] = static_cast<double>(
+                tolerance[element] + static_cast<long double>(kBalanceTolerancePerAtom) * count);
+            const long double amount = count * coefficient;
+            net[element] = static_cast<double>(worksheet::IsProductLine(line)
+                                                   ? net[element] - amount
+                                                   : net[element] + amount);
+        }
+    }
+
+    BalanceResult result;
+    for (int element = 1; element <= kSolverRows; ++element) {
+        if (occurrences[element] == 0) {
+            continue;
+        }
+        if (std::fabs(net[element]) > tolerance[element]) {
+            result.balanced = false;
+            result.unbalanced.push_back(catalog.ElementSymbol(element));
+        } else {
+            result.balancedElements.push_back(catalog.ElementSymbol(element));
+        }
+    }
+    return result;
+}
+
+worksheet::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language language) {
+    const int index = language == app::Language::English ? 1 : 0;
+    if (!balanced) {
+        return {kBalanceNotFull[index], worksheet::LabelColour::Alert};
+    }
+    return {everyLineEmpty ? "" : kBalanceFull[index], worksheet::LabelColour::WindowText};
+}
+
+bool IsNotBalancedText(const std::string& text) {
+    return text == kBalanceNotFull[0] || text == kBalanceNotFull[1];
+}
+
+BalanceDialog BalanceDialogOf(const BalanceResult& result) {
+    BalanceDialog dialog;
+    dialog.Label2 = JoinSymbols(result.unbalanced);
+    dialog.Label4 = JoinSymbols(result.balancedElements);
+    dialog.Label3 = !dialog.Label4.empty();
+    return dialog;
+}
+
+} // namespace molverix::balance

@@ -1,0 +1,51 @@
+#pragma once
+
+// The element balance check: whatever produced the coefficients, do the reagents and the
+// products hold the same amount of every element?
+//
+// A line is counted when its compound is in the catalog and its trimmed coefficient reads as a
+// number (0 included). Per element the net amount is the sum of sign x coefficient x count
+// (reagents +, products -) and the tolerance is kBalanceTolerancePerAtom x the sum of its counts,
+// so the tolerance grows with the atoms involved, not with the coefficients. An element that
+// occurs only on lines that are not counted is in neither list.
+
+#include "app/app_settings.h"
+#include "worksheet/compound_catalog.h"
+#include "worksheet/worksheet_lines.h"
+
+#include <string>
+#include <vector>
+
+namespace molverix::balance {
+
+constexpr double kBalanceTolerancePerAtom = 5e-7;
+
+struct BalanceResult {
+    // Every element that occurs on a counted line is balanced (also true for none at all).
+    bool balanced = true;
+    std::vector<std::string> unbalanced; // symbols, ascending element number (dialog Label2)
+    std::vector<std::string> balancedElements; // the same for the balanced ones (Label4)
+};
+
+// `Balance`: the check over the sixteen lines. Element numbers outside 1..110 are ignored.
+BalanceResult Balance(const worksheet::WorksheetLines& lines,
+                      const worksheet::CompoundCatalog& catalog);
+
+// The label LabelBalance: "Материальный баланс ПОЛНЫЙ" / "Balance Ok" in the window-text colour
+// when balanced and some line is not empty, "" in the window-text colour when balanced and every
+// line is empty, "Материальный баланс НЕПОЛНЫЙ" / "Balance is NOT FULL" in the alert colour
+// otherwise.
+worksheet::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language language);
+// Whether `text` is the not-balanced text of either language.
+bool IsNotBalancedText(const std::string& text);
+
+// What the balance dialog shows when the label is clicked.
+struct BalanceDialog {
+    std::string Label2;  // unbalanced elements, 'H, O'
+    std::string Label4;  // balanced elements
+    bool Label3 = false; // the heading of the balanced list, shown only when it has elements
+};
+
+BalanceDialog BalanceDialogOf(const BalanceResult& result);
+
+} // namespace molverix::balance

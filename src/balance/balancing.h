@@ -1,0 +1,106 @@
+#pragma once
+
+// Coefficient balancing: the worksheet turned into the element system of the linear solver,
+// solved, and the coefficients of the free lines written back.
+//
+//   Balancer          one pass (`GetSolution`), the writing of the coefficients
+//                     (`SolutionToText`), the verdict label (`SetLabelSingle`) and what the
+//                     reasons dialog shows when there is no solution (`Reasons`)
+//   CoefficientText   a computed coefficient as the coefficient edit shows it
+//
+// The system: one column per free line whose compound is known, reagents counted positive and
+// products negative, one row per element; with locked lines one more column that carries
+// coefficient x count of every locked line. A solution is normalised so that the locked column
+// has the value 1, so the free coefficients are those the locked ones imply. Without locks the
+// values are scaled by the multiplier 1..19 that makes the most of them whole numbers.
+
+#include "app/app_settings.h"
+#include "balance/linear_solver.h"
+#include "worksheet/compound_catalog.h"
+#include "worksheet/worksheet_lines.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace molverix::balance {
+
+// Tolerances of the coefficient texts: a value this close to a whole number counts as whole
+// when the multiplier is chosen, and a value below kZeroCoefficient is shown as empty.
+constexpr long double kWholeNumberTolerance = 1e-6L;
+constexpr long double kZeroCoefficient = 5e-7L;
+// Largest multiplier tried to make the coefficients whole.
+constexpr int kMaxMultiplier = 19;
+
+enum class SolutionVerdict {
+    Unique,  // one free variable: every solution is a multiple of the one shown
+    Several, // two or more free variables: the one shown has every free variable 1
+    None,    // no non-trivial solution, or the locks contradict the element balance
+};
+
+// The verdict label LabelSingle: empty (colour unchanged) when automatic coefficients are off;
+// "Решение единственно" / "One Solution", "Решение НЕ единственно" / "Several solutions" in the
+// window-text colour; "Решение отсутствует" / "No solution" in the alert colour.
+worksheet::LabelText SolutionLabel(bool autoKoeff, SolutionVerdict verdict,
+                                   app::Language language);
+// Whether `text` is the no-solution text of either language.
+bool IsNoSolutionText(const std::string& text);
+
+// A coefficient as written into a coefficient edit: fixed notation with six decimals, then up
+// to six trailing zeros and a trailing point removed: 2 -> "2", 0.5 -> "0.5", 10 -> "10",
+// 1/3 -> "0.333333", -1.25 -> "-1.25". Values within kZeroCoefficient of 0 and values that are
+// not finite give "".
+std::string CoefficientText(long double value);
+
+// What the reasons dialog (no solution) shows: the elements found on one side only, each list
+// in ascending element number, and which of its four explanation labels are visible.
+struct SolutionReasons {
+    std::vector<std::string> reagentsOnly; // Label2
+    std::vector<std::string> productsOnly; // Label4
+    bool Label1 = false;                   // reagents-only heading
+    bool Label3 = false;                   // products-only heading
+    bool Label5 = false;                   // the compounds cannot keep the proportions
+    bool Label6 = false;                   // the locks cannot be kept
+};
+
+// Joins element symbols with ", " ('Fe, S').
+std::string JoinSymbols(const std::vector<std::string>& symbols);
+
+class Balancer {
+public:
+    // The balancing pass. Returns at once (false) while the shown solution is current. Otherwise
+    // builds and solves the system with `Updating` set and the wait cursor shown. With fewer than
+    // two columns it only sets the label and returns false, touching no coefficient. Else it
+    // writes the coefficients of the free lines, sets the label and returns true: the caller
+    // must then run the mass calculation, which is the next step of every completed pass.
+    bool GetSolution(worksheet::WorksheetLines& lines, const worksheet::CompoundCatalog& catalog,
+                     app::Language language);
+    // Writes the coefficients of the free lines from the last solution; nothing when it is not
+    // valid. Locked lines keep the text the user typed; lines whose compound is unknown or
+    // whose value is 0 get "".
+    void SolutionToText(worksheet::WorksheetLines& lines,
+                        const worksheet::CompoundCatalog& catalog);
+    // Sets LabelSingle from the last pass (`SolutionLabel`).
+    void SetLabelSingle(worksheet::WorksheetLines& lines, app::Language language) const;
+
+    // The shown solution is no longer current: the next pass balances again.
+    void ClearSolution() { m_solver.SolutionValid = false; }
+    bool SolutionValid() const { return m_solver.SolutionValid; }
+    SolutionVerdict verdict() const;
+
+    // The content of the reasons dialog after the last pass, with `numFixed` locked lines.
+    SolutionReasons Reasons(int numFixed, const worksheet::CompoundCatalog& catalog) const;
+    // The number of locked lines counted by the last pass.
+    int NumFixed() const { return m_numFixed; }
+    const LinearSolver& solver() const { return m_solver; }
+
+private:
+    void ClearElementSides();
+
+    LinearSolver m_solver;
+    std::array<bool, kSolverRows + 1> ReagentHasElement{};
+    std::array<bool, kSolverRows + 1> ProductHasElement{};
+    int m_numFixed = 0;
+};
+
+} // namespace molverix::balance

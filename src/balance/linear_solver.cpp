@@ -1,0 +1,226 @@
+#include "balance/linear_solver.h"
+
+#include <cmath>
+#include <utility>
+
+namespace molverix::balance {
+
+namespace {
+
+// The four zero tests of the solver, each used exactly where its name says.
+bool CountsAsNonZero(double x) { return std::fabs(static_cast<long double>(x)) > kSolverEpsilon; }
+bool AcceptableAsPivot(double x) {
+    return std::fabs(static_cast<long double>(x)) >= kSolverEpsilon;
+}
+
+} // namespace
+
+void LinearSolver::ResetSystem() {
+    SolutionValid = false;
+    ColumnLine.fill(0);
+    for (auto& row : ElementMatrix) {
+        row.fill(0.0);
+    }
+    RowCount = kSolverRows;
+    ColumnCount = 0;
+}
+
+bool LinearSolver::RowIsZero(int row) const {
+    for (int c = 1; c <= ColumnCount; ++c) {
+        if (CountsAsNonZero(M(row, c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int LinearSolver::CountNonZero(int row, int& column) const {
+    int count = 0;
+    column = 0;
+    for (int c = 1; c <= ColumnCount; ++c) {
+        if (CountsAsNonZero(M(row, c))) {
+            ++count;
+            column = c;
+        }
+    }
+    return count;
+}
+
+void LinearSolver::DeleteRow(int row) {
+    for (int r = row; r < RowCount; ++r) {
+        ElementMatrix[r] = ElementMatrix[r + 1];
+    }
+    --RowCount;
+}
+
+void LinearSolver::DeleteRowAndColumn(int row, int column) {
+    DeleteRow(row);
+    if (column < ColumnCount) {
+        for (int r = 1; r <= RowCount; ++r) {
+            for (int c = column; c < ColumnCount; ++c) {
+                M(r, c) = M(r, c + 1);
+            }
+        }
+        for (int c = column; c < ColumnCount; ++c) {
+            ColumnLine[c] = ColumnLine[c + 1];
+        }
+    }
+    // The column that fell off the end is no longer part of the system; clear it so that no
+    // later step can read a stale copy of the last column.
+    for (int r = 1; r <= RowCount; ++r) {
+        M(r, ColumnCount) = 0.0;
+    }
+    ColumnLine[ColumnCount] = 0;
+    --ColumnCount;
+}
+
+void LinearSolver::SwapRows(int a, int b) {
+    if (a != b) {
+        std::swap(ElementMatrix[a], ElementMatrix[b]);
+    }
+}
+
+void LinearSolver::SwapColumns(int a, int b) {
+    if (a == b) {
+        return;
+    }
+    std::swap(ColumnLine[a], ColumnLine[b]);
+    for (int r = 1; r <= RowCount; ++r) {
+        std::swap(M(r, a), M(r, b));
+    }
+}
+
+int LinearSolver::FindPivotColumn(int row) const {
+    for (int c = row; c <= ColumnCount; ++c) {
+        if (AcceptableAsPivot(M(row, c))) {
+            return c;
+        }
+    }
+    return 0;
+}
+
+bool LinearSolver::PivotByColumn(int row) {
+    const int column = FindPivotColumn(row);
+    if (column > 0) {
+        SwapColumns(row, column);
+    }
+    return column > 0;
+}
+
+void LinearSolver::SubtractRowMultiple(int source, int target, long double factor) {
+    for (int c = 1; c <= ColumnCount; ++c) {
+        M(target, c) = static_cast<double>(static_cast<long double>(M(target, c)) -
+                                           factor * static_cast<long double>(M(source, c)));
+    }
+}
+
+void LinearSolver::EliminateRow(int pivot, int target, int column) {
+    // Exact tests: a row that already has an exact zero there needs no elimination.
+    if (M(target, column) != 0.0 && M(pivot, column) != 0.0) {
+        const long double factor =
+            static_cast<long double>(M(target, column)) / static_cast<long double>(M(pivot, column));
+        SubtractRowMultiple(pivot, target, factor);
+    }
+}
+
+bool LinearSolver::EliminateSingletons() {
+    const int rowsBefore = RowCount;
+    int r = 1;
+    while (r <= RowCount) {
+        int column = 0;
+        if (CountNonZero(r, column) == 1) {
+            // The row says: this variable times a non-zero number is 0. The variable is 0, and
+            // its column leaves the system with the row; its line keeps a solution of 0.
+            DeleteRowAndColumn(r, column);
+        } else {
+            ++r;
+        }
+    }
+    return RowCount < rowsBefore;
+}
+
+void LinearSolver::RemoveZeroRows() {
+    int r = 1;
+    while (r <= RowCount) {
+        if (RowIsZero(r)) {
+            DeleteRow(r);
+        } else {
+            ++r;
+        }
+    }
+}
+
+void LinearSolver::ReduceSystem() {
+    do {
+        int k = 1;
+        while (k <= RowCount) {
+            // First acceptable row, not the largest. Columns beyond ColumnCount are not part of
+            // the system (there are more element rows than columns when a reaction involves more
+            // elements than compounds), so a step past the last column finds no pivot.
+            int r = 0;
+            if (k <= ColumnCount) {
+                for (int i = k; i <= RowCount; ++i) {
+                    if (AcceptableAsPivot(M(i, k))) {
+                        r = i;
+                        break;
+                    }
+                }
+            }
+            if (r == 0) {
+                if (PivotByColumn(k)) {
+                    r = k;
+                } else {
+                    ++k;
+                    continue;
+                }
+            }
+            SwapRows(k, r);
+            for (int i = 1; i <= RowCount; ++i) {
+                if (i != k) {
+                    EliminateRow(k, i, k);
+                }
+            }
+            int i = k + 1;
+            while (i <= RowCount) {
+                if (RowIsZero(i)) {
+                    DeleteRow(i);
+                } else {
+                    ++i;
+                }
+            }
+            ++k;
+        }
+    } while (EliminateSingletons());
+}
+
+void LinearSolver::BackSubstitute() {
+    if (ColumnCount <= RowCount) {
+        return; // only the zero solution
+    }
+    Solution.fill(0.0);
+    for (int c = 1; c <= ColumnCount; ++c) {
+        const int line = ColumnLine[c];
+        if (c > RowCount) {
+            Solution[line] = 1.0; // a free variable
+        } else {
+            long double sum = 0.0L;
+            for (int j = 1; j <= ColumnCount; ++j) {
+                if (j != c) {
+                    sum -= static_cast<long double>(M(c, j));
+                }
+            }
+            if (sum != 0.0L && M(c, c) != 0.0) {
+                Solution[line] = static_cast<double>(sum / static_cast<long double>(M(c, c)));
+            } else {
+                Solution[line] = 0.0;
+            }
+        }
+        if (line == 0 && Solution[0] == 0.0) {
+            return; // the locked terms could only be met with a zero scale
+        }
+    }
+    SolutionValid = true;
+    SolutionUnique = RowCount + 1 == ColumnCount;
+}
+
+} // namespace molverix::balance

@@ -1,0 +1,61 @@
+#include "worksheet/compound_catalog.h"
+
+#include "app/text_helpers.h"
+#include "chem/compounds.h"
+#include "chem/elements.h"
+
+namespace molverix::worksheet {
+
+namespace {
+
+// Transient compounds get IDs from here up, far above what an SQLite table hands out to a
+// compound table a person keeps.
+constexpr int kFirstTransientId = 2'000'000'000;
+
+} // namespace
+
+TableCatalog::TableCatalog(const app::CompoundTable& compounds, const chem::Elements& elements)
+    : m_compounds(compounds), m_elements(elements) {}
+
+std::optional<app::CompoundRecord> TableCatalog::FindCompound(std::string_view name) const {
+    std::optional<app::CompoundRecord> found = chem::FindCompound(m_compounds, name);
+    if (found || m_transient.empty() || app::TrimText(name).empty()) {
+        return found;
+    }
+    const auto transient = m_transient.find(name);
+    if (transient == m_transient.end()) {
+        return std::nullopt;
+    }
+    return transient->second;
+}
+
+double TableCatalog::MoleMassByName(std::string_view name) const {
+    const std::optional<app::CompoundRecord> found = FindCompound(name);
+    return found ? chem::CompoundMoleMass(*found, m_elements) : 0.0;
+}
+
+std::string TableCatalog::ElementSymbol(int number) const {
+    return chem::ElementSymbol(m_elements, number);
+}
+
+std::vector<std::string> TableCatalog::Names() const {
+    std::vector<std::string> names = m_compounds.readNames();
+    names.insert(names.end(), m_transientOrder.begin(), m_transientOrder.end());
+    return names;
+}
+
+int TableCatalog::addTransient(const std::string& name, const chem::Composition& composition) {
+    const auto known = m_transient.find(name);
+    if (known != m_transient.end()) {
+        return known->second.ID;
+    }
+    app::CompoundRecord record;
+    record.ID = kFirstTransientId + static_cast<int>(m_transient.size());
+    record.Name = name;
+    chem::StoreComposition(composition, record);
+    m_transient.emplace(name, record);
+    m_transientOrder.push_back(name);
+    return record.ID;
+}
+
+} // namespace molverix::worksheet

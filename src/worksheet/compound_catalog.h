@@ -1,0 +1,66 @@
+#pragma once
+
+// Where the worksheet's calculations find compounds: by name to a composition, a molar mass and
+// an element symbol.
+//
+//   CompoundCatalog   the interface the balancing, the balance check, the line tests and the
+//                     mass calculation use
+//   TableCatalog      over the compound table OUR.DB and the element table in memory; it can
+//                     also carry compounds known only for the life of the catalog (the command
+//                     line reads names that are not in the table as formulas, for one run)
+
+#include "app/tables.h"
+#include "chem/composition.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace molverix::chem {
+class Elements;
+}
+
+namespace molverix::worksheet {
+
+class CompoundCatalog {
+public:
+    virtual ~CompoundCatalog() = default;
+
+    // The compound whose name equals `name` exactly (not trimmed, case and blanks included), the
+    // first in index order when several share it; nothing for an empty or blank name and for a
+    // name no compound carries. Its ID is greater than 0.
+    virtual std::optional<app::CompoundRecord> FindCompound(std::string_view name) const = 0;
+    // The molar mass in g/mol of the compound `FindCompound` finds; 0 when it finds none.
+    virtual double MoleMassByName(std::string_view name) const = 0;
+    // The symbol of an element number: "" for 0, "--" for a number no element carries.
+    virtual std::string ElementSymbol(int number) const = 0;
+    // Every compound name in the table's index order (duplicates included).
+    virtual std::vector<std::string> Names() const = 0;
+};
+
+class TableCatalog : public CompoundCatalog {
+public:
+    // Both tables must outlive the catalog. Table errors (`app::TableError`) pass through.
+    TableCatalog(const app::CompoundTable& compounds, const chem::Elements& elements);
+
+    std::optional<app::CompoundRecord> FindCompound(std::string_view name) const override;
+    double MoleMassByName(std::string_view name) const override;
+    std::string ElementSymbol(int number) const override;
+    // The table's names, then the transient ones in the order they were added.
+    std::vector<std::string> Names() const override;
+
+    // Makes `name` known with `composition` for the life of this catalog; nothing is written to
+    // the table. A name the table holds is always answered from the table. Returns the ID the
+    // compound gets (greater than every ID a table hands out in practice).
+    int addTransient(const std::string& name, const chem::Composition& composition);
+
+private:
+    const app::CompoundTable& m_compounds;
+    const chem::Elements& m_elements;
+    std::map<std::string, app::CompoundRecord, std::less<>> m_transient;
+    std::vector<std::string> m_transientOrder;
+};
+
+} // namespace molverix::worksheet

@@ -1,0 +1,39 @@
+#pragma once
+
+// The tests that decide whether a worksheet line takes part in the balancing and the mass
+// calculation. A text "is a number" when `TextToReal` reads it after `TrimText`.
+//
+//   full line    coefficient a number other than 0, mass a number, compound in the catalog:
+//                it can be the reference line of the mass calculation
+//   empty line   compound not in the catalog, or coefficient not a number, or 0: it takes no
+//                part and its mass stays blank
+//   neither      takes part in the reaction but has no usable mass
+
+#include "worksheet/compound_catalog.h"
+#include "worksheet/worksheet_lines.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace molverix::worksheet {
+
+// `TextToReal` of the trimmed text; false (and `value` 0) when it does not read.
+bool ReadNumber(std::string_view text, double& value);
+
+// False for a line outside 1..16.
+bool FullLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int line);
+// True for a line outside 1..16. The mass is not looked at.
+bool EmptyLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int line);
+
+// The line's coefficient is locked and its compound control has an entry other than the blank
+// first one selected. False for a line outside 1..16.
+bool IsFixed(const WorksheetLines& lines, int line);
+// The number of lines 1..16 for which `IsFixed` holds.
+int GetNumFixed(const WorksheetLines& lines);
+
+// The index of the first entry from index 1 on that equals `name` exactly (not trimmed); 0 when
+// the trimmed name is empty or no entry equals it.
+int IndexFromName(const std::vector<std::string>& items, std::string_view name);
+
+} // namespace molverix::worksheet

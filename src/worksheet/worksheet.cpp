@@ -1,0 +1,368 @@
+#include "worksheet/worksheet.h"
+
+#include "app/tables.h"
+#include "worksheet/compound_items.h"
+#include "worksheet/line_tests.h"
+#include "worksheet/worksheet_store.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace molverix::worksheet {
+
+std::string MassRefusalMessage(app::Language language) {
+    return language == app::Language::English
+               ? "You must type compound name and/or equation coefficient before typing mass "
+                 "value"
+               : "Нельзя задавать массу, если не заданы соединение и/или коэффициент уравнения "
+                 "при соединени";
+}
+
+std::string MassText(long double mass) {
+    if (!std::isfinite(mass)) {
+        return {};
+    }
+    char buffer[128];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, mass, std::chars_format::fixed, 5);
+    if (error != std::errc{}) {
+        return {};
+    }
+    std::string text(buffer, end);
+    if (text == "-0.00000") {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+Worksheet::Worksheet(WorksheetLines& lines, const CompoundCatalog& catalog,
+                     app::ConfigTable* config, app::Language language)
+    : m_lines(lines), m_catalog(catalog), m_config(config), m_language(language) {}
+
+bool Worksheet::FullLine(int line) const {
+    return worksheet::FullLine(m_lines, m_catalog, line);
+}
+
+bool Worksheet::EmptyLine(int line) const {
+    return worksheet::EmptyLine(m_lines, m_catalog, line);
+}
+
+// ---- user edits
+
+void Worksheet::RecalculateAfterChange(bool clearSolution) {
+    if (clearSolution) {
+        m_balancer.ClearSolution();
+    }
+    if (m_lines.AutoKoeff()) {
+        m_balancer.ClearSolution();
+        GetSolution();
+    } else {
+        Calculate();
+    }
+}
+
+void Worksheet::K_All_Change(int line) {
+    if (m_lines.Updating()) {
+        return;
+    }
+    m_lines.setLocked(line, true); // a coefficient the user types is locked
+    RecalculateAfterChange(false);
+}
+
+void Worksheet::E_All_Change(int line) {
+    if (m_lines.Updating()) {
+        return;
+    }
+    if (EmptyLine(line) && !m_lines.massText(line).empty()) {
+        m_lines.showMessage({WorksheetMessage::Icon::Error, MassRefusalMessage(m_language),
+                             kMainWindowHelpContext});
+        // Emptying the edit is itself a change of the mass, which runs on with the empty text.
+        m_lines.setMassText(line, "");
+    }
+    Line_Change(line);
+    Calculate();
+}
+
+CompoundChange Worksheet::CB_All_Change(int line, bool dropped) {
+    if (m_lines.Updating()) {
+        return CompoundChange::Done;
+    }
+    if (!dropped && m_lines.compoundName(line) == NewCompoundItem(m_language)) {
+        return CompoundChange::OpenNewCompound;
+    }
+    RecalculateAfterChange(true);
+    return CompoundChange::Done;
+}
+
+bool Worksheet::MendKeyComboBoxKeyDown(int line) const {
+    const bool reactsToEnter = line == 1 || (line >= 5 && line <= 8);
+    return reactsToEnter && m_lines.compoundName(line) == NewCompoundItem(m_language);
+}
+
+void Worksheet::NewCompoundConfirmed(int line, const std::string& storedName) {
+    const auto stored = m_catalog.FindCompound(storedName);
+    if (!stored) {
+        // The record dialog reported a name the table does not hold: nothing to choose.
+        NewCompoundCancelled(line);
+        return;
+    }
+    {
+        UpdatingGuard updating(m_lines);
+        // Replacing the lists loses the selections; every other line keeps its compound.
+        std::vector<int> selected(kLineCount + 1, -1);
+        for (int n = 1; n <= kLineCount; ++n) {
+            selected[static_cast<std::size_t>(n)] = m_lines.compoundIndex(n);
+        }
+        m_items.push_back(stored->Name);
+        m_lines.setCompoundItems(m_items);
+        for (int n = 1; n <= kLineCount; ++n) {
+            m_lines.setCompoundIndex(n, selected[static_cast<std::size_t>(n)]);
+        }
+        m_lines.setCompoundIndex(line, static_cast<int>(m_items.size()) - 1);
+    }
+    SaveConf();
+    (void)BuildItems(); // the language was just saved, so it cannot differ
+    RecalculateAfterChange(true);
+}
+
+void Worksheet::NewCompoundCancelled(int line) {
+    {
+        UpdatingGuard updating(m_lines);
+        m_lines.setCompoundIndex(line, 0);
+    }
+    RecalculateAfterChange(true);
+}
+
+void Worksheet::N5Click(int line) {
+    m_lines.setLocked(line, true);
+    RecalculateAfterChange(false);
+}
+
+void Worksheet::N6Click(int line) {
+    m_lines.setLocked(line, false);
+    RecalculateAfterChange(false);
+}
+
+void Worksheet::AutoKoeffClick() {
+    if (m_lines.AutoKoeff()) {
+        GetSolution(); // returns at once while the earlier solution is still current
+    }
+    SetLabelSingle();
+}
+
+std::optional<app::Language> Worksheet::N1Click(const std::function<void()>& runCompoundEditor) {
+    SaveConf();
+    runCompoundEditor();
+    const std::optional<app::Language> switched = BuildItems();
+    RecalculateAfterChange(true);
+    return switched;
+}
+
+void Worksheet::ClearLines() {
+    {
+        UpdatingGuard updating(m_lines);
+        for (int line = 1; line <= kLineCount; ++line) {
+            m_lines.setCoefficientText(line, "");
+            m_lines.setLocked(line, false);
+            m_lines.setCompoundIndex(line, 0);
+            m_lines.setMassText(line, "");
+        }
+    }
+    m_lines.setBalanceLabel({"", LabelColour::Unchanged});
+    m_lines.setSolutionLabel({"", LabelColour::Unchanged});
+}
+
+// ---- rebuild and persistence
+
+std::optional<app::Language> Worksheet::BuildItems() {
+    std::optional<app::Language> switched;
+    {
+        WaitGuard wait(m_lines);
+        CompoundItems built = BuildCompoundItems(m_catalog.Names(), m_language);
+        for (const std::string& name : built.duplicates) {
+            m_lines.endWait(); // the message box is shown with the normal cursor
+            m_lines.showMessage({WorksheetMessage::Icon::Warning,
+                                 DuplicateNameMessage(name, m_language),
+                                 kDuplicateNameHelpContext});
+            m_lines.beginWait();
+        }
+        m_items = std::move(built.items);
+        {
+            UpdatingGuard updating(m_lines);
+            std::vector<std::string> shown;
+            for (int line = 1; line <= kLineCount; ++line) {
+                shown.push_back(m_lines.compoundName(line));
+            }
+            m_lines.setCompoundItems(m_items);
+            if (m_config != nullptr) {
+                switched = RestoreWorksheet();
+            } else {
+                // Nothing is saved: each line keeps its compound by name in the new list.
+                for (int line = 1; line <= kLineCount; ++line) {
+                    m_lines.setCompoundIndex(
+                        line, IndexFromName(m_items, shown[static_cast<std::size_t>(line - 1)]));
+                }
+            }
+        }
+        Calculate();
+    }
+    return switched;
+}
+
+std::optional<app::Language> Worksheet::RestoreWorksheet() {
+    // The line records belong to the table; one that is missing is created empty, so that the
+    // table is whole again for the report and the exports that read it.
+    std::vector<app::ConfigRecord> records;
+    std::vector<app::ConfigWrite> missing;
+    for (int line = 1; line <= kLineCount; ++line) {
+        std::optional<app::ConfigRecord> record = m_config->read(line);
+        if (!record) {
+            missing.push_back(app::ConfigWrite{line, {}, {}, {}, {}, {}});
+            record = app::ConfigRecord{};
+            record->Num = line;
+        }
+        records.push_back(std::move(*record));
+    }
+    if (!missing.empty()) {
+        m_config->write(missing);
+    }
+
+    for (int line = 1; line <= kLineCount; ++line) {
+        const app::ConfigRecord& record = records[static_cast<std::size_t>(line - 1)];
+        m_lines.setCoefficientText(line, record.Koeff);
+        m_lines.setCompoundIndex(line, IndexFromName(m_items, record.Compound));
+        m_lines.setMassText(line, record.Mass);
+    }
+    const app::ConfigRecord& last = records.back();
+    const int lastLine = RestoredLastLine(last.LastLine);
+    m_lines.setLastLine(lastLine);
+    for (int line = 1; line <= kLineCount; ++line) {
+        m_lines.setReference(line, line == lastLine);
+    }
+    if (m_lines.AutoKoeff() != last.AutoKoeff) {
+        m_lines.setAutoKoeff(last.AutoKoeff);
+        AutoKoeffClick();
+    }
+
+    if (const auto record = m_config->read(kPlacementRecord)) {
+        if (const auto placement = PlacementFromRecord(*record)) {
+            m_lines.setPlacement(*placement);
+        }
+    }
+    if (const auto record = m_config->read(kLanguageRecord)) {
+        const auto saved = LanguageFromRecord(*record);
+        if (saved && *saved != m_language) {
+            m_language = *saved;
+            return saved;
+        }
+    }
+    return std::nullopt;
+}
+
+void Worksheet::SaveConf() const {
+    if (m_config != nullptr) {
+        m_config->write(SaveConfWrites(m_lines, m_language));
+    }
+}
+
+void Worksheet::RestoreFixedMarks() {
+    std::optional<app::ConfigRecord> record;
+    if (m_config != nullptr) {
+        record = m_config->read(kFixedMarksRecord);
+    }
+    ApplyFixedMarks(record ? record->Compound : std::string(), m_lines);
+}
+
+// ---- dialogs
+
+std::optional<balance::SolutionReasons>
+Worksheet::LabelSingleClick(const std::string& shownText) const {
+    if (!balance::IsNoSolutionText(shownText)) {
+        return std::nullopt;
+    }
+    return m_balancer.Reasons(GetNumFixed(m_lines), m_catalog);
+}
+
+std::optional<balance::BalanceDialog>
+Worksheet::LabelBalanceClick(const std::string& shownText) const {
+    if (!balance::IsNotBalancedText(shownText)) {
+        return std::nullopt;
+    }
+    return balance::BalanceDialogOf(m_lastBalance);
+}
+
+balance::LockMenu Worksheet::PopupMenu1Popup(int line) const {
+    return balance::PopupMenu1Popup(m_lines.locked(line));
+}
+
+// ---- the steps
+
+void Worksheet::GetSolution() {
+    if (m_balancer.GetSolution(m_lines, m_catalog, m_language)) {
+        Calculate();
+    }
+}
+
+void Worksheet::SetLabelSingle() { m_balancer.SetLabelSingle(m_lines, m_language); }
+
+void Worksheet::Line_Change(int line) {
+    if (line <= 0 || !FullLine(line)) {
+        return;
+    }
+    const int previous = m_lines.LastLine();
+    if (previous >= 1 && previous <= kLineCount) {
+        m_lines.setReference(previous, false);
+    }
+    m_lines.setLastLine(line);
+    m_lines.setReference(line, true);
+}
+
+void Worksheet::Calculate() {
+    UpdatingGuard updating(m_lines);
+    WaitGuard wait(m_lines);
+
+    const int reference = m_lines.LastLine();
+    if (FullLine(reference)) {
+        double mass = 0;
+        double coefficient = 0;
+        ReadNumber(m_lines.massText(reference), mass);
+        ReadNumber(m_lines.coefficientText(reference), coefficient);
+        const long double moleMass = m_catalog.MoleMassByName(m_lines.compoundName(reference));
+        // Moles per unit coefficient, kept as a double as the program always has. A reference
+        // compound that weighs nothing gives no amount, and the other masses stay empty.
+        std::optional<double> perUnit;
+        if (moleMass != 0.0L) {
+            const double u = static_cast<double>(mass / moleMass / coefficient);
+            if (std::isfinite(u)) {
+                perUnit = u;
+            }
+        }
+        for (int line = 1; line <= kLineCount; ++line) {
+            if (line == reference) {
+                continue; // the typed mass stays as typed
+            }
+            if (EmptyLine(line) || !perUnit) {
+                m_lines.setMassText(line, "");
+                continue;
+            }
+            double k = 0;
+            ReadNumber(m_lines.coefficientText(line), k);
+            const long double lineMoleMass = m_catalog.MoleMassByName(m_lines.compoundName(line));
+            m_lines.setMassText(line, MassText(lineMoleMass * k * *perUnit));
+        }
+    } else {
+        for (int line = 1; line <= kLineCount; ++line) {
+            m_lines.setMassText(line, "");
+        }
+    }
+
+    m_lastBalance = balance::Balance(m_lines, m_catalog);
+    bool everyLineEmpty = true;
+    for (int line = 1; line <= kLineCount && everyLineEmpty; ++line) {
+        everyLineEmpty = EmptyLine(line);
+    }
+    m_lines.setBalanceLabel(
+        balance::BalanceLabel(m_lastBalance.balanced, everyLineEmpty, m_language));
+}
+
+} // namespace molverix::worksheet

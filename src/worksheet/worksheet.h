@@ -1,0 +1,147 @@
+#pragma once
+
+// The worksheet's calculation loop: what happens, and in which order, after every kind of edit.
+// The main window forwards each user action to one method here and shows what comes back; the
+// order of balancing, mass calculation and balance check lives only in this class.
+//
+//   edit                         method               order of work
+//   coefficient typed            K_All_Change         lock the line; with AutoKoeff: clear the
+//                                                     solution, balance, Calculate; else
+//                                                     Calculate
+//   compound chosen              CB_All_Change        clear the solution; with AutoKoeff:
+//                                                     balance, Calculate; else Calculate
+//   mass typed                   E_All_Change         refusal on an empty line; Line_Change;
+//                                                     Calculate
+//   lock / unlock command        N5Click / N6Click    set the lock; then as a typed coefficient
+//   AutoKoeff clicked            AutoKoeffClick       balance when now on; the verdict label
+//   compound editor closed       N1Click              save; editor; rebuild; as a chosen
+//                                                     compound
+//
+// `Calculate` always ends with the element balance check and the balance label. A balancing pass
+// that stops early (its solution still current, or fewer than two columns) runs no Calculate, so
+// the masses and the balance label keep their state.
+//
+// Setters of `WorksheetLines` never call back here; every consequence of the core's own writes is
+// run by the core, with `Updating` set while it writes.
+
+#include "app/app_settings.h"
+#include "balance/balance_check.h"
+#include "balance/balancing.h"
+#include "balance/divide_rules.h"
+#include "worksheet/compound_catalog.h"
+#include "worksheet/worksheet_lines.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace molverix::app {
+class ConfigTable;
+}
+
+namespace molverix::worksheet {
+
+// "Нельзя задавать массу, если не заданы соединение и/или коэффициент уравнения при соединени" /
+// "You must type compound name and/or equation coefficient before typing mass value".
+std::string MassRefusalMessage(app::Language language);
+
+// A mass as the mass edits show it: fixed notation with exactly five decimals, no leading
+// blanks, and no minus sign on a value that shows as zero ('36.00000', '-4.00000', '0.00000').
+// "" for a value that is not finite.
+std::string MassText(long double mass);
+
+// What the window does after a compound control changed.
+enum class CompoundChange {
+    Done,             // the order of work has run (or nothing was to be done)
+    OpenNewCompound,  // the new-compound entry was chosen: open the record dialog, then call
+                      // NewCompoundConfirmed or NewCompoundCancelled
+};
+
+class Worksheet {
+public:
+    // `lines` and `catalog` must outlive the worksheet. `config` is the worksheet table
+    // CONFIG.DB, or nullptr when nothing is saved or restored (the command line).
+    Worksheet(WorksheetLines& lines, const CompoundCatalog& catalog, app::ConfigTable* config,
+              app::Language language);
+
+    app::Language language() const { return m_language; }
+    // The language of every text the worksheet hands out from now on. The window's SetLanguage
+    // then runs BuildItems and SetLabelSingle.
+    void setLanguage(app::Language language) { m_language = language; }
+
+    // ---- user edits; each runs the whole order of work
+    void K_All_Change(int line);
+    void E_All_Change(int line);
+    // `dropped`: the list of the control is still open (the choice is not final).
+    CompoundChange CB_All_Change(int line, bool dropped);
+    // Enter in a compound control: true when it shows the new-compound entry on a line whose
+    // control reacts to Enter (lines 1, 5, 6, 7, 8); the window then opens the record dialog.
+    bool MendKeyComboBoxKeyDown(int line) const;
+    // The record dialog stored a new compound under `storedName`: it is appended to every list
+    // and chosen on `line`, the worksheet is saved and rebuilt, then the order of work runs.
+    void NewCompoundConfirmed(int line, const std::string& storedName);
+    // The record dialog was cancelled: the line's compound becomes blank, then the order of
+    // work runs.
+    void NewCompoundCancelled(int line);
+    void N5Click(int line); // lock
+    void N6Click(int line); // unlock
+    // After the AutoKoeff box changed state.
+    void AutoKoeffClick();
+    // The database command: save, run the compound editor, rebuild, recompute. Returns what
+    // BuildItems returns.
+    std::optional<app::Language> N1Click(const std::function<void()>& runCompoundEditor);
+    // The clear command after it was confirmed: every line empty and free, the blank compound,
+    // both verdict labels empty. Nothing is recomputed; the reference line and its mark stay.
+    void ClearLines();
+
+    // ---- rebuild and persistence
+    // Rebuilds the compound lists from the catalog (warning once per duplicate pair through
+    // showMessage), restores the worksheet from CONFIG.DB and recomputes. Returns the saved
+    // language when it is valid and differs from the current one: the worksheet has taken it
+    // over, and the window must switch every window to it (which runs BuildItems again).
+    std::optional<app::Language> BuildItems();
+    // Writes the sixteen lines, the placement, the language and the fixed marks in one
+    // transaction; nothing without a table. Throws `app::TableError`.
+    void SaveConf() const;
+    // At window creation, before the first BuildItems: the locks from record 103 (all free
+    // without it). Throws `app::TableError`.
+    void RestoreFixedMarks();
+
+    // ---- dialogs behind the labels and the menu
+    // When the solution label shows the no-solution text: what the reasons dialog shows.
+    std::optional<balance::SolutionReasons> LabelSingleClick(const std::string& shownText) const;
+    // When the balance label shows the not-balanced text: what the balance dialog shows.
+    std::optional<balance::BalanceDialog> LabelBalanceClick(const std::string& shownText) const;
+    balance::LockMenu PopupMenu1Popup(int line) const;
+
+    // ---- the steps, also for the window's own commands
+    // The balancing pass followed, when it completed, by Calculate.
+    void GetSolution();
+    // All masses from the reference line, then the balance check and its label.
+    void Calculate();
+    // Makes `line` the reference line when it is full.
+    void Line_Change(int line);
+    void SetLabelSingle();
+    bool FullLine(int line) const;
+    bool EmptyLine(int line) const;
+
+    const std::vector<std::string>& items() const { return m_items; }
+    const balance::Balancer& balancer() const { return m_balancer; }
+    // The result of the last balance check.
+    const balance::BalanceResult& lastBalance() const { return m_lastBalance; }
+
+private:
+    void RecalculateAfterChange(bool clearSolution);
+    std::optional<app::Language> RestoreWorksheet();
+
+    WorksheetLines& m_lines;
+    const CompoundCatalog& m_catalog;
+    app::ConfigTable* m_config;
+    app::Language m_language;
+    balance::Balancer m_balancer;
+    balance::BalanceResult m_lastBalance;
+    std::vector<std::string> m_items;
+};
+
+} // namespace molverix::worksheet

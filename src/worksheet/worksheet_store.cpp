@@ -1,0 +1,123 @@
+#include "worksheet/worksheet_store.h"
+
+#include "app/text_helpers.h"
+
+#include <charconv>
+
+namespace molverix::worksheet {
+
+namespace {
+
+std::string DecimalText(int value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<int> DecimalNumber(std::string_view text) {
+    const std::string trimmed = app::TrimText(text);
+    int value = 0;
+    const char* first = trimmed.data();
+    const char* last = first + trimmed.size();
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc{} || end != last) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::string FixedMarks(const WorksheetLines& lines) {
+    std::string marks;
+    for (int line = 1; line <= kLineCount; ++line) {
+        marks += lines.locked(line) ? '+' : '-';
+    }
+    return marks;
+}
+
+void ApplyFixedMarks(std::string_view marks, WorksheetLines& lines) {
+    std::size_t position = 0;
+    for (int line = 1; line <= kLineCount; ++line) {
+        bool plus = false;
+        if (position < marks.size()) {
+            plus = marks[position] == '+';
+            const std::string next = app::CutToChars(marks.substr(position), 1);
+            position += next.empty() ? 1 : next.size();
+        }
+        lines.setLocked(line, plus);
+    }
+}
+
+std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines,
+                                             app::Language language) {
+    std::vector<app::ConfigWrite> writes;
+    writes.reserve(kLineCount + 3);
+    for (int line = 1; line <= kLineCount; ++line) {
+        app::ConfigWrite write;
+        write.Num = line;
+        write.Koeff = lines.coefficientText(line);
+        write.Compound = lines.compoundName(line);
+        write.Mass = lines.massText(line);
+        write.LastLine = lines.LastLine();
+        write.AutoKoeff = lines.AutoKoeff();
+        writes.push_back(std::move(write));
+    }
+    const WindowPlacement place = lines.placement();
+    app::ConfigWrite placement;
+    placement.Num = kPlacementRecord;
+    placement.Koeff = DecimalText(place.left);
+    placement.Compound = DecimalText(place.top);
+    placement.Mass = DecimalText(place.width);
+    placement.LastLine = place.height;
+    placement.AutoKoeff = place.maximized;
+    writes.push_back(std::move(placement));
+
+    app::ConfigWrite languageWrite;
+    languageWrite.Num = kLanguageRecord;
+    languageWrite.Koeff = DecimalText(static_cast<int>(language));
+    writes.push_back(std::move(languageWrite));
+
+    app::ConfigWrite marks;
+    marks.Num = kFixedMarksRecord;
+    marks.Compound = FixedMarks(lines);
+    writes.push_back(std::move(marks));
+    return writes;
+}
+
+std::optional<WindowPlacement> PlacementFromRecord(const app::ConfigRecord& record) {
+    WindowPlacement placement;
+    placement.height = record.LastLine;
+    placement.maximized = record.AutoKoeff;
+    const auto left = DecimalNumber(record.Koeff);
+    const auto top = DecimalNumber(record.Compound);
+    const auto width = DecimalNumber(record.Mass);
+    if (left && top && width) {
+        placement.left = *left;
+        placement.top = *top;
+        placement.width = *width;
+    } else if (!placement.maximized) {
+        return std::nullopt;
+    } else {
+        placement.height = 0; // maximized, with no readable normal place
+    }
+    return placement;
+}
+
+std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record) {
+    const auto number = DecimalNumber(record.Koeff);
+    if (number && *number == static_cast<int>(app::Language::Russian)) {
+        return app::Language::Russian;
+    }
+    if (number && *number == static_cast<int>(app::Language::English)) {
+        return app::Language::English;
+    }
+    return std::nullopt;
+}
+
+int RestoredLastLine(int stored) { return stored >= 1 && stored <= kLineCount ? stored : 0; }
+
+} // namespace molverix::worksheet

@@ -1,0 +1,51 @@
+#pragma once
+
+// The worksheet in CONFIG.DB: the record layout and the pieces of saving and restoring.
+//
+//   Num 1..16   Koeff, Compound, Mass of line n; LastLine and AutoKoeff (the same in every
+//               line record; restoring takes them from line 16)
+//   Num 100     the main window's place: Koeff left, Compound top, Mass width (decimal texts),
+//               LastLine height, AutoKoeff maximized
+//   Num 101     Koeff: the language, "1" Russian or "2" English
+//   Num 103     Compound: sixteen fixed-coefficient marks, "+" locked and "-" free
+//
+// Records 101 to 104 carry other fields that belong to the solution wizard and the preview
+// window; saving the worksheet never touches them. `Worksheet::SaveConf` writes everything below
+// in one transaction, so a failure half way leaves the previous worksheet whole.
+
+#include "app/app_settings.h"
+#include "app/tables.h"
+#include "worksheet/worksheet_lines.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace molverix::worksheet {
+
+constexpr int kPlacementRecord = 100;
+constexpr int kLanguageRecord = 101;
+constexpr int kFixedMarksRecord = 103;
+
+// The sixteen marks, character n "+" when line n's coefficient is locked, "-" otherwise.
+std::string FixedMarks(const WorksheetLines& lines);
+// Locks line n exactly when character n of `marks` is "+"; characters beyond the end of a
+// shorter text count as free. Characters are code points, so a stray non-ASCII character
+// shifts nothing.
+void ApplyFixedMarks(std::string_view marks, WorksheetLines& lines);
+
+// Every field the worksheet saves: line records, placement, language, fixed marks.
+std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines,
+                                             app::Language language);
+
+// The placement of record 100. A maximized window needs no numbers; otherwise nothing when one
+// of left, top or width is not a whole decimal number.
+std::optional<WindowPlacement> PlacementFromRecord(const app::ConfigRecord& record);
+// The language of record 101: nothing unless `Koeff` is "1" or "2" (blanks around allowed).
+std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record);
+
+// A reference line read from the table: 1..16 as stored, anything else 0 (no reference line).
+int RestoredLastLine(int stored);
+
+} // namespace molverix::worksheet

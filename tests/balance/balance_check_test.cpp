@@ -1,0 +1,92 @@
+#include "balance/balance_check.h"
+
+#include "worksheet/chem_fixture.h"
+#include "worksheet/memory_worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace molverix::balance {
+namespace {
+
+using worksheet::LabelColour;
+using worksheet::LabelText;
+
+struct Entry {
+    int line;
+    const char* compound;
+    const char* coefficient;
+};
+
+struct CheckCase {
+    const char* name;
+    std::vector<Entry> entries;
+    bool balanced;
+    std::vector<std::string> unbalanced;
+    std::vector<std::string> balancedElements;
+};
+
+TEST(BalanceCheckTest, ChecksEveryElement) {
+    const CheckCase cases[] = {
+        {"empty worksheet", {}, true, {}, {}},
+        {"balanced water", {{1, "H2", "2"}, {2, "O2", "1"}, {9, "H2O", "2"}}, true, {}, {"H", "O"}},
+        {"oxygen short", {{1, "H2", "1"}, {2, "O2", "1"}, {9, "H2O", "1"}}, false, {"O"}, {"H"}},
+        {"a product without coefficient is not counted",
+         {{1, "H2", "1"}, {2, "O2", "1"}, {9, "H2O", ""}}, false, {"H", "O"}, {}},
+        {"an unreadable coefficient is not counted",
+         {{1, "H2", "2"}, {2, "O2", "1"}, {9, "H2O", "two"}}, false, {"H", "O"}, {}},
+        {"a coefficient of 0 counts",
+         {{1, "H2", "2"}, {2, "O2", "1"}, {3, "CH4", "0"}, {9, "H2O", "2"}}, true, {},
+         {"H", "C", "O"}},
+        {"blanks around the coefficient",
+         {{1, "H2", " 2 "}, {2, "O2", "1"}, {9, "H2O", "2,0"}}, true, {}, {"H", "O"}},
+        {"inside the tolerance per atom",
+         {{1, "H2", "2.0000009"}, {2, "O2", "1"}, {9, "H2O", "2"}}, true, {}, {"H", "O"}},
+        {"beyond the tolerance per atom",
+         {{1, "H2", "2.0000011"}, {2, "O2", "1"}, {9, "H2O", "2"}}, false, {"H"}, {"O"}},
+        {"a compound without composition adds nothing",
+         {{1, "Fe", "1"}, {2, "S", "1"}, {9, "FeS", "1"}, {10, "NaCl", ""}}, true, {}, {"S", "Fe"}},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ChemFixture chem;
+        worksheet::MemoryWorksheet lines;
+        chem.fillItems(lines);
+        for (const Entry& e : c.entries) {
+            lines.selectCompound(e.line, e.compound);
+            lines.setCoefficientText(e.line, e.coefficient);
+        }
+        const BalanceResult result = Balance(lines, chem.catalog());
+        EXPECT_EQ(result.balanced, c.balanced);
+        EXPECT_EQ(result.unbalanced, c.unbalanced);
+        EXPECT_EQ(result.balancedElements, c.balancedElements);
+    }
+}
+
+TEST(BalanceCheckTest, LabelAndDialog) {
+    EXPECT_EQ(BalanceLabel(true, false, app::Language::Russian),
+              (LabelText{"Материальный баланс ПОЛНЫЙ", LabelColour::WindowText}));
+    EXPECT_EQ(BalanceLabel(true, false, app::Language::English),
+              (LabelText{"Balance Ok", LabelColour::WindowText}));
+    EXPECT_EQ(BalanceLabel(true, true, app::Language::English),
+              (LabelText{"", LabelColour::WindowText}));
+    EXPECT_EQ(BalanceLabel(false, true, app::Language::Russian),
+              (LabelText{"Материальный баланс НЕПОЛНЫЙ", LabelColour::Alert}));
+    EXPECT_TRUE(IsNotBalancedText("Balance is NOT FULL"));
+    EXPECT_FALSE(IsNotBalancedText("Balance Ok"));
+
+    BalanceResult none{false, {"H", "O"}, {}};
+    const BalanceDialog hidden = BalanceDialogOf(none);
+    EXPECT_EQ(hidden.Label2, "H, O");
+    EXPECT_EQ(hidden.Label4, "");
+    EXPECT_FALSE(hidden.Label3);
+    BalanceResult some{false, {"O"}, {"H", "Fe"}};
+    const BalanceDialog shown = BalanceDialogOf(some);
+    EXPECT_EQ(shown.Label4, "H, Fe");
+    EXPECT_TRUE(shown.Label3);
+}
+
+} // namespace
+} // namespace molverix::balance

@@ -1,0 +1,220 @@
+#include "balance/balancing.h"
+
+#include "worksheet/chem_fixture.h"
+#include "worksheet/line_tests.h"
+#include "worksheet/memory_worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace molverix::balance {
+namespace {
+
+using worksheet::LabelColour;
+using worksheet::MemoryWorksheet;
+
+struct Entry {
+    int line;
+    const char* compound;
+    const char* coefficient = "";
+    bool locked = false;
+};
+
+struct BalancingCase {
+    const char* name;
+    std::vector<Entry> entries;
+    SolutionVerdict verdict;
+    std::map<int, std::string> coefficients; // expected texts after the pass
+    bool completed = true;                   // the pass ran to the end (mass calculation next)
+    std::vector<std::string> reagentsOnly = {};
+    std::vector<std::string> productsOnly = {};
+    int explanation = 0; // 5 or 6: which of Label5 / Label6 the reasons dialog shows
+};
+
+TEST(BalancingTest, BalancesTheWorksheet) {
+    const BalancingCase cases[] = {
+        {"water", {{1, "H2"}, {2, "O2"}, {9, "H2O"}}, SolutionVerdict::Unique,
+         {{1, "2"}, {2, "1"}, {9, "2"}}},
+        {"methane burning",
+         {{1, "CH4"}, {2, "O2"}, {9, "CO2"}, {10, "H2O"}},
+         SolutionVerdict::Unique,
+         {{1, "1"}, {2, "2"}, {9, "1"}, {10, "2"}}},
+        {"water and peroxide: several, scaled by 2",
+         {{1, "H2"}, {2, "O2"}, {9, "H2O"}, {10, "H2O2"}},
+         SolutionVerdict::Several,
+         {{1, "4"}, {2, "3"}, {9, "2"}, {10, "2"}}},
+        {"oxygen written on the wrong side", {{1, "H2"}, {9, "O2"}, {10, "H2O"}},
+         SolutionVerdict::Unique, {{1, "2"}, {9, "-1"}, {10, "2"}}},
+        {"everything a reagent: the sign is turned", {{1, "H2"}, {2, "O2"}, {3, "H2O"}},
+         SolutionVerdict::Unique, {{1, "2"}, {2, "1"}, {3, "-2"}}},
+        {"hydrogen locked at 3: no whole-number scaling",
+         {{1, "H2", "3", true}, {2, "O2"}, {9, "H2O"}},
+         SolutionVerdict::Unique,
+         {{1, "3"}, {2, "1.5"}, {9, "3"}}},
+        {"hydrogen locked at 2", {{1, "H2", "2", true}, {2, "O2"}, {9, "H2O"}},
+         SolutionVerdict::Unique, {{1, "2"}, {2, "1"}, {9, "2"}}},
+        {"locked product with a comma", {{1, "H2"}, {2, "O2"}, {9, "H2O", "0,5", true}},
+         SolutionVerdict::Unique, {{1, "0.5"}, {2, "0.25"}, {9, "0,5"}}},
+        {"contradicting locks",
+         {{1, "H2", "1", true}, {2, "O2", "7"}, {9, "H2O", "3", true}},
+         SolutionVerdict::None,
+         {{1, "1"}, {2, "7"}, {9, "3"}},
+         true,
+         {},
+         {},
+         6},
+        {"elements on one side only", {{1, "H2", "5"}, {9, "O2"}}, SolutionVerdict::None,
+         {{1, "5"}, {9, ""}}, true, {"H"}, {"O"}, 0},
+        {"the proportions cannot be kept", {{1, "H2O"}, {9, "H2O2"}}, SolutionVerdict::None,
+         {{1, ""}, {9, ""}}, true, {}, {}, 5},
+        {"a single compound: no pass", {{1, "H2", "7"}}, SolutionVerdict::None, {{1, "7"}},
+         false, {"H"}, {}, 0},
+        {"only locked lines: no pass", {{1, "H2", "2", true}}, SolutionVerdict::None,
+         {{1, "2"}}, false, {"H"}, {}, 0},
+        {"a compound that cannot take part gets an empty coefficient",
+         {{1, "H2"}, {2, "O2"}, {9, "H2O"}, {10, "CH4", "9"}},
+         SolutionVerdict::Unique,
+         {{1, "2"}, {2, "1"}, {9, "2"}, {10, ""}}},
+        {"a lock on a blank compound is no lock",
+         {{1, "H2"}, {2, "O2"}, {3, "", "5", true}, {9, "H2O"}},
+         SolutionVerdict::Unique,
+         {{1, "2"}, {2, "1"}, {3, ""}, {9, "2"}}},
+        {"values never whole up to 19 keep decimals",
+         {{1, "H2.1"}, {2, "O2"}, {9, "H2O"}},
+         SolutionVerdict::Unique,
+         {{1, "1.904762"}, {2, "1"}, {9, "2"}}},
+        {"iron sulphide", {{1, "Fe"}, {2, "S"}, {9, "FeS"}}, SolutionVerdict::Unique,
+         {{1, "1"}, {2, "1"}, {9, "1"}}},
+        {"permanganate and hydrochloric acid",
+         {{1, "KMnO4"}, {2, "HCl"}, {9, "KCl"}, {10, "MnCl2"}, {11, "Cl2"}, {12, "H2O"}},
+         SolutionVerdict::Unique,
+         {{1, "2"}, {2, "16"}, {9, "2"}, {10, "2"}, {11, "5"}, {12, "8"}}},
+    };
+    for (const BalancingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ChemFixture chem;
+        MemoryWorksheet lines;
+        chem.fillItems(lines);
+        for (const Entry& e : c.entries) {
+            lines.selectCompound(e.line, e.compound);
+            lines.setCoefficientText(e.line, e.coefficient);
+            lines.setLocked(e.line, e.locked);
+        }
+        Balancer balancer;
+        EXPECT_EQ(balancer.GetSolution(lines, chem.catalog(), app::Language::English), c.completed);
+        EXPECT_EQ(balancer.verdict(), c.verdict);
+        EXPECT_FALSE(lines.Updating());
+        EXPECT_EQ(lines.waitDepth(), 0);
+        for (const auto& [line, text] : c.coefficients) {
+            EXPECT_EQ(lines.coefficientText(line), text) << "line " << line;
+        }
+        const char* expectedLabel = c.verdict == SolutionVerdict::Unique    ? "One Solution"
+                                    : c.verdict == SolutionVerdict::Several ? "Several solutions"
+                                                                            : "No solution";
+        EXPECT_EQ(lines.solutionLabel().text, expectedLabel);
+        if (c.verdict == SolutionVerdict::None) {
+            const SolutionReasons reasons =
+                balancer.Reasons(worksheet::GetNumFixed(lines), chem.catalog());
+            EXPECT_EQ(reasons.reagentsOnly, c.reagentsOnly);
+            EXPECT_EQ(reasons.productsOnly, c.productsOnly);
+            EXPECT_EQ(reasons.Label1, !c.reagentsOnly.empty());
+            EXPECT_EQ(reasons.Label3, !c.productsOnly.empty());
+            EXPECT_EQ(reasons.Label5, c.explanation == 5);
+            EXPECT_EQ(reasons.Label6, c.explanation == 6);
+        }
+    }
+}
+
+TEST(BalancingTest, ReturnsAtOnceWhileTheSolutionIsCurrent) {
+    testing::ChemFixture chem;
+    MemoryWorksheet lines;
+    chem.fillItems(lines);
+    lines.selectCompound(1, "H2");
+    lines.selectCompound(2, "O2");
+    lines.selectCompound(9, "H2O");
+    Balancer balancer;
+    ASSERT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
+    lines.setCoefficientText(2, "typed");
+    EXPECT_FALSE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    EXPECT_EQ(lines.coefficientText(2), "typed");
+    balancer.ClearSolution();
+    EXPECT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    EXPECT_EQ(lines.coefficientText(2), "1");
+}
+
+TEST(BalancingTest, ACompoundNoLongerInTheTableLosesItsCoefficient) {
+    testing::ChemFixture chem;
+    MemoryWorksheet lines;
+    chem.fillItems(lines);
+    lines.selectCompound(1, "H2");
+    lines.selectCompound(2, "O2");
+    lines.selectCompound(9, "H2O");
+    lines.selectCompound(10, "NaCl");
+    lines.setCoefficientText(10, "3");
+    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->ID));
+    Balancer balancer;
+    ASSERT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    EXPECT_EQ(lines.coefficientText(10), "");
+    EXPECT_EQ(lines.coefficientText(9), "2");
+}
+
+TEST(BalancingTest, ElementNumbersWithoutARowAreSkipped) {
+    testing::ChemFixture chem;
+    app::CompoundRecord odd;
+    odd.Name = "H2X";
+    odd.N = {1, 111, 999, -5, 0, 0, 0, 0};
+    odd.K = {2, 1, 1, 1, 0, 0, 0, 0};
+    chem.compounds().insert(odd);
+    MemoryWorksheet lines;
+    chem.fillItems(lines);
+    lines.selectCompound(1, "H2X");
+    lines.selectCompound(9, "H2");
+    Balancer balancer;
+    ASSERT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    EXPECT_EQ(lines.coefficientText(1), "1");
+    EXPECT_EQ(lines.coefficientText(9), "1");
+}
+
+TEST(BalancingTest, SolutionLabelTextsAndColours) {
+    EXPECT_EQ(SolutionLabel(false, SolutionVerdict::Unique, app::Language::Russian),
+              (worksheet::LabelText{"", LabelColour::Unchanged}));
+    EXPECT_EQ(SolutionLabel(true, SolutionVerdict::Several, app::Language::Russian),
+              (worksheet::LabelText{"Решение НЕ единственно", LabelColour::WindowText}));
+    EXPECT_EQ(SolutionLabel(true, SolutionVerdict::None, app::Language::Russian),
+              (worksheet::LabelText{"Решение отсутствует", LabelColour::Alert}));
+    EXPECT_TRUE(IsNoSolutionText("No solution"));
+    EXPECT_TRUE(IsNoSolutionText("Решение отсутствует"));
+    EXPECT_FALSE(IsNoSolutionText("One Solution"));
+}
+
+TEST(BalancingTest, CoefficientTextFormat) {
+    const struct {
+        const char* name;
+        long double value;
+        const char* text;
+    } cases[] = {
+        {"whole", 2, "2"},
+        {"half", 0.5L, "0.5"},
+        {"ten keeps its zero", 10, "10"},
+        {"a third", 1.0L / 3, "0.333333"},
+        {"negative", -1.25L, "-1.25"},
+        {"hundred", 100, "100"},
+        {"below the zero tolerance", 4.9e-7L, ""},
+        {"negative below the zero tolerance", -4.9e-7L, ""},
+        {"rounds to the sixth decimal", 1.0000004L, "1"},
+        {"not a number", std::numeric_limits<long double>::quiet_NaN(), ""},
+        {"infinite", std::numeric_limits<long double>::infinity(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CoefficientText(c.value), c.text);
+    }
+}
+
+} // namespace
+} // namespace molverix::balance

@@ -1,0 +1,74 @@
+#include "balance/divide_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace molverix::balance {
+namespace {
+
+TEST(DivideRulesTest, OpeningSetsTheLimitsAndProposesTheClickedCount) {
+    const auto proposal = OpenDivide(500, {1, 500, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(proposal);
+    EXPECT_DOUBLE_EQ(proposal->SmallDivisorLimit, 5);
+    EXPECT_DOUBLE_EQ(proposal->LargeDivisorLimit, 10000);
+    EXPECT_EQ(proposal->Edit1, "500");
+    EXPECT_FALSE(OpenDivide(0, {1, 2, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(OpenDivide(-1, {1, 2, 0, 0, 0, 0, 0, 0}));
+    const auto noPositive = OpenDivide(1, {0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(noPositive);
+    EXPECT_EQ(noPositive->SmallDivisorLimit, 0);
+    EXPECT_EQ(noPositive->LargeDivisorLimit, 0);
+}
+
+TEST(DivideRulesTest, ChecksTheDivisorInTheDialogsOrder) {
+    const struct {
+        const char* name;
+        Counts counts;
+        const char* text;
+        DivisorCheck check;
+    } cases[] = {
+        {"plain division", {2, 2, 8}, "2", DivisorCheck::Accept},
+        {"largest count would pass 100", {1, 500}, "2", DivisorCheck::TooSmall},
+        {"smallest count would look like zero", {0.001, 1}, "100", DivisorCheck::TooLarge},
+        {"both limits: the small question first", {0.001, 500}, "2", DivisorCheck::TooSmall},
+        {"zero", {2, 4}, "0", DivisorCheck::Invalid},
+        {"negative", {2, 4}, "-2", DivisorCheck::Invalid},
+        {"letters", {2, 4}, "abc", DivisorCheck::Invalid},
+        {"empty", {2, 4}, "", DivisorCheck::Invalid},
+        {"decimal comma", {2, 4}, "0,5", DivisorCheck::Accept},
+        {"decimal comma with a large count", {2, 60}, "0,5", DivisorCheck::TooSmall},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto limits = OpenDivide(c.counts[0], c.counts);
+        ASSERT_TRUE(limits);
+        double divisor = -1;
+        EXPECT_EQ(CheckDivisor(c.text, *limits, divisor), c.check);
+    }
+    double divisor = 0;
+    ASSERT_EQ(CheckDivisor("0,5", *OpenDivide(2, {2, 4}), divisor), DivisorCheck::Accept);
+    EXPECT_EQ(divisor, 0.5);
+}
+
+TEST(DivideRulesTest, DividesEveryCountAndKeepsZeros) {
+    EXPECT_EQ(DivideCounts({2, 2, 8, 0, 0, 0, 0, 0}, 2), (Counts{1, 1, 4, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(DivideCounts({1, 3, 0, 0, 0, 0, 0, 0}, 0.5), (Counts{2, 6, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(DivideRulesTest, GeneralNumberText) {
+    EXPECT_EQ(GeneralNumberText(2), "2");
+    EXPECT_EQ(GeneralNumberText(0.5), "0.5");
+    EXPECT_EQ(GeneralNumberText(1.23456), "1.23456");
+    EXPECT_EQ(GeneralNumberText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(GeneralNumberText(1e-5), "1E-5");
+    EXPECT_EQ(GeneralNumberText(1.5e20), "1.5E20");
+}
+
+TEST(DivideRulesTest, LockMenuEnablesTheOtherCommand) {
+    EXPECT_TRUE(PopupMenu1Popup(false).N5);
+    EXPECT_FALSE(PopupMenu1Popup(false).N6);
+    EXPECT_FALSE(PopupMenu1Popup(true).N5);
+    EXPECT_TRUE(PopupMenu1Popup(true).N6);
+}
+
+} // namespace
+} // namespace molverix::balance

@@ -1,0 +1,91 @@
+#pragma once
+
+// A small chemistry on disk for the worksheet and balancing tests: an element table with round
+// atomic masses (H 1, C 12, O 16, ...) and a compound table, both real SQLite files in a fresh
+// directory, and a worksheet in memory whose compound lists are built from that table.
+
+#include "app/tables.h"
+#include "chem/composition.h"
+#include "chem/elements.h"
+#include "chem/formula.h"
+#include "support/temp_dir.h"
+#include "worksheet/compound_catalog.h"
+#include "worksheet/compound_items.h"
+#include "worksheet/memory_worksheet.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace molverix::testing {
+
+inline std::vector<app::ElementRecord> FixtureElements() {
+    const struct {
+        int number;
+        const char* symbol;
+        double mass;
+    } rows[] = {{1, "H", 1},   {6, "C", 12},  {7, "N", 14},  {8, "O", 16},   {11, "Na", 23},
+                {16, "S", 32}, {17, "Cl", 35.5}, {19, "K", 39}, {25, "Mn", 55}, {26, "Fe", 56}};
+    std::vector<app::ElementRecord> records;
+    for (const auto& row : rows) {
+        app::ElementRecord record;
+        record.Number = row.number;
+        record.Element = row.symbol;
+        record.Mass = row.mass;
+        records.push_back(record);
+    }
+    return records;
+}
+
+inline const std::vector<std::string>& FixtureCompoundNames() {
+    static const std::vector<std::string> names = {
+        "H2",  "O2",  "H2O",   "H2O2", "CH4", "CO2",   "C",   "Fe",  "S",  "FeS",
+        "H2S", "KMnO4", "HCl", "KCl",  "MnCl2", "Cl2", "NaCl", "H2.1"};
+    return names;
+}
+
+class ChemFixture {
+public:
+    explicit ChemFixture(const std::vector<std::string>& names = FixtureCompoundNames()) {
+        app::ElementTable::create(m_dir.file(app::ElementTable::kFileName), FixtureElements());
+        m_elements = chem::Elements::load(m_dir.str());
+        std::vector<app::CompoundRecord> records;
+        for (const std::string& name : names) {
+            app::CompoundRecord record;
+            record.Name = name;
+            chem::Composition composition{};
+            // A name that is no formula (a description) is stored without composition.
+            if (chem::NameToFormula(m_elements, name, composition)) {
+                chem::StoreComposition(composition, record);
+            }
+            records.push_back(record);
+        }
+        app::CompoundTable::create(m_dir.file(app::CompoundTable::kFileName), records);
+        app::ConfigTable::create(m_dir.file(app::ConfigTable::kFileName));
+        m_compounds.emplace(app::CompoundTable::open(m_dir.str()));
+        m_config.emplace(app::ConfigTable::open(m_dir.str()));
+        m_catalog.emplace(*m_compounds, m_elements);
+    }
+
+    const TempDir& dir() const { return m_dir; }
+    const chem::Elements& elements() const { return m_elements; }
+    app::CompoundTable& compounds() { return *m_compounds; }
+    app::ConfigTable& config() { return *m_config; }
+    worksheet::TableCatalog& catalog() { return *m_catalog; }
+
+    // Gives `lines` the compound list of the table (as BuildItems does) without restoring.
+    void fillItems(worksheet::MemoryWorksheet& lines) {
+        lines.setCompoundItems(
+            worksheet::BuildCompoundItems(m_catalog->Names(), app::Language::Russian).items);
+    }
+
+private:
+    TempDir m_dir;
+    chem::Elements m_elements;
+    std::optional<app::CompoundTable> m_compounds;
+    std::optional<app::ConfigTable> m_config;
+    std::optional<worksheet::TableCatalog> m_catalog;
+};
+
+} // namespace molverix::testing
