@@ -30,7 +30,22 @@ std::size_t Elements::SymbolHash::operator()(std::string_view text) const noexce
     return std::hash<std::string_view>{}(text);
 }
 
+std::size_t Elements::letterIndex(std::string_view symbol) {
+    if (symbol.empty() || symbol.size() > 2 || symbol[0] < 'A' || symbol[0] > 'Z') {
+        return kLetterSymbols;
+    }
+    const std::size_t capital = static_cast<std::size_t>(symbol[0] - 'A');
+    if (symbol.size() == 1) {
+        return capital * 27;
+    }
+    if (symbol[1] < 'a' || symbol[1] > 'z') {
+        return kLetterSymbols;
+    }
+    return capital * 27 + 1 + static_cast<std::size_t>(symbol[1] - 'a');
+}
+
 Elements::Elements(std::vector<app::ElementRecord> records) {
+    m_numberByLetters.fill(-1);
     // Key order, as the table hands its records out; among equal numbers the first one stays.
     std::stable_sort(records.begin(), records.end(),
                      [](const app::ElementRecord& a, const app::ElementRecord& b) {
@@ -56,7 +71,11 @@ Elements::Elements(std::vector<app::ElementRecord> records) {
             continue;
         }
         m_longestSymbol = std::max(m_longestSymbol, symbol.size());
-        // emplace keeps the first, lower-numbered element of a repeated symbol.
+        // The first, lower-numbered element of a repeated symbol answers.
+        if (const std::size_t letters = letterIndex(symbol);
+            letters < kLetterSymbols && m_numberByLetters[letters] < 0) {
+            m_numberByLetters[letters] = record.Number;
+        }
         m_numberBySymbol.emplace(std::move(symbol), record.Number);
     }
 }
@@ -78,6 +97,9 @@ const app::ElementRecord* Elements::find(int number) const {
 }
 
 int Elements::numberOf(std::string_view symbol) const {
+    if (const std::size_t letters = letterIndex(symbol); letters < kLetterSymbols) {
+        return m_numberByLetters[letters];
+    }
     std::array<char, kShortSymbolBytes> buffer{};
     std::size_t length = 0;
     bool hasBlank = false;

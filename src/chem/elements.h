@@ -16,6 +16,7 @@
 
 #include "app/tables.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ std::string RemoveBlanks(std::string_view text);
 class Elements {
 public:
     // An empty table: every number gives "--", every non-empty symbol -1.
-    Elements() = default;
+    Elements() : Elements(std::vector<app::ElementRecord>{}) {}
 
     // Builds the table from records (tests, the table generator). Records are taken in order of
     // `Number`, as the table file hands them out. A record whose number is below 1 or above
@@ -66,7 +67,12 @@ private:
         std::size_t operator()(std::string_view text) const noexcept;
     };
 
+    // Symbols of a capital and an optional small letter (every real symbol) by a direct index.
+    static constexpr std::size_t kLetterSymbols = 26 * 27;
+    static std::size_t letterIndex(std::string_view symbol);
+
     std::vector<app::ElementRecord> m_records;
+    std::array<int, kLetterSymbols> m_numberByLetters{};
     std::vector<int> m_indexByNumber; // element number -> index into m_records, -1 for none
     std::unordered_map<std::string, int, SymbolHash, std::equal_to<>> m_numberBySymbol;
     std::size_t m_longestSymbol = 0; // bytes, blanks removed

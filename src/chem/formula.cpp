@@ -3,6 +3,8 @@
 #include "app/text_helpers.h"
 #include "chem/elements.h"
 
+#include <cstdint>
+
 namespace molverix::chem {
 
 namespace {
@@ -41,13 +43,37 @@ std::size_t numberRunEnd(std::string_view text, std::size_t from) {
     return from;
 }
 
+// Whole-number runs of up to this many digits are exact in a double and read directly.
+constexpr std::size_t kDirectDigits = 15;
+
+// A run of number characters read as `TextToReal` reads it. The common whole counts ("2",
+// "10") take a shortcut with the same, exact, result.
+bool readNumber(std::string_view run, double& value) {
+    if (run.size() <= kDirectDigits) {
+        std::uint64_t whole = 0;
+        bool digitsOnly = true;
+        for (const char c : run) {
+            if (c < '0' || c > '9') {
+                digitsOnly = false;
+                break;
+            }
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (digitsOnly) {
+            value = static_cast<double>(whole);
+            return true;
+        }
+    }
+    return app::TextToReal(run, value);
+}
+
 // A count or multiplier after a symbol or a group: `factor` stays as it is without a run.
 bool readCount(std::string_view text, std::size_t& p, double& factor) {
     const std::size_t end = numberRunEnd(text, p);
     if (end == p) {
         return true;
     }
-    const bool read = app::TextToReal(text.substr(p, end - p), factor);
+    const bool read = readNumber(text.substr(p, end - p), factor);
     p = end;
     return read;
 }
@@ -82,7 +108,7 @@ bool parseFormula(const Elements& elements, std::string_view text, Composition& 
             }
             const std::size_t runEnd = numberRunEnd(text, 0);
             double multiplier = 0.0;
-            if (runEnd >= length || !app::TextToReal(text.substr(0, runEnd), multiplier)) {
+            if (runEnd >= length || !readNumber(text.substr(0, runEnd), multiplier)) {
                 return false;
             }
             std::size_t scopeEnd = runEnd;

@@ -39,8 +39,12 @@ std::optional<std::string> readFile(const fs::path& path) {
 // Writes one table through `create` at a temporary name beside the target, then renames it.
 void writeAtomically(const fs::path& target,
                      const std::function<void(const std::string&)>& create) {
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + "." +
-                                                       std::to_string(::getpid()) + ".tmp");
+    std::string name = target.filename().string();
+    name.insert(0, 1, '.');
+    name += '.';
+    name += std::to_string(::getpid());
+    name += ".tmp";
+    const fs::path temporary = target.parent_path() / name;
     try {
         create(temporary.string());
         fs::rename(temporary, target);
