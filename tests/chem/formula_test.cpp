@@ -18,6 +18,8 @@ std::atomic<bool> g_countAllocations{false};
 std::atomic<int> g_allocations{0};
 } // namespace
 
+// Every replaceable form that ends in malloc/free is replaced, so that no allocation made by the
+// runtime's own operator is released by ours.
 void* operator new(std::size_t size) {
     if (g_countAllocations) {
         ++g_allocations;
@@ -27,10 +29,34 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_countAllocations) {
+        ++g_allocations;
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 
@@ -161,6 +187,14 @@ TEST(FormulaParserTest, ClearsTheCompositionFirst) {
 }
 
 TEST(FormulaParserTest, ParsesWithoutHeapAllocation) {
+    // The counter sees a real allocation.
+    g_allocations = 0;
+    g_countAllocations = true;
+    const std::string* probe = new std::string(100, 'x');
+    g_countAllocations = false;
+    delete probe;
+    ASSERT_GE(g_allocations, 1);
+
     const std::string texts[] = {"K4[Fe(CN)6]*3H2O", "CuSO4*5H2O", "CH3COOH", "(H2O",
                                  std::string(127, '(') + "H" + std::string(127, ')')};
     for (const std::string& text : texts) {
