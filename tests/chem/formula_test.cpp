@@ -187,6 +187,7 @@ TEST(FormulaParserTest, ClearsTheCompositionFirst) {
 }
 
 TEST(FormulaParserTest, ParsesWithoutHeapAllocation) {
+    const auto& elements = DeliveredElements(); // read before counting
     // The counter sees a real allocation.
     g_allocations = 0;
     g_countAllocations = true;
@@ -202,7 +203,7 @@ TEST(FormulaParserTest, ParsesWithoutHeapAllocation) {
         Composition composition;
         g_allocations = 0;
         g_countAllocations = true;
-        NameToFormula(DeliveredElements(), text, composition);
+        NameToFormula(elements, text, composition);
         g_countAllocations = false;
         EXPECT_EQ(g_allocations, 0);
     }
