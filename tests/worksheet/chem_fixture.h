@@ -41,7 +41,7 @@ inline std::vector<app::ElementRecord> FixtureElements() {
 inline const std::vector<std::string>& FixtureCompoundNames() {
     static const std::vector<std::string> names = {
         "H2",  "O2",  "H2O",   "H2O2", "CH4", "CO2",   "C",   "Fe",  "S",  "FeS",
-        "H2S", "KMnO4", "HCl", "KCl",  "MnCl2", "Cl2", "NaCl", "H2.1"};
+        "H2S", "KMnO4", "HCl", "KCl",  "MnCl2", "Cl2", "NaCl", "H2.1", "Раствор"};
     return names;
 }
 

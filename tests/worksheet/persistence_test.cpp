@@ -1,0 +1,244 @@
+#include "worksheet/worksheet.h"
+
+#include "app/tables.h"
+#include "worksheet/chem_fixture.h"
+#include "worksheet/memory_worksheet.h"
+#include "worksheet/worksheet_store.h"
+
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace molverix::worksheet {
+namespace {
+
+// One run of the program on the fixture's table directory: its own worksheet table connection,
+// lines and worksheet, started as the main window starts (marks first, then the rebuild).
+struct ProgramRun {
+    explicit ProgramRun(testing::ChemFixture& chem,
+                 app::Language language = app::Language::Russian)
+        : config(app::ConfigTable::open(chem.dir().str())),
+          sheet(lines, chem.catalog(), &config, language) {}
+
+    std::optional<app::Language> start() {
+        sheet.RestoreFixedMarks();
+        return sheet.BuildItems();
+    }
+    void choose(int line, const std::string& compound) {
+        lines.selectCompound(line, compound);
+        sheet.CB_All_Change(line, false);
+    }
+
+    app::ConfigTable config;
+    MemoryWorksheet lines;
+    Worksheet sheet;
+};
+
+void Exec(const testing::ChemFixture& chem, const std::string& sql) {
+    SQLite::Database db(chem.dir().file(app::ConfigTable::kFileName), SQLite::OPEN_READWRITE);
+    db.exec(sql);
+}
+
+TEST(PersistenceTest, RoundTripOfTheWholeWorksheet) {
+    testing::ChemFixture chem;
+    {
+        ProgramRun first(chem);
+        EXPECT_FALSE(first.start());
+        first.lines.setAutoKoeff(true);
+        first.sheet.AutoKoeffClick();
+        first.choose(1, "H2");
+        first.choose(2, "O2");
+        first.choose(9, "H2O");
+        first.lines.setCoefficientText(2, "1");
+        first.sheet.K_All_Change(2);
+        first.lines.setMassText(1, "4");
+        first.sheet.E_All_Change(1);
+        first.lines.setPlacement({116, 93, 640, 420, false});
+        first.sheet.setLanguage(app::Language::English);
+        first.sheet.SaveConf();
+    }
+    ProgramRun second(chem);
+    EXPECT_EQ(second.start(), app::Language::English);
+    EXPECT_EQ(second.sheet.language(), app::Language::English);
+    const char* compounds[] = {"H2", "O2", "H2O"};
+    const int usedLines[] = {1, 2, 9};
+    const char* coefficients[] = {"2", "1", "2"};
+    const char* masses[] = {"4", "32.00000", "36.00000"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(usedLines[i]);
+        EXPECT_EQ(second.lines.compoundName(usedLines[i]), compounds[i]);
+        EXPECT_EQ(second.lines.coefficientText(usedLines[i]), coefficients[i]);
+        EXPECT_EQ(second.lines.massText(usedLines[i]), masses[i]);
+    }
+    EXPECT_EQ(second.lines.compoundIndex(3), 0);
+    for (int line = 1; line <= kLineCount; ++line) {
+        EXPECT_EQ(second.lines.locked(line), line == 2) << line;
+        EXPECT_EQ(second.lines.reference(line), line == 1) << line;
+    }
+    EXPECT_EQ(second.lines.LastLine(), 1);
+    EXPECT_TRUE(second.lines.AutoKoeff());
+    EXPECT_EQ(second.lines.placement(), (WindowPlacement{116, 93, 640, 420, false}));
+    // The labels of the rebuild are in the restored language.
+    EXPECT_EQ(second.lines.balanceLabel().text, "Balance Ok");
+
+    // The same worksheet in the new language: the rebuild finds nothing more to switch.
+    second.sheet.setLanguage(app::Language::English);
+    EXPECT_FALSE(second.sheet.BuildItems());
+    EXPECT_EQ(second.lines.compoundItems()[1], "New compound");
+
+    second.lines.setPlacement({1, 2, 3, 4, true});
+    second.sheet.SaveConf();
+    ProgramRun third(chem);
+    EXPECT_EQ(third.start(), app::Language::English);
+    EXPECT_TRUE(third.lines.placement().maximized);
+}
+
+TEST(PersistenceTest, RecordLayout) {
+    testing::ChemFixture chem;
+    ProgramRun run(chem);
+    (void)run.start();
+    run.lines.setAutoKoeff(false);
+    run.choose(16, "NaCl");
+    run.lines.setCoefficientText(16, "12345678901");
+    run.lines.setMassText(16, std::string(25, '7'));
+    run.lines.setLocked(4, true);
+    run.lines.setLastLine(16);
+    run.lines.setPlacement({-8, 12, 1024, 700, true});
+    run.sheet.SaveConf();
+
+    const auto line16 = run.config.read(16);
+    ASSERT_TRUE(line16);
+    EXPECT_EQ(line16->Koeff, "1234567890");
+    EXPECT_EQ(line16->Compound, "NaCl");
+    EXPECT_EQ(line16->Mass, std::string(20, '7'));
+    EXPECT_EQ(line16->LastLine, 16);
+    EXPECT_FALSE(line16->AutoKoeff);
+    const auto line3 = run.config.read(3);
+    EXPECT_EQ(line3->LastLine, 16);
+    EXPECT_EQ(line3->Compound, "  ");
+    const auto placement = run.config.read(kPlacementRecord);
+    EXPECT_EQ(placement->Koeff, "-8");
+    EXPECT_EQ(placement->Compound, "12");
+    EXPECT_EQ(placement->Mass, "1024");
+    EXPECT_EQ(placement->LastLine, 700);
+    EXPECT_TRUE(placement->AutoKoeff);
+    EXPECT_EQ(run.config.read(kLanguageRecord)->Koeff, "1");
+    EXPECT_EQ(run.config.read(kFixedMarksRecord)->Compound, "---+------------");
+}
+
+TEST(PersistenceTest, SaveConfIsOneTransaction) {
+    testing::ChemFixture chem;
+    ProgramRun run(chem);
+    (void)run.start();
+    run.choose(1, "H2");
+    run.sheet.SaveConf();
+    // The table refuses the fixed marks, the last record of a save.
+    Exec(chem, "CREATE TRIGGER refuse_marks BEFORE UPDATE ON CONFIG WHEN NEW.Num = 103 "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    run.choose(1, "O2");
+    run.lines.setCoefficientText(5, "9");
+    EXPECT_THROW(run.sheet.SaveConf(), app::TableError);
+    EXPECT_EQ(run.config.read(1)->Compound, "H2");
+    EXPECT_EQ(run.config.read(5)->Koeff, "");
+}
+
+TEST(PersistenceTest, FixedMarks) {
+    const struct {
+        const char* name;
+        std::optional<std::string> marks;
+        std::vector<int> locked;
+    } cases[] = {
+        {"no record 103", std::nullopt, {}},
+        {"three marks", "+-+", {1, 3}},
+        {"all sixteen", "++++++++++++++++", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"a Cyrillic character takes one place", "ё+", {2}},
+        {"longer text", "-----------------+", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ChemFixture chem;
+        if (c.marks) {
+            app::ConfigTable config = app::ConfigTable::open(chem.dir().str());
+            app::ConfigWrite write;
+            write.Num = kFixedMarksRecord;
+            write.Compound = *c.marks;
+            config.write({write});
+        }
+        ProgramRun run(chem);
+        for (int line = 1; line <= kLineCount; ++line) {
+            run.lines.setLocked(line, true);
+        }
+        run.sheet.RestoreFixedMarks();
+        for (int line = 1; line <= kLineCount; ++line) {
+            const bool expected =
+                std::find(c.locked.begin(), c.locked.end(), line) != c.locked.end();
+            EXPECT_EQ(run.lines.locked(line), expected) << line;
+        }
+    }
+}
+
+TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
+    testing::ChemFixture chem;
+    {
+        ProgramRun run(chem);
+        (void)run.start();
+        run.choose(3, "NaCl");
+        run.lines.setCoefficientText(3, "3");
+        run.lines.setPlacement({5, 6, 7, 8, false});
+        run.sheet.SaveConf();
+    }
+    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->ID));
+    Exec(chem, "DELETE FROM CONFIG WHERE Num IN (5, 101)");
+    Exec(chem, "UPDATE CONFIG SET LastLine = 99, AutoKoeff = 1 WHERE Num = 16");
+    Exec(chem, "UPDATE CONFIG SET Koeff = 'left' WHERE Num = 100");
+
+    ProgramRun run(chem);
+    run.lines.setPlacement({1, 1, 1, 1, false});
+    run.lines.setAutoKoeff(false);
+    EXPECT_FALSE(run.start());
+    // The deleted compound comes back blank; its coefficient is kept.
+    EXPECT_EQ(run.lines.compoundIndex(3), 0);
+    EXPECT_EQ(run.lines.coefficientText(3), "3");
+    // A reference line outside 1..16 is no reference line.
+    EXPECT_EQ(run.lines.LastLine(), 0);
+    // LastLine and AutoKoeff come from line 16.
+    EXPECT_TRUE(run.lines.AutoKoeff());
+    // A placement whose texts are not numbers is ignored.
+    EXPECT_EQ(run.lines.placement(), (WindowPlacement{1, 1, 1, 1, false}));
+    // The missing line record is created again.
+    EXPECT_TRUE(run.config.read(5));
+    EXPECT_FALSE(run.config.read(kLanguageRecord));
+}
+
+TEST(PersistenceTest, RecordParsers) {
+    app::ConfigRecord placement;
+    placement.Koeff = " 10 ";
+    placement.Compound = "+20";
+    placement.Mass = "300";
+    placement.LastLine = 400;
+    EXPECT_EQ(PlacementFromRecord(placement), (WindowPlacement{10, 20, 300, 400, false}));
+    placement.Mass = "3e2";
+    EXPECT_FALSE(PlacementFromRecord(placement));
+    placement.AutoKoeff = true;
+    ASSERT_TRUE(PlacementFromRecord(placement));
+    EXPECT_TRUE(PlacementFromRecord(placement)->maximized);
+
+    app::ConfigRecord language;
+    const struct {
+        const char* text;
+        std::optional<app::Language> language;
+    } cases[] = {{"1", app::Language::Russian}, {"2", app::Language::English},
+                 {" 2", app::Language::English}, {"3", std::nullopt},
+                 {"", std::nullopt},            {"two", std::nullopt},
+                 {"0", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        language.Koeff = c.text;
+        EXPECT_EQ(LanguageFromRecord(language), c.language);
+    }
+}
+
+} // namespace
+} // namespace molverix::worksheet

@@ -1,0 +1,296 @@
+#include "worksheet/worksheet.h"
+
+#include "worksheet/chem_fixture.h"
+#include "worksheet/compound_items.h"
+#include "worksheet/line_tests.h"
+#include "worksheet/memory_worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace molverix::worksheet {
+namespace {
+
+// A worksheet on the fixture tables, without a worksheet table (nothing saved or restored).
+class WorksheetTest : public ::testing::Test {
+protected:
+    WorksheetTest() : sheet(lines, chem.catalog(), nullptr, app::Language::Russian) {
+        (void)sheet.BuildItems();
+    }
+
+    void choose(int line, const std::string& compound) {
+        lines.selectCompound(line, compound);
+        ASSERT_EQ(sheet.CB_All_Change(line, false), CompoundChange::Done);
+    }
+    void typeCoefficient(int line, const std::string& text) {
+        lines.setCoefficientText(line, text);
+        sheet.K_All_Change(line);
+    }
+    void typeMass(int line, const std::string& text) {
+        lines.setMassText(line, text);
+        sheet.E_All_Change(line);
+    }
+    void expectIdle() {
+        EXPECT_FALSE(lines.Updating());
+        EXPECT_EQ(lines.waitDepth(), 0);
+    }
+
+    testing::ChemFixture chem;
+    MemoryWorksheet lines;
+    Worksheet sheet;
+};
+
+TEST_F(WorksheetTest, TypicalUseFromCompoundsToMasses) {
+    choose(1, "H2");
+    choose(2, "O2");
+    EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
+    choose(9, "H2O");
+    EXPECT_EQ(lines.coefficientText(1), "2");
+    EXPECT_EQ(lines.coefficientText(2), "1");
+    EXPECT_EQ(lines.coefficientText(9), "2");
+    EXPECT_EQ(lines.solutionLabel(), (LabelText{"Решение единственно", LabelColour::WindowText}));
+    EXPECT_FALSE(lines.locked(1));
+
+    typeMass(1, "4");
+    EXPECT_EQ(lines.LastLine(), 1);
+    EXPECT_TRUE(lines.reference(1));
+    EXPECT_EQ(lines.massText(1), "4");
+    EXPECT_EQ(lines.massText(2), "32.00000");
+    EXPECT_EQ(lines.massText(9), "36.00000");
+    EXPECT_EQ(lines.massText(3), "");
+    EXPECT_EQ(lines.balanceLabel(),
+              (LabelText{"Материальный баланс ПОЛНЫЙ", LabelColour::WindowText}));
+    EXPECT_TRUE(lines.messages().empty());
+    expectIdle();
+}
+
+TEST_F(WorksheetTest, TypedCoefficientIsLockedAndRebalancedAround) {
+    choose(1, "H2");
+    choose(2, "O2");
+    choose(9, "H2O");
+    typeMass(1, "4");
+    typeCoefficient(1, "3");
+    EXPECT_TRUE(lines.locked(1));
+    EXPECT_EQ(lines.coefficientText(2), "1.5");
+    EXPECT_EQ(lines.coefficientText(9), "3");
+    // 4 g of H2 is 2 mol; per unit coefficient 2/3 mol.
+    EXPECT_EQ(lines.massText(2), "32.00000");
+    EXPECT_EQ(lines.massText(9), "36.00000");
+
+    // Unlocking balances to whole numbers again; the typed 3 becomes a computed 2.
+    sheet.N6Click(1);
+    EXPECT_FALSE(lines.locked(1));
+    EXPECT_EQ(lines.coefficientText(1), "2");
+    EXPECT_EQ(lines.coefficientText(2), "1");
+    // Locking keeps the value shown and balances around it.
+    sheet.N5Click(2);
+    EXPECT_TRUE(lines.locked(2));
+    EXPECT_EQ(lines.coefficientText(1), "2");
+    EXPECT_EQ(lines.coefficientText(9), "2");
+    expectIdle();
+}
+
+TEST_F(WorksheetTest, WithoutAutomaticCoefficientsOnlyMassesAreComputed) {
+    lines.setAutoKoeff(false);
+    sheet.AutoKoeffClick();
+    EXPECT_EQ(lines.solutionLabel().text, "");
+    choose(1, "H2");
+    choose(2, "O2");
+    choose(9, "H2O");
+    EXPECT_EQ(lines.coefficientText(1), "");
+    typeCoefficient(1, "2");
+    typeCoefficient(2, "1");
+    typeCoefficient(9, "2");
+    EXPECT_TRUE(lines.locked(1));
+    EXPECT_EQ(lines.solutionLabel().text, "");
+    typeMass(9, "9");
+    EXPECT_EQ(lines.massText(1), "1.00000");
+    EXPECT_EQ(lines.massText(2), "8.00000");
+    EXPECT_EQ(lines.balanceLabel().text, "Материальный баланс ПОЛНЫЙ");
+    typeCoefficient(2, "2");
+    EXPECT_EQ(lines.massText(2), "16.00000");
+    EXPECT_EQ(lines.balanceLabel(),
+              (LabelText{"Материальный баланс НЕПОЛНЫЙ", LabelColour::Alert}));
+    const auto dialog = sheet.LabelBalanceClick(lines.balanceLabel().text);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Label2, "O");
+    EXPECT_EQ(dialog->Label4, "H");
+    EXPECT_TRUE(dialog->Label3);
+    EXPECT_FALSE(sheet.LabelBalanceClick("Материальный баланс ПОЛНЫЙ"));
+
+    // Switching automatic coefficients on balances around the three locks.
+    lines.setAutoKoeff(true);
+    sheet.AutoKoeffClick();
+    EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
+    const auto reasons = sheet.LabelSingleClick(lines.solutionLabel().text);
+    ASSERT_TRUE(reasons);
+    EXPECT_TRUE(reasons->Label6);
+    EXPECT_FALSE(sheet.LabelSingleClick("Решение единственно"));
+    expectIdle();
+}
+
+TEST_F(WorksheetTest, MassRules) {
+    choose(1, "H2");
+    choose(2, "O2");
+    choose(9, "H2O");
+    choose(3, "C"); // cannot take part: its coefficient is empty, so the line is empty
+
+    typeMass(3, "5");
+    ASSERT_EQ(lines.messages().size(), 1u);
+    EXPECT_EQ(lines.messages()[0].text, "Нельзя задавать массу, если не заданы соединение и/или "
+                                        "коэффициент уравнения при соединени");
+    EXPECT_EQ(lines.messages()[0].icon, WorksheetMessage::Icon::Error);
+    EXPECT_EQ(lines.massText(3), "");
+    EXPECT_EQ(lines.LastLine(), 0);
+
+    typeMass(2, "16");
+    EXPECT_EQ(lines.massText(1), "2.00000");
+    typeMass(9, "36");
+    EXPECT_TRUE(lines.reference(9));
+    EXPECT_FALSE(lines.reference(2));
+    EXPECT_EQ(lines.massText(2), "32.00000"); // the old reference is recomputed
+
+    // An unreadable mass on another full line does not move the reference and is overwritten.
+    typeMass(1, "abc");
+    EXPECT_EQ(lines.LastLine(), 9);
+    EXPECT_EQ(lines.massText(1), "4.00000");
+
+    // Deleting the reference mass empties every mass, the reference line stays.
+    typeMass(9, "");
+    for (int line = 1; line <= kLineCount; ++line) {
+        EXPECT_EQ(lines.massText(line), "") << line;
+    }
+    EXPECT_EQ(lines.LastLine(), 9);
+    EXPECT_TRUE(lines.reference(9));
+    expectIdle();
+}
+
+TEST_F(WorksheetTest, NegativeZeroAndWeightlessMasses) {
+    lines.setAutoKoeff(false);
+    sheet.AutoKoeffClick();
+    choose(1, "H2");
+    choose(2, "Раствор");
+    choose(9, "H2O");
+    typeCoefficient(1, "2");
+    typeCoefficient(2, "1");
+    typeCoefficient(9, "-2");
+    choose(10, "O2");
+    typeCoefficient(10, "0");
+    typeMass(1, "4");
+    EXPECT_EQ(lines.massText(9), "-36.00000");
+    EXPECT_EQ(lines.massText(2), "0.00000"); // a compound that weighs nothing
+    EXPECT_EQ(lines.massText(10), "");       // coefficient 0: an empty line
+
+    // A reference compound that weighs nothing gives no amount: the other masses stay empty.
+    typeMass(2, "5");
+    EXPECT_EQ(lines.LastLine(), 2);
+    EXPECT_EQ(lines.massText(2), "5");
+    EXPECT_EQ(lines.massText(1), "");
+    EXPECT_EQ(lines.massText(9), "");
+    expectIdle();
+}
+
+TEST_F(WorksheetTest, AnEarlyStoppingPassRunsNoCalculation) {
+    choose(1, "H2");
+    lines.setBalanceLabel({"kept", LabelColour::WindowText});
+    choose(2, "H2"); // two columns of one element: still a pass
+    EXPECT_EQ(lines.balanceLabel().text, "Материальный баланс ПОЛНЫЙ");
+    lines.selectCompound(2, kBlankItem);
+    lines.setBalanceLabel({"kept", LabelColour::WindowText});
+    ASSERT_EQ(sheet.CB_All_Change(2, false), CompoundChange::Done); // one column left
+    EXPECT_EQ(lines.balanceLabel().text, "kept");
+    EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
+}
+
+TEST_F(WorksheetTest, HandlersDoNothingWhileUpdating) {
+    choose(1, "H2");
+    lines.setUpdating(true);
+    lines.setCoefficientText(1, "5");
+    sheet.K_All_Change(1);
+    lines.setMassText(1, "5");
+    sheet.E_All_Change(1);
+    lines.selectCompound(2, "O2");
+    EXPECT_EQ(sheet.CB_All_Change(2, false), CompoundChange::Done);
+    EXPECT_FALSE(lines.locked(1));
+    EXPECT_EQ(lines.LastLine(), 0);
+    EXPECT_EQ(lines.coefficientText(2), "");
+}
+
+TEST_F(WorksheetTest, NewCompoundEntry) {
+    choose(1, "H2");
+    choose(9, "H2O");
+    lines.setCompoundIndex(2, 1);
+    EXPECT_EQ(lines.compoundName(2), "Новое соединение");
+    EXPECT_EQ(sheet.CB_All_Change(2, true), CompoundChange::Done); // still dropped down
+    EXPECT_EQ(sheet.CB_All_Change(2, false), CompoundChange::OpenNewCompound);
+    EXPECT_FALSE(sheet.MendKeyComboBoxKeyDown(2));
+    lines.setCompoundIndex(5, 1);
+    EXPECT_TRUE(sheet.MendKeyComboBoxKeyDown(5));
+    sheet.NewCompoundCancelled(5);
+    EXPECT_EQ(lines.compoundIndex(5), 0);
+
+    // The record dialog stores the compound; the worksheet takes it into every list.
+    app::CompoundRecord ozone;
+    ozone.Name = "O3";
+    ozone.N[0] = 8;
+    ozone.K[0] = 3;
+    chem.compounds().insert(ozone);
+    sheet.NewCompoundConfirmed(2, "O3");
+    EXPECT_EQ(lines.compoundName(2), "O3");
+    EXPECT_EQ(lines.compoundName(1), "H2");
+    EXPECT_EQ(lines.compoundName(9), "H2O");
+    EXPECT_EQ(lines.coefficientText(1), "3");
+    EXPECT_EQ(lines.coefficientText(2), "1");
+    EXPECT_EQ(lines.coefficientText(9), "3");
+    EXPECT_NE(IndexFromName(lines.compoundItems(), "O3"), 0);
+    expectIdle();
+}
+
+TEST_F(WorksheetTest, ClearLinesKeepsTheReferenceMark) {
+    choose(1, "H2");
+    choose(2, "O2");
+    choose(9, "H2O");
+    typeMass(1, "4");
+    sheet.N5Click(2);
+    sheet.ClearLines();
+    for (int line = 1; line <= kLineCount; ++line) {
+        EXPECT_EQ(lines.coefficientText(line), "");
+        EXPECT_EQ(lines.compoundIndex(line), 0);
+        EXPECT_EQ(lines.massText(line), "");
+        EXPECT_FALSE(lines.locked(line));
+    }
+    EXPECT_EQ(lines.LastLine(), 1);
+    EXPECT_TRUE(lines.reference(1));
+    EXPECT_EQ(lines.solutionLabel().text, "");
+    EXPECT_EQ(lines.balanceLabel().text, "");
+    EXPECT_EQ(sheet.PopupMenu1Popup(2).N5, true);
+}
+
+TEST(WorksheetItemsTest, BuildItemsWarnsOncePerDuplicatePair) {
+    testing::ChemFixture chem({"H2O", "h2o", "NaCl", "H2O", "H2O", "Cl2"});
+    MemoryWorksheet lines;
+    Worksheet sheet(lines, chem.catalog(), nullptr, app::Language::English);
+    EXPECT_FALSE(sheet.BuildItems());
+    const std::vector<std::string> expected = {"  ", "New compound", "Cl2", "H2O",
+                                               "H2O", "H2O", "h2o", "NaCl"};
+    EXPECT_EQ(lines.compoundItems(), expected);
+    ASSERT_EQ(lines.messages().size(), 2u);
+    EXPECT_EQ(lines.messages()[0].text,
+              "Database includes a number of compounds with one name:\n\"H2O\".");
+    EXPECT_EQ(lines.messages()[0].icon, WorksheetMessage::Icon::Warning);
+    EXPECT_EQ(lines.messages()[0].helpContext, kDuplicateNameHelpContext);
+    EXPECT_EQ(lines.waitDepth(), 0);
+}
+
+TEST(WorksheetItemsTest, EmptyTableGivesTheTwoFixedEntries) {
+    testing::ChemFixture chem(std::vector<std::string>{});
+    MemoryWorksheet lines;
+    Worksheet sheet(lines, chem.catalog(), nullptr, app::Language::Russian);
+    (void)sheet.BuildItems();
+    EXPECT_EQ(lines.compoundItems(), (std::vector<std::string>{"  ", "Новое соединение"}));
+    EXPECT_EQ(lines.balanceLabel().text, "");
+}
+
+} // namespace
+} // namespace molverix::worksheet
