@@ -1,8 +1,9 @@
 // libFuzzer target: any bytes as a formula text and as a typed number.
 //
 // Checks that the parser, the bracket matcher and the number reader answer every input without
-// a crash or a sanitizer report, and that a successful parse keeps the composition's rules:
-// filled slots first, each element once, every element known to the table.
+// a crash or a sanitizer report, that a refusal points into the text, and that a successful
+// parse keeps the composition's rules: filled slots first, each element once, every element
+// known to the table.
 
 #include "app/text_helpers.h"
 #include "chem/compounds.h"
@@ -49,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const chem::Elements& elements = deliveredElements();
 
     chem::Composition c;
-    if (chem::NameToFormula(elements, text, c)) {
+    const chem::FormulaResult result = chem::ParseFormula(elements, text, c);
+    check(result.ok() == chem::NameToFormula(elements, text, c));
+    check(result.ok() || result.position <= text.size());
+    if (result.ok()) {
         const std::size_t filled = chem::FilledSlots(c);
         check(filled > 0);
         for (std::size_t i = 0; i < chem::kCompositionSlots; ++i) {

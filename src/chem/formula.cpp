@@ -78,93 +78,127 @@ bool readCount(std::string_view text, std::size_t& p, double& factor) {
     return read;
 }
 
-// One level of the scan. Every nested part (scope of a multiplier, bracket group, adduct) is a
-// strictly shorter view of the same text, so the depth never exceeds the text length.
-bool parseFormula(const Elements& elements, std::string_view text, Composition& c) {
-    ClearComposition(c);
-    if (text.empty()) {
+// The scan of one text and of the parts nested in it. Every nested part (scope of a multiplier,
+// bracket group, adduct) is a strictly shorter view of the same text, so the depth never exceeds
+// the text length; `m_base` turns positions in a part into positions in the whole text.
+class FormulaScan {
+public:
+    FormulaScan(const Elements& elements, std::string_view whole)
+        : m_elements(elements), m_base(whole.data()) {}
+
+    const FormulaResult& result() const { return m_result; }
+
+    bool parse(std::string_view text, Composition& c) {
+        ClearComposition(c);
+        if (text.empty()) {
+            return fail(FormulaFault::EmptyText, text, 0);
+        }
+        const std::size_t length = text.size();
+        std::size_t p = 0;
+        while (p < length) {
+            const char ch = text[p];
+            if (isCapital(ch)) {
+                // A capital and a small letter are always one symbol: 'Co' is cobalt, never C + o.
+                const std::size_t symbolLength = (p + 1 < length && isSmall(text[p + 1])) ? 2 : 1;
+                const int element = ElementNumber(m_elements, text.substr(p, symbolLength));
+                if (element <= 0) {
+                    return fail(FormulaFault::UnknownSymbol, text, p);
+                }
+                const std::size_t symbolAt = p;
+                p += symbolLength;
+                double count = 1.0;
+                if (!readCount(text, p, count)) {
+                    return fail(FormulaFault::BadNumber, text, symbolAt + symbolLength);
+                }
+                if (!AddElementCount(c, element, count)) {
+                    return fail(FormulaFault::TooManyElements, text, symbolAt);
+                }
+            } else if (isNumberCharacter(ch)) {
+                // A leading multiplier; it scales everything up to the next top-level adduct
+                // sign.
+                if (p != 0) {
+                    return fail(FormulaFault::UnexpectedCharacter, text, p);
+                }
+                const std::size_t runEnd = numberRunEnd(text, 0);
+                if (runEnd >= length) {
+                    return fail(FormulaFault::MultiplierAlone, text, 0);
+                }
+                double multiplier = 0.0;
+                if (!readNumber(text.substr(0, runEnd), multiplier)) {
+                    return fail(FormulaFault::BadNumber, text, 0);
+                }
+                std::size_t scopeEnd = runEnd;
+                while (scopeEnd < length && text[scopeEnd] != kAdductSign) {
+                    if (closerOf(text[scopeEnd]) != 0) {
+                        const std::size_t closer = MatchBracket(text, scopeEnd);
+                        if (closer == kNoBracket) {
+                            return fail(FormulaFault::UnmatchedBracket, text, scopeEnd);
+                        }
+                        scopeEnd = closer + 1;
+                    } else {
+                        ++scopeEnd;
+                    }
+                }
+                Composition scope;
+                if (!parse(text.substr(runEnd, scopeEnd - runEnd), scope)) {
+                    return false;
+                }
+                ScaleComposition(scope, multiplier);
+                if (!MergeComposition(c, scope)) {
+                    return fail(FormulaFault::TooManyElements, text, 0);
+                }
+                p = scopeEnd;
+            } else if (closerOf(ch) != 0) {
+                const std::size_t closer = MatchBracket(text, p);
+                if (closer == kNoBracket) {
+                    return fail(FormulaFault::UnmatchedBracket, text, p);
+                }
+                Composition group;
+                if (!parse(text.substr(p + 1, closer - p - 1), group)) {
+                    return false;
+                }
+                const std::size_t groupAt = p;
+                p = closer + 1;
+                double factor = 1.0;
+                if (!readCount(text, p, factor)) {
+                    return fail(FormulaFault::BadNumber, text, closer + 1);
+                }
+                ScaleComposition(group, factor);
+                if (!MergeComposition(c, group)) {
+                    return fail(FormulaFault::TooManyElements, text, groupAt);
+                }
+            } else if (ch == kAdductSign) {
+                // The rest of the text is the adduct ('5H2O' of 'CuSO4*5H2O'), with its own
+                // leading multiplier; the scan ends with it.
+                if (p + 1 == length) {
+                    return fail(FormulaFault::TrailingAdductSign, text, p);
+                }
+                Composition adduct;
+                if (!parse(text.substr(p + 1), adduct)) {
+                    return false;
+                }
+                if (!MergeComposition(c, adduct)) {
+                    return fail(FormulaFault::TooManyElements, text, p + 1);
+                }
+                return true;
+            } else {
+                return fail(FormulaFault::UnexpectedCharacter, text, p);
+            }
+        }
+        return true;
+    }
+
+private:
+    bool fail(FormulaFault fault, std::string_view part, std::size_t at) {
+        m_result.fault = fault;
+        m_result.position = static_cast<std::size_t>(part.data() - m_base) + at;
         return false;
     }
-    const std::size_t length = text.size();
-    std::size_t p = 0;
-    while (p < length) {
-        const char ch = text[p];
-        if (isCapital(ch)) {
-            // A capital and a small letter are always one symbol: 'Co' is cobalt, never C + o.
-            const std::size_t symbolLength = (p + 1 < length && isSmall(text[p + 1])) ? 2 : 1;
-            const int element = ElementNumber(elements, text.substr(p, symbolLength));
-            if (element <= 0) {
-                return false;
-            }
-            p += symbolLength;
-            double count = 1.0;
-            if (!readCount(text, p, count) || !AddElementCount(c, element, count)) {
-                return false;
-            }
-        } else if (isNumberCharacter(ch)) {
-            // A leading multiplier; it scales everything up to the next top-level adduct sign.
-            if (p != 0) {
-                return false;
-            }
-            const std::size_t runEnd = numberRunEnd(text, 0);
-            double multiplier = 0.0;
-            if (runEnd >= length || !readNumber(text.substr(0, runEnd), multiplier)) {
-                return false;
-            }
-            std::size_t scopeEnd = runEnd;
-            while (scopeEnd < length && text[scopeEnd] != kAdductSign) {
-                if (closerOf(text[scopeEnd]) != 0) {
-                    const std::size_t closer = MatchBracket(text, scopeEnd);
-                    if (closer == kNoBracket) {
-                        return false;
-                    }
-                    scopeEnd = closer + 1;
-                } else {
-                    ++scopeEnd;
-                }
-            }
-            Composition scope;
-            if (!parseFormula(elements, text.substr(runEnd, scopeEnd - runEnd), scope)) {
-                return false;
-            }
-            ScaleComposition(scope, multiplier);
-            if (!MergeComposition(c, scope)) {
-                return false;
-            }
-            p = scopeEnd;
-        } else if (closerOf(ch) != 0) {
-            const std::size_t closer = MatchBracket(text, p);
-            if (closer == kNoBracket) {
-                return false;
-            }
-            Composition group;
-            if (!parseFormula(elements, text.substr(p + 1, closer - p - 1), group)) {
-                return false;
-            }
-            p = closer + 1;
-            double factor = 1.0;
-            if (!readCount(text, p, factor)) {
-                return false;
-            }
-            ScaleComposition(group, factor);
-            if (!MergeComposition(c, group)) {
-                return false;
-            }
-        } else if (ch == kAdductSign) {
-            // The rest of the text is the adduct ('5H2O' of 'CuSO4*5H2O'), with its own
-            // leading multiplier; the scan ends with it.
-            if (p + 1 == length) {
-                return false;
-            }
-            Composition adduct;
-            return parseFormula(elements, text.substr(p + 1), adduct) &&
-                   MergeComposition(c, adduct);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+
+    const Elements& m_elements;
+    const char* m_base;
+    FormulaResult m_result;
+};
 
 } // namespace
 
@@ -197,12 +231,18 @@ std::size_t MatchBracket(std::string_view text, std::size_t open) {
     return kNoBracket;
 }
 
-bool NameToFormula(const Elements& elements, std::string_view text, Composition& c) {
+FormulaResult ParseFormula(const Elements& elements, std::string_view text, Composition& c) {
     if (text.size() > kMaxFormulaChars) {
         ClearComposition(c);
-        return false;
+        return {FormulaFault::TooLong, kMaxFormulaChars};
     }
-    return parseFormula(elements, text, c);
+    FormulaScan scan(elements, text);
+    scan.parse(text, c);
+    return scan.result();
+}
+
+bool NameToFormula(const Elements& elements, std::string_view text, Composition& c) {
+    return ParseFormula(elements, text, c).ok();
 }
 
 std::string ElementTerm(std::string_view symbol, std::string_view count) {

@@ -35,6 +35,29 @@ constexpr std::size_t kNoBracket = static_cast<std::size_t>(-1);
 // opening bracket, no closer follows, or the nesting is deeper than `kMaxFormulaChars`.
 std::size_t MatchBracket(std::string_view text, std::size_t open);
 
+// Why a formula text was refused.
+enum class FormulaFault {
+    None,
+    EmptyText,           // the text, or a part that must hold a formula, is empty: '', '()',
+                         // the scope of '2*H2O'
+    TooLong,             // more than `kMaxFormulaChars` bytes
+    UnknownSymbol,       // a capital (and small letter) that is no element: 'Xy'
+    BadNumber,           // a count or multiplier `TextToReal` refuses: 'H1.2.3'
+    MultiplierAlone,     // a leading multiplier with nothing after it: '2', '(2)'
+    UnmatchedBracket,    // an opening bracket without its closer: '(H2O', '(Cu]'
+    TrailingAdductSign,  // 'H2O*'
+    TooManyElements,     // a ninth element in the formula or in one of its groups
+    UnexpectedCharacter, // a blank, a closing bracket, '+', a small letter not after a capital
+                         // ('h2o'), any byte outside the formula alphabet
+};
+
+struct FormulaResult {
+    FormulaFault fault = FormulaFault::None;
+    std::size_t position = 0; // 0-based byte offset of the fault in the whole text
+
+    bool ok() const { return fault == FormulaFault::None; }
+};
+
 // Reads a formula text into `c` (cleared first), symbols resolved with `ElementNumber`.
 // Grammar, scanned left to right, the text not trimmed:
 //   - a capital letter, optionally followed by one small letter, is an element symbol ('Co' is
@@ -47,14 +70,19 @@ std::size_t MatchBracket(std::string_view text, std::size_t open);
 //   - "*" starts an adduct: the rest of the text, which may begin with its own multiplier
 //     ('CuSO4*5H2O').
 // Counts of a repeated element add up in the slot of its first appearance.
-// True on success. False for the empty text, a text longer than `kMaxFormulaChars` bytes, an
-// unknown symbol ('Xy', 'h2o'), a count `TextToReal` cannot read ('H1.2.3'), a multiplier that
-// reaches the end of its text ('2', '(2)'), an empty multiplier scope ('2*H2O', 'CuSO4*5*H2O'), a
-// trailing "*" ('H2O*'), an unmatched or empty bracket ('(H2O', '(Cu]', '()'), a blank or any other
-// character ('H2O 2', 'H2O+'), and a ninth element in the whole text or in any group. After a
-// failure `c` holds whatever was merged before it; callers ignore it. Any bytes, invalid UTF-8
-// included, give true or false; the scan allocates nothing and its recursion is bounded by the text
-// length.
+// The result names the first fault and where it stands: the start of the unknown symbol or the
+// unreadable number, the opening bracket without closer, the "*" with nothing after it, the place
+// where an empty part begins (the "*" of '2*H2O'), the symbol, group or adduct that brought a
+// ninth element, the unexpected character. After a failure `c` holds whatever was merged before
+// it; callers ignore it. Any bytes, invalid UTF-8 included, give a result; the scan allocates
+// nothing and its recursion is bounded by the text length.
+FormulaResult ParseFormula(const Elements& elements, std::string_view text, Composition& c);
+
+// `ParseFormula(...).ok()`: true when the whole text is a formula. False for the empty text, a
+// text longer than `kMaxFormulaChars` bytes, an unknown symbol ('Xy', 'h2o'), a count that
+// `TextToReal` cannot read, a multiplier with nothing after it ('2'), an empty multiplier scope
+// ('2*H2O', 'CuSO4*5*H2O'), a trailing "*" ('H2O*'), an unmatched or empty bracket ('(H2O',
+// '(Cu]', '()'), a blank or any other character ('H2O 2', 'H2O+'), and a ninth element.
 bool NameToFormula(const Elements& elements, std::string_view text, Composition& c);
 
 // The text of one pair as the editor shows it: both texts trimmed of blanks; "" when either is

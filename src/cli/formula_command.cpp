@@ -1,6 +1,7 @@
 #include "cli/formula_command.h"
 
 #include "app/tables.h"
+#include "app/text_helpers.h"
 #include "chem/composition.h"
 #include "chem/elements.h"
 #include "chem/formula.h"
@@ -14,12 +15,43 @@ namespace {
 
 constexpr std::array<OptionSpec, 2> kOptions{{{"db", true}, {"json", false}}};
 
-// One text as a line of plain output: "CuSO4*5H2O  Cu 1  S 1  O 9  H 10  249.68472".
-std::string plainLine(std::string_view text, bool parsed, const chem::Composition& c,
-                      const chem::Elements& elements) {
+std::string_view faultText(chem::FormulaFault fault) {
+    switch (fault) {
+    case chem::FormulaFault::None:
+        break;
+    case chem::FormulaFault::EmptyText:
+        return "empty formula";
+    case chem::FormulaFault::TooLong:
+        return "longer than 255 characters";
+    case chem::FormulaFault::UnknownSymbol:
+        return "unknown element symbol";
+    case chem::FormulaFault::BadNumber:
+        return "unreadable number";
+    case chem::FormulaFault::MultiplierAlone:
+        return "multiplier without formula";
+    case chem::FormulaFault::UnmatchedBracket:
+        return "bracket without its closer";
+    case chem::FormulaFault::TrailingAdductSign:
+        return "nothing after '*'";
+    case chem::FormulaFault::TooManyElements:
+        return "more than eight elements";
+    case chem::FormulaFault::UnexpectedCharacter:
+        return "unexpected character";
+    }
+    return "";
+}
+
+// One text as a line of plain output: "CuSO4*5H2O  Cu 1  S 1  O 9  H 10  249.685", or
+// "h2o  not a formula: unexpected character at 1" (characters counted from 1).
+std::string plainLine(std::string_view text, const chem::FormulaResult& result,
+                      const chem::Composition& c, const chem::Elements& elements) {
     std::string line(text);
-    if (!parsed) {
-        return line + "  not a formula";
+    if (!result.ok()) {
+        line += "  not a formula: ";
+        line += faultText(result.fault);
+        line += " at ";
+        line += std::to_string(app::CharCount(text.substr(0, result.position)) + 1);
+        return line;
     }
     for (std::size_t i = 0; i < chem::FilledSlots(c); ++i) {
         line += "  " + chem::ElementSymbol(elements, c[i].Element) + " " + FormatNumber(c[i].Count);
@@ -66,9 +98,10 @@ int runFormula(const std::vector<std::string>& args, std::ostream& out, std::ost
     bool allParsed = true;
     for (const std::string& text : options.operands) {
         chem::Composition c;
-        const bool parsed = chem::NameToFormula(elements, text, c);
-        allParsed = allParsed && parsed;
-        out << (json ? jsonLine(text, parsed, c, elements) : plainLine(text, parsed, c, elements))
+        const chem::FormulaResult result = chem::ParseFormula(elements, text, c);
+        allParsed = allParsed && result.ok();
+        out << (json ? jsonLine(text, result.ok(), c, elements)
+                     : plainLine(text, result, c, elements))
             << "\n";
     }
     return allParsed ? kExitOk : kExitNotParsed;
@@ -81,7 +114,8 @@ const Command kFormulaCommand{
     "formula [--db DIR] [--json] TEXT...",
     "  Reads each TEXT as a chemical formula ('CuSO4*5H2O', 'K4[Fe(CN)6]', '2H2O') and prints\n"
     "  one line per text: the text, each element with its count in order of first appearance,\n"
-    "  and the molar mass in g/mol. A text that is no formula prints 'not a formula'.\n"
+    "  and the molar mass in g/mol. A text that is no formula prints 'not a formula', the\n"
+    "  fault and the character where it was found.\n"
     "  --db DIR   read the element table MENDELEV.DB of DIR instead of the delivered tables\n"
     "  --json     print one JSON object per line instead: {\"text\":...,\"ok\":true,\n"
     "             \"composition\":[{\"symbol\":\"Cu\",\"number\":29,\"count\":1},...],\n"

@@ -69,11 +69,14 @@ using molverix::chem::ElementNumber;
 using molverix::chem::ElementSymbol;
 using molverix::chem::ElementTerm;
 using molverix::chem::ElementTermText;
+using molverix::chem::FormulaFault;
 using molverix::chem::FormulaFromComposition;
+using molverix::chem::FormulaResult;
 using molverix::chem::kNoBracket;
 using molverix::chem::MatchBracket;
 using molverix::chem::MergeComposition;
 using molverix::chem::NameToFormula;
+using molverix::chem::ParseFormula;
 using molverix::chem::ScaleComposition;
 using molverix::testing::DeliveredElements;
 
@@ -95,10 +98,10 @@ std::string describe(const Composition& c) {
 struct ParseCase {
     const char* name;
     std::string text;
-    const char* composition; // nullptr: the parse fails
+    const char* composition;
 };
 
-TEST(FormulaParserTest, ReadsFormulasAndRefusesMalformedOnes) {
+TEST(FormulaParserTest, ReadsFormulas) {
     const ParseCase cases[] = {
         {"water", "H2O", "H 2, O 1"},
         {"group with count", "Ca(OH)2", "Ca 1, O 2, H 2"},
@@ -126,56 +129,74 @@ TEST(FormulaParserTest, ReadsFormulasAndRefusesMalformedOnes) {
         {"255 characters", std::string(255, 'H'), "H 255"},
         {"deep nesting within 255 characters", std::string(127, '(') + "H" + std::string(127, ')'),
          "H 1"},
-
-        {"multiplier before an adduct sign", "2*H2O", nullptr},
-        {"trailing adduct sign", "H2O*", nullptr},
-        {"unclosed bracket", "(H2O", nullptr},
-        {"empty brackets", "()", nullptr},
-        {"blank inside", "H2O 2", nullptr},
-        {"small letters", "h2o", nullptr},
-        {"unknown symbol", "Xy", nullptr},
-        {"closer of the wrong kind", "(Cu]", nullptr},
-        {"empty scope between adduct signs", "CuSO4*5*H2O", nullptr},
-        {"nine elements", "HLiBeBCNOFNa", nullptr},
-        {"nine elements in a group", "(HLiBeBCNOFNa)2", nullptr},
-        {"ninth element from merging a group", "Na(HLiBeBCNOF)", nullptr},
-        {"ninth element from an adduct", "HLiBeBCNOF*Na", nullptr},
-        {"empty text", "", nullptr},
-        {"leading blank", " H2O", nullptr},
-        {"trailing blank", "H2O ", nullptr},
-        {"closer at top level", "H2O)", nullptr},
-        {"plus sign", "H2O+", nullptr},
-        {"charge sign", "OH-", nullptr},
-        {"count with two points", "H1.2.3", nullptr},
-        {"count with two commas", "H1,2,3", nullptr},
-        {"multiplier alone", "2", nullptr},
-        {"multiplier alone in brackets", "(2)", nullptr},
-        {"multiplier with an unclosed bracket in its scope", "2(H2O", nullptr},
-        {"bad multiplier", "1.2.3H", nullptr},
-        {"bad group count", "(H)1..2", nullptr},
-        {"adduct sign alone", "*", nullptr},
-        {"opening bracket alone", "(", nullptr},
-        {"Cyrillic letters", "Н2О", nullptr},
-        {"invalid UTF-8", "H2\xc3", nullptr},
-        {"a zero byte", std::string("H2\0O", 4), nullptr},
-        {"256 characters", std::string(256, 'H'), nullptr},
-        {"nested beyond 255 characters", std::string(200, '(') + "H" + std::string(200, ')'),
-         nullptr},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
         Composition composition;
         const bool parsed = NameToFormula(DeliveredElements(), c.text, composition);
-        if (c.composition == nullptr) {
-            EXPECT_FALSE(parsed);
-        } else {
-            ASSERT_TRUE(parsed);
-            EXPECT_EQ(describe(composition), c.composition);
-            for (std::size_t i = molverix::chem::FilledSlots(composition); i < 8; ++i) {
-                EXPECT_EQ(composition[i].Element, 0);
-                EXPECT_EQ(composition[i].Count, 0.0);
-            }
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(describe(composition), c.composition);
+        for (std::size_t i = molverix::chem::FilledSlots(composition); i < 8; ++i) {
+            EXPECT_EQ(composition[i].Element, 0);
+            EXPECT_EQ(composition[i].Count, 0.0);
         }
+    }
+}
+
+TEST(FormulaParserTest, RefusesMalformedFormulasNamingFaultAndPosition) {
+    using F = FormulaFault;
+    struct Case {
+        const char* name;
+        std::string text;
+        FormulaFault fault;
+        std::size_t position;
+    };
+    const Case cases[] = {
+        {"multiplier before an adduct sign", "2*H2O", F::EmptyText, 1},
+        {"trailing adduct sign", "H2O*", F::TrailingAdductSign, 3},
+        {"unclosed bracket", "(H2O", F::UnmatchedBracket, 0},
+        {"empty brackets", "()", F::EmptyText, 1},
+        {"blank inside", "H2O 2", F::UnexpectedCharacter, 3},
+        {"small letters", "h2o", F::UnexpectedCharacter, 0},
+        {"unknown symbol", "Xy", F::UnknownSymbol, 0},
+        {"unknown symbol deep inside", "K4[Fe(CN)6Xy]", F::UnknownSymbol, 10},
+        {"closer of the wrong kind", "(Cu]", F::UnmatchedBracket, 0},
+        {"empty scope between adduct signs", "CuSO4*5*H2O", F::EmptyText, 7},
+        {"fault inside the adduct", "CuSO4*5H2O+", F::UnexpectedCharacter, 10},
+        {"nine elements", "HLiBeBCNOFNa", F::TooManyElements, 10},
+        {"nine elements in a group", "(HLiBeBCNOFNa)2", F::TooManyElements, 11},
+        {"ninth element from merging a group", "Na(HLiBeBCNOF)", F::TooManyElements, 2},
+        {"ninth element from an adduct", "HLiBeBCNOF*Na", F::TooManyElements, 11},
+        {"ninth element from a multiplier scope", "2HLiBeBCNOF*Na*Mg", F::TooManyElements, 12},
+        {"empty text", "", F::EmptyText, 0},
+        {"leading blank", " H2O", F::UnexpectedCharacter, 0},
+        {"trailing blank", "H2O ", F::UnexpectedCharacter, 3},
+        {"closer at top level", "H2O)", F::UnexpectedCharacter, 3},
+        {"plus sign", "H2O+", F::UnexpectedCharacter, 3},
+        {"charge sign", "OH-", F::UnexpectedCharacter, 2},
+        {"count with two points", "H1.2.3", F::BadNumber, 1},
+        {"count with two commas", "H1,2,3", F::BadNumber, 1},
+        {"multiplier alone", "2", F::MultiplierAlone, 0},
+        {"multiplier alone in brackets", "(2)", F::MultiplierAlone, 1},
+        {"multiplier with an unclosed bracket in its scope", "2(H2O", F::UnmatchedBracket, 1},
+        {"bad multiplier", "1.2.3H", F::BadNumber, 0},
+        {"bad group count", "(H)1..2", F::BadNumber, 3},
+        {"adduct sign alone", "*", F::TrailingAdductSign, 0},
+        {"opening bracket alone", "(", F::UnmatchedBracket, 0},
+        {"Cyrillic letters", "Н2О", F::UnexpectedCharacter, 0},
+        {"invalid UTF-8", "H2\xc3", F::UnexpectedCharacter, 2},
+        {"a zero byte", std::string("H2\0O", 4), F::UnexpectedCharacter, 2},
+        {"256 characters", std::string(256, 'H'), F::TooLong, 255},
+        {"nested beyond 255 characters", std::string(200, '(') + "H" + std::string(200, ')'),
+         F::TooLong, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Composition composition;
+        const FormulaResult result = ParseFormula(DeliveredElements(), c.text, composition);
+        EXPECT_EQ(result.fault, c.fault);
+        EXPECT_EQ(result.position, c.position);
+        EXPECT_FALSE(NameToFormula(DeliveredElements(), c.text, composition));
     }
 }
 

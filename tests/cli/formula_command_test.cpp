@@ -35,7 +35,7 @@ TEST(FormulaCommandTest, PrintsCompositionsAndMolarMassesOfTheDeliveredTables) {
                      "2H2O  H 4  O 2  36.03056\n"
                      "CuSO4.5H2O  Cu 1  S 1  O 5.5  H 2  185.62358\n"
                      "CuSO4*5H2O  Cu 1  S 1  O 9  H 10  249.685\n"
-                     "h2o  not a formula\n");
+                     "h2o  not a formula: unexpected character at 1\n");
     EXPECT_EQ(r.err, "");
 }
 

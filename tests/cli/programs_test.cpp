@@ -76,7 +76,7 @@ TEST(CliProgramTest, FindsTheDeliveredTablesBesideItself) {
                         "Al2(SO4)3  Al 2  S 3  O 12  342.150876\n"
                         "2H2O  H 4  O 2  36.03056\n"
                         "CuSO4.5H2O  Cu 1  S 1  O 5.5  H 2  185.62358\n"
-                        "h2o  not a formula\n");
+                        "h2o  not a formula: unexpected character at 1\n");
 }
 
 TEST(CliProgramTest, EnvironmentVariableNamesTheTables) {

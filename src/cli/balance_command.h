@@ -1,0 +1,42 @@
+#pragma once
+
+// molverix-cli balance [--db DIR] [--lang ru|en] [--manual] [--json] EQUATION
+//                      [--mass NAME=VALUE]...
+//
+// Balances an equation and computes masses on the same worksheet core as the main window: the
+// reagents go to lines 1, 2, ..., the products to lines 9, 10, ..., and the edits are applied
+// in the window's order (compounds, then typed coefficients, then masses). Exit code 0 when it
+// computed, whatever the verdict; 2 for a malformed equation or an unknown compound; 1 when a
+// table cannot be used; 64 for a usage error.
+
+#include "cli/cli_command.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace molverix::cli {
+
+constexpr int kExitBadEquation = 2;
+// Items a side, as the worksheet has lines.
+constexpr std::size_t kMaxItemsPerSide = 8;
+
+struct EquationItem {
+    std::string coefficient; // as typed, "" when none was given
+    std::string compound;
+};
+
+struct Equation {
+    std::vector<EquationItem> reagents;
+    std::vector<EquationItem> products;
+    std::string error; // not empty when the text was refused
+};
+
+// Reads "REAGENTS = PRODUCTS" (or "->"), items separated by "+", each item a compound name
+// optionally preceded by a coefficient and a blank ("3 H2"); blanks around items are ignored.
+// Refused: no separator or more than one, an empty side or item, more than eight items a side.
+Equation ParseEquation(std::string_view text);
+
+extern const Command kBalanceCommand;
+
+} // namespace molverix::cli
