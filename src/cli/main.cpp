@@ -5,6 +5,7 @@
 // Each command is a `Command` of its own source file; this file lists them, prints the help and
 // the version, and dispatches.
 
+#include "cli/balance_command.h"
 #include "cli/cli_command.h"
 #include "cli/formula_command.h"
 
@@ -17,8 +18,9 @@ namespace {
 
 using molverix::cli::Command;
 
-constexpr std::array<const Command*, 1> kCommands{
+constexpr std::array<const Command*, 2> kCommands{
     &molverix::cli::kFormulaCommand,
+    &molverix::cli::kBalanceCommand,
 };
 
 void printHelp(std::ostream& out) {
