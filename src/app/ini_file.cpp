@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace molverix::app {
 
@@ -98,6 +99,13 @@ std::vector<std::string> splitLines(std::string_view text) {
         start = end + 1;
     }
     return lines;
+}
+
+std::string keyLine(const std::string& key, const std::string& value) {
+    std::string line = key;
+    line += '=';
+    line += value;
+    return line;
 }
 
 } // namespace
@@ -227,7 +235,7 @@ bool IniFile::writeKeys(const std::string& path, std::string_view section,
             const std::string lowered = lowerAscii(key);
             for (std::size_t v = 0; v < values.size(); ++v) {
                 if (!written[v] && lowerAscii(values[v].first) == lowered) {
-                    lines[i] = values[v].first + "=" + values[v].second;
+                    lines[i] = keyLine(values[v].first, values[v].second);
                     written[v] = true;
                     break;
                 }
@@ -242,12 +250,15 @@ bool IniFile::writeKeys(const std::string& path, std::string_view section,
         if (!lines.empty() && !trimSpace(lines.back()).empty()) {
             lines.emplace_back();
         }
-        lines.push_back("[" + std::string(section) + "]");
+        std::string header = "[";
+        header.append(section);
+        header += ']';
+        lines.push_back(std::move(header));
         insertAt = lines.size();
     }
     for (std::size_t v = 0; v < values.size(); ++v) {
         if (!written[v]) {
-            added.push_back(values[v].first + "=" + values[v].second);
+            added.push_back(keyLine(values[v].first, values[v].second));
         }
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(),

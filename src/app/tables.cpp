@@ -162,6 +162,17 @@ void TableFile::inTransaction(const std::function<void()>& work) {
     }
 }
 
+TableFile::ChangeStamp TableFile::changeStamp() const {
+    try {
+        ChangeStamp stamp;
+        stamp.others = db().execAndGet("PRAGMA data_version").getInt64();
+        stamp.own = db().getTotalChanges();
+        return stamp;
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+}
+
 // ---- MENDELEV.DB
 
 ElementTable ElementTable::open(const std::string& directory) {
@@ -232,18 +243,37 @@ void CompoundTable::create(const std::string& path, const std::vector<CompoundRe
     table.insertMany(records);
 }
 
+CompoundTable::CompoundTable(CompoundTable&&) noexcept = default;
+CompoundTable& CompoundTable::operator=(CompoundTable&& other) noexcept {
+    // The prepared statement belongs to the connection it was made on: drop it before that
+    // connection is replaced.
+    m_findByName.reset();
+    TableFile::operator=(std::move(other));
+    m_findByName = std::move(other.m_findByName);
+    return *this;
+}
+CompoundTable::~CompoundTable() = default;
+
 std::optional<CompoundRecord> CompoundTable::findByName(std::string_view name) const {
     try {
-        SQLite::Statement query(db(), std::string("SELECT ") + kCompoundColumns +
-                                          " FROM OUR WHERE Name = ? ORDER BY Name, ID LIMIT 1");
-        query.bind(1, std::string(name));
-        if (query.executeStep()) {
-            return compoundFrom(query);
+        if (!m_findByName) {
+            m_findByName = std::make_unique<SQLite::Statement>(
+                db(), std::string("SELECT ") + kCompoundColumns +
+                          " FROM OUR WHERE Name = ? ORDER BY Name, ID LIMIT 1");
         }
+        SQLite::Statement& query = *m_findByName;
+        query.reset();
+        query.bind(1, std::string(name));
+        std::optional<CompoundRecord> found;
+        if (query.executeStep()) {
+            found = compoundFrom(query);
+        }
+        query.reset();
+        return found;
     } catch (const SQLite::Exception&) {
+        m_findByName.reset();
         fail();
     }
-    return std::nullopt;
 }
 
 std::optional<CompoundRecord> CompoundTable::findById(int id) const {

@@ -25,7 +25,8 @@
 
 namespace SQLite {
 class Database;
-}
+class Statement;
+} // namespace SQLite
 
 namespace molverix::app {
 
@@ -120,6 +121,16 @@ public:
     // Runs `work` in one transaction: committed when it returns, rolled back when it throws.
     void inTransaction(const std::function<void()>& work);
 
+    // Tells whether the file's content may have changed: two stamps differ when a change was
+    // committed in between, through this table object or any other connection to the same file
+    // (another window's copy). One cheap query; callers that keep what they read compare it.
+    struct ChangeStamp {
+        std::int64_t others = 0; // SQLite's data_version: commits by other connections
+        std::int64_t own = 0;    // rows changed through this connection
+        friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
+    };
+    ChangeStamp changeStamp() const;
+
 protected:
     TableFile(std::string fileName, std::string path, std::unique_ptr<SQLite::Database> db);
     SQLite::Database& db() const { return *m_db; }
@@ -173,8 +184,15 @@ public:
     // Deletes the record with that ID; false when there is none.
     bool remove(int id);
 
+    CompoundTable(CompoundTable&&) noexcept;
+    CompoundTable& operator=(CompoundTable&&) noexcept;
+    ~CompoundTable();
+
 private:
     using TableFile::TableFile;
+
+    // The name look-up runs for every line of every worksheet pass, so it is prepared once.
+    mutable std::unique_ptr<SQLite::Statement> m_findByName;
 };
 
 class ConfigTable : public TableFile {

@@ -60,6 +60,22 @@ TEST(TablesTest, CompoundNamesRepeatAndIdsAreNotReused) {
     EXPECT_EQ(table.readNames(), (std::vector<std::string>{"H2O", "KCl", "NaCl"}));
 }
 
+TEST(TablesTest, NameLookupSurvivesMovesAndSeesNewRecords) {
+    TempDir first;
+    TempDir second;
+    CompoundTable::create(first.file("OUR.DB"), {compound("H2O", 1, 2)});
+    CompoundTable::create(second.file("OUR.DB"), {compound("NaCl", 11, 1)});
+    CompoundTable table = CompoundTable::open(first.str());
+    CompoundTable other = CompoundTable::open(second.str());
+    ASSERT_TRUE(table.findByName("H2O"));
+    ASSERT_TRUE(other.findByName("NaCl"));
+    other = std::move(table);
+    EXPECT_TRUE(other.findByName("H2O"));
+    EXPECT_FALSE(other.findByName("NaCl"));
+    other.insert(compound("KCl", 19, 1));
+    EXPECT_TRUE(other.findByName("KCl")) << "a prepared look-up sees records added after it";
+}
+
 TEST(TablesTest, CompoundUpdateAndWidthCut) {
     TempDir dir;
     CompoundTable::create(dir.file("OUR.DB"), {});
