@@ -17,7 +17,7 @@ constexpr int kFirstTransientId = 2'000'000'000;
 TableCatalog::TableCatalog(const app::CompoundTable& compounds, const chem::Elements& elements)
     : m_compounds(compounds), m_elements(elements) {}
 
-std::optional<app::CompoundRecord> TableCatalog::FindCompound(std::string_view name) const {
+std::optional<app::CompoundRecord> TableCatalog::findInTables(std::string_view name) const {
     std::optional<app::CompoundRecord> found = chem::FindCompound(m_compounds, name);
     if (found || m_transient.empty() || app::TrimText(name).empty()) {
         return found;
@@ -29,9 +29,36 @@ std::optional<app::CompoundRecord> TableCatalog::FindCompound(std::string_view n
     return transient->second;
 }
 
+TableCatalog::Found& TableCatalog::cached(std::string_view name) const {
+    auto entry = m_cache.find(name);
+    if (entry == m_cache.end()) {
+        entry = m_cache.emplace(std::string(name), Found{findInTables(name), std::nullopt}).first;
+    }
+    return entry->second;
+}
+
+std::optional<app::CompoundRecord> TableCatalog::FindCompound(std::string_view name) const {
+    return m_stamp ? cached(name).record : findInTables(name);
+}
+
 double TableCatalog::MoleMassByName(std::string_view name) const {
-    const std::optional<app::CompoundRecord> found = FindCompound(name);
-    return found ? chem::CompoundMoleMass(*found, m_elements) : 0.0;
+    if (!m_stamp) {
+        const auto found = findInTables(name);
+        return found ? chem::CompoundMoleMass(*found, m_elements) : 0.0;
+    }
+    Found& found = cached(name);
+    if (!found.moleMass) {
+        found.moleMass = found.record ? chem::CompoundMoleMass(*found.record, m_elements) : 0.0;
+    }
+    return *found.moleMass;
+}
+
+void TableCatalog::Refresh() const {
+    const app::TableFile::ChangeStamp stamp = m_compounds.changeStamp();
+    if (!m_stamp || !(*m_stamp == stamp)) {
+        m_cache.clear();
+        m_stamp = stamp;
+    }
 }
 
 std::string TableCatalog::ElementSymbol(int number) const {
@@ -55,6 +82,7 @@ int TableCatalog::addTransient(const std::string& name, const chem::Composition&
     chem::StoreComposition(composition, record);
     m_transient.emplace(name, record);
     m_transientOrder.push_back(name);
+    m_cache.erase(name); // it may have been kept as unknown
     return record.ID;
 }
 

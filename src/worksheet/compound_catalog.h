@@ -38,6 +38,9 @@ public:
     virtual std::string ElementSymbol(int number) const = 0;
     // Every compound name in the table's index order (duplicates included).
     virtual std::vector<std::string> Names() const = 0;
+    // Called at the start of every worksheet operation: a catalog that keeps what it has read
+    // checks here whether the tables changed since, and forgets it if so.
+    virtual void Refresh() const {}
 };
 
 class TableCatalog : public CompoundCatalog {
@@ -50,6 +53,10 @@ public:
     std::string ElementSymbol(int number) const override;
     // The table's names, then the transient ones in the order they were added.
     std::vector<std::string> Names() const override;
+    // From the first call on, lookups are kept until the compound table changes (through any
+    // connection); a balancing pass then costs no table access per line. Before it every
+    // lookup reads the table.
+    void Refresh() const override;
 
     // Makes `name` known with `composition` for the life of this catalog; nothing is written to
     // the table. A name the table holds is always answered from the table. Returns the ID the
@@ -57,10 +64,19 @@ public:
     int addTransient(const std::string& name, const chem::Composition& composition);
 
 private:
+    struct Found {
+        std::optional<app::CompoundRecord> record;
+        std::optional<double> moleMass;
+    };
+    std::optional<app::CompoundRecord> findInTables(std::string_view name) const;
+    Found& cached(std::string_view name) const;
+
     const app::CompoundTable& m_compounds;
     const chem::Elements& m_elements;
     std::map<std::string, app::CompoundRecord, std::less<>> m_transient;
     std::vector<std::string> m_transientOrder;
+    mutable std::optional<app::TableFile::ChangeStamp> m_stamp; // set: the cache is in use
+    mutable std::map<std::string, Found, std::less<>> m_cache;
 };
 
 } // namespace molverix::worksheet

@@ -62,6 +62,7 @@ void Worksheet::RecalculateAfterChange(bool clearSolution) {
 }
 
 void Worksheet::K_All_Change(int line) {
+    m_catalog.Refresh();
     if (m_lines.Updating()) {
         return;
     }
@@ -70,6 +71,7 @@ void Worksheet::K_All_Change(int line) {
 }
 
 void Worksheet::E_All_Change(int line) {
+    m_catalog.Refresh();
     if (m_lines.Updating()) {
         return;
     }
@@ -84,6 +86,7 @@ void Worksheet::E_All_Change(int line) {
 }
 
 CompoundChange Worksheet::CB_All_Change(int line, bool dropped) {
+    m_catalog.Refresh();
     if (m_lines.Updating()) {
         return CompoundChange::Done;
     }
@@ -100,6 +103,7 @@ bool Worksheet::MendKeyComboBoxKeyDown(int line) const {
 }
 
 void Worksheet::NewCompoundConfirmed(int line, const std::string& storedName) {
+    m_catalog.Refresh();
     const auto stored = m_catalog.FindCompound(storedName);
     if (!stored) {
         // The record dialog reported a name the table does not hold: nothing to choose.
@@ -126,6 +130,7 @@ void Worksheet::NewCompoundConfirmed(int line, const std::string& storedName) {
 }
 
 void Worksheet::NewCompoundCancelled(int line) {
+    m_catalog.Refresh();
     {
         UpdatingGuard updating(m_lines);
         m_lines.setCompoundIndex(line, 0);
@@ -134,16 +139,19 @@ void Worksheet::NewCompoundCancelled(int line) {
 }
 
 void Worksheet::N5Click(int line) {
+    m_catalog.Refresh();
     m_lines.setLocked(line, true);
     RecalculateAfterChange(false);
 }
 
 void Worksheet::N6Click(int line) {
+    m_catalog.Refresh();
     m_lines.setLocked(line, false);
     RecalculateAfterChange(false);
 }
 
 void Worksheet::AutoKoeffClick() {
+    m_catalog.Refresh();
     if (m_lines.AutoKoeff()) {
         GetSolution(); // returns at once while the earlier solution is still current
     }
@@ -175,6 +183,7 @@ void Worksheet::ClearLines() {
 // ---- rebuild and persistence
 
 std::optional<app::Language> Worksheet::BuildItems() {
+    m_catalog.Refresh();
     std::optional<app::Language> switched;
     {
         WaitGuard wait(m_lines);
@@ -277,6 +286,7 @@ void Worksheet::RestoreFixedMarks() {
 
 std::optional<balance::SolutionReasons>
 Worksheet::LabelSingleClick(const std::string& shownText) const {
+    m_catalog.Refresh();
     if (!balance::IsNoSolutionText(shownText)) {
         return std::nullopt;
     }
@@ -298,6 +308,7 @@ balance::LockMenu Worksheet::PopupMenu1Popup(int line) const {
 // ---- the steps
 
 void Worksheet::GetSolution() {
+    m_catalog.Refresh();
     if (m_balancer.GetSolution(m_lines, m_catalog, m_language)) {
         Calculate();
     }
@@ -318,6 +329,7 @@ void Worksheet::Line_Change(int line) {
 }
 
 void Worksheet::Calculate() {
+    m_catalog.Refresh();
     UpdatingGuard updating(m_lines);
     WaitGuard wait(m_lines);
 

@@ -267,6 +267,32 @@ TEST_F(WorksheetTest, ClearLinesKeepsTheReferenceMark) {
     EXPECT_EQ(sheet.PopupMenu1Popup(2).N5, true);
 }
 
+TEST_F(WorksheetTest, SeesCompoundChangesMadeThroughAnyConnection) {
+    choose(1, "H2");
+    choose(2, "O2");
+    choose(9, "H2O");
+    typeMass(1, "4");
+    ASSERT_EQ(lines.massText(9), "36.00000");
+
+    // Another window's copy of OUR.DB turns the product into hydrogen peroxide.
+    {
+        app::CompoundTable other = app::CompoundTable::open(chem.dir().str());
+        app::CompoundRecord water = *other.findByName("H2O");
+        water.K[1] = 2;
+        ASSERT_TRUE(other.update(water));
+    }
+    typeCoefficient(2, "1");
+    EXPECT_EQ(lines.coefficientText(1), "1");
+    EXPECT_EQ(lines.coefficientText(9), "1");
+    EXPECT_EQ(lines.massText(9), "68.00000");
+
+    // A change through the worksheet's own table object counts as well.
+    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("O2")->ID));
+    typeMass(1, "2");
+    EXPECT_EQ(lines.massText(2), "");
+    EXPECT_EQ(lines.massText(9), "34.00000");
+}
+
 TEST(WorksheetItemsTest, BuildItemsWarnsOncePerDuplicatePair) {
     testing::ChemFixture chem({"H2O", "h2o", "NaCl", "H2O", "H2O", "Cl2"});
     MemoryWorksheet lines;
