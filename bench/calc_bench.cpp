@@ -28,16 +28,15 @@ class BenchTables {
 public:
     BenchTables() {
         std::random_device seed;
-        m_dir = std::filesystem::temp_directory_path() /
-                ("molverix-bench-" + std::to_string(seed()));
+        m_dir =
+            std::filesystem::temp_directory_path() / ("molverix-bench-" + std::to_string(seed()));
         std::filesystem::create_directories(m_dir);
         const struct {
             int number;
             const char* symbol;
             double mass;
-        } rows[] = {{1, "H", 1.00794}, {6, "C", 12.0107},  {8, "O", 15.9994},
-                    {16, "S", 32.065}, {17, "Cl", 35.453}, {19, "K", 39.0983},
-                    {25, "Mn", 54.938}, {26, "Fe", 55.845}};
+        } rows[] = {{1, "H", 1.00794},  {6, "C", 12.0107},  {8, "O", 15.9994},  {16, "S", 32.065},
+                    {17, "Cl", 35.453}, {19, "K", 39.0983}, {25, "Mn", 54.938}, {26, "Fe", 55.845}};
         std::vector<app::ElementRecord> elements;
         for (const auto& row : rows) {
             app::ElementRecord record;
@@ -72,9 +71,9 @@ public:
     }
 
     // Reagents on lines 1..8, products on 9..16.
-    static constexpr const char* kCompounds[] = {"KMnO4", "HCl",   "H2",  "O2",  "CH4", "C",
-                                                 "Fe",    "S",     "KCl", "MnCl2", "Cl2", "H2O",
-                                                 "CO2",   "FeS",   "H2O2", "CO"};
+    static constexpr const char* kCompounds[] = {"KMnO4", "HCl", "H2",   "O2",    "CH4", "C",
+                                                 "Fe",    "S",   "KCl",  "MnCl2", "Cl2", "H2O",
+                                                 "CO2",   "FeS", "H2O2", "CO"};
 
     worksheet::TableCatalog& catalog() { return *m_catalog; }
     app::ConfigTable& config() { return *m_config; }
@@ -137,8 +136,7 @@ BENCHMARK(BM_BuildItemsList)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_SaveConfAndRestore(benchmark::State& state) {
     BenchTables tables;
     worksheet::MemoryWorksheet lines;
-    worksheet::Worksheet sheet(lines, tables.catalog(), &tables.config(),
-                               app::Language::Russian);
+    worksheet::Worksheet sheet(lines, tables.catalog(), &tables.config(), app::Language::Russian);
     sheet.RestoreFixedMarks();
     FillSixteenLines(sheet, lines);
     for (auto _ : state) {
@@ -151,8 +149,7 @@ BENCHMARK(BM_SaveConfAndRestore)->Unit(benchmark::kMicrosecond);
 void BM_SaveConf(benchmark::State& state) {
     BenchTables tables;
     worksheet::MemoryWorksheet lines;
-    worksheet::Worksheet sheet(lines, tables.catalog(), &tables.config(),
-                               app::Language::Russian);
+    worksheet::Worksheet sheet(lines, tables.catalog(), &tables.config(), app::Language::Russian);
     FillSixteenLines(sheet, lines);
     for (auto _ : state) {
         sheet.SaveConf();

@@ -40,9 +40,8 @@ BalanceResult Balance(const worksheet::WorksheetLines& lines,
             tolerance[element] = static_cast<double>(
                 tolerance[element] + static_cast<long double>(kBalanceTolerancePerAtom) * count);
             const long double amount = count * coefficient;
-            net[element] = static_cast<double>(worksheet::IsProductLine(line)
-                                                   ? net[element] - amount
-                                                   : net[element] + amount);
+            net[element] = static_cast<double>(
+                worksheet::IsProductLine(line) ? net[element] - amount : net[element] + amount);
         }
     }
 

@@ -23,7 +23,7 @@ constexpr double kBalanceTolerancePerAtom = 5e-7;
 struct BalanceResult {
     // Every element that occurs on a counted line is balanced (also true for none at all).
     bool balanced = true;
-    std::vector<std::string> unbalanced; // symbols, ascending element number (dialog Label2)
+    std::vector<std::string> unbalanced;       // symbols, ascending element number (dialog Label2)
     std::vector<std::string> balancedElements; // the same for the balanced ones (Label4)
 };
 

@@ -22,7 +22,9 @@ const char* Pick(const char* const (&texts)[2], app::Language language) {
 }
 
 // An element number that has a row of the system and an entry in the side flags.
-bool HasRow(int element) { return element > 0 && element <= kSolverRows; }
+bool HasRow(int element) {
+    return element > 0 && element <= kSolverRows;
+}
 
 } // namespace
 

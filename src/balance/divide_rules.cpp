@@ -112,7 +112,9 @@ std::string TooLargeDivisorQuestion(app::Language language) {
                 "Divide anyway?");
 }
 
-LockMenu PopupMenu1Popup(bool locked) { return {!locked, locked}; }
+LockMenu PopupMenu1Popup(bool locked) {
+    return {!locked, locked};
+}
 
 std::string LockCommandText(app::Language language) {
     return Pick(language, "Заблокировать", "Fix");

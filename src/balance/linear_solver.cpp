@@ -8,7 +8,9 @@ namespace molverix::balance {
 namespace {
 
 // The four zero tests of the solver, each used exactly where its name says.
-bool CountsAsNonZero(double x) { return std::fabs(static_cast<long double>(x)) > kSolverEpsilon; }
+bool CountsAsNonZero(double x) {
+    return std::fabs(static_cast<long double>(x)) > kSolverEpsilon;
+}
 bool AcceptableAsPivot(double x) {
     return std::fabs(static_cast<long double>(x)) >= kSolverEpsilon;
 }
@@ -117,8 +119,8 @@ void LinearSolver::SubtractRowMultiple(int source, int target, long double facto
 void LinearSolver::EliminateRow(int pivot, int target, int column) {
     // Exact tests: a row that already has an exact zero there needs no elimination.
     if (M(target, column) != 0.0 && M(pivot, column) != 0.0) {
-        const long double factor =
-            static_cast<long double>(M(target, column)) / static_cast<long double>(M(pivot, column));
+        const long double factor = static_cast<long double>(M(target, column)) /
+                                   static_cast<long double>(M(pivot, column));
         SubtractRowMultiple(pivot, target, factor);
     }
 }

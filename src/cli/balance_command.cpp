@@ -51,9 +51,8 @@ bool ParseSide(std::string_view side, std::vector<EquationItem>& items, std::str
     std::size_t start = 0;
     for (;;) {
         const std::size_t plus = side.find('+', start);
-        const std::string_view text =
-            side.substr(start, plus == std::string_view::npos ? std::string_view::npos
-                                                              : plus - start);
+        const std::string_view text = side.substr(
+            start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
         const auto item = ParseItem(text);
         if (!item) {
             error = "malformed equation: an empty item";
@@ -144,8 +143,8 @@ void PrintPlain(std::ostream& out, const std::vector<Placed>& placed,
             app::PadRight(row.mass, widths[4]);
             row.mass += "  " + row.marks;
         }
-        out << row.line << "  " << row.coefficient << "  " << row.compound << "  "
-            << row.molarMass << "  " << row.mass << "\n";
+        out << row.line << "  " << row.coefficient << "  " << row.compound << "  " << row.molarMass
+            << "  " << row.mass << "\n";
     }
     if (!lines.solutionLabel().text.empty()) {
         out << lines.solutionLabel().text << "\n";
@@ -278,8 +277,8 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
             placed.push_back({static_cast<int>(i) + 1, equation.reagents[i]});
         }
         for (std::size_t i = 0; i < equation.products.size(); ++i) {
-            placed.push_back({worksheet::kReagentLines + static_cast<int>(i) + 1,
-                              equation.products[i]});
+            placed.push_back(
+                {worksheet::kReagentLines + static_cast<int>(i) + 1, equation.products[i]});
         }
         // A name the compound table lacks is read as a formula, for this run only.
         for (const Placed& p : placed) {

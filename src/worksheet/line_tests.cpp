@@ -6,7 +6,9 @@ namespace molverix::worksheet {
 
 namespace {
 
-bool InRange(int line) { return line >= 1 && line <= kLineCount; }
+bool InRange(int line) {
+    return line >= 1 && line <= kLineCount;
+}
 
 } // namespace
 

@@ -22,7 +22,7 @@ std::string MassText(long double mass) {
     if (!std::isfinite(mass)) {
         return {};
     }
-    char buffer[128];
+    char buffer[512]; // every mass a double can produce; beyond it the text is ""
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, mass, std::chars_format::fixed, 5);
     if (error != std::errc{}) {
@@ -314,7 +314,9 @@ void Worksheet::GetSolution() {
     }
 }
 
-void Worksheet::SetLabelSingle() { m_balancer.SetLabelSingle(m_lines, m_language); }
+void Worksheet::SetLabelSingle() {
+    m_balancer.SetLabelSingle(m_lines, m_language);
+}
 
 void Worksheet::Line_Change(int line) {
     if (line <= 0 || !FullLine(line)) {

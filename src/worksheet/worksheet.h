@@ -53,9 +53,9 @@ std::string MassText(long double mass);
 
 // What the window does after a compound control changed.
 enum class CompoundChange {
-    Done,             // the order of work has run (or nothing was to be done)
-    OpenNewCompound,  // the new-compound entry was chosen: open the record dialog, then call
-                      // NewCompoundConfirmed or NewCompoundCancelled
+    Done,            // the order of work has run (or nothing was to be done)
+    OpenNewCompound, // the new-compound entry was chosen: open the record dialog, then call
+                     // NewCompoundConfirmed or NewCompoundCancelled
 };
 
 class Worksheet {

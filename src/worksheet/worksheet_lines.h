@@ -28,7 +28,9 @@ constexpr int kLineCount = 16;
 // Lines 1..8 hold the reagents, 9..16 the products.
 constexpr int kReagentLines = 8;
 
-constexpr bool IsProductLine(int line) { return line > kReagentLines; }
+constexpr bool IsProductLine(int line) {
+    return line > kReagentLines;
+}
 
 // Help context numbers of the messages the worksheet hands to the window.
 constexpr int kMainWindowHelpContext = 71252;

@@ -52,8 +52,7 @@ void ApplyFixedMarks(std::string_view marks, WorksheetLines& lines) {
     }
 }
 
-std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines,
-                                             app::Language language) {
+std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines, app::Language language) {
     std::vector<app::ConfigWrite> writes;
     writes.reserve(kLineCount + 3);
     for (int line = 1; line <= kLineCount; ++line) {
@@ -118,6 +117,8 @@ std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record)
     return std::nullopt;
 }
 
-int RestoredLastLine(int stored) { return stored >= 1 && stored <= kLineCount ? stored : 0; }
+int RestoredLastLine(int stored) {
+    return stored >= 1 && stored <= kLineCount ? stored : 0;
+}
 
 } // namespace molverix::worksheet

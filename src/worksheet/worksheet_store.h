@@ -36,8 +36,7 @@ std::string FixedMarks(const WorksheetLines& lines);
 void ApplyFixedMarks(std::string_view marks, WorksheetLines& lines);
 
 // Every field the worksheet saves: line records, placement, language, fixed marks.
-std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines,
-                                             app::Language language);
+std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines, app::Language language);
 
 // The placement of record 100. A maximized window needs no numbers; otherwise nothing when one
 // of left, top or width is not a whole decimal number.

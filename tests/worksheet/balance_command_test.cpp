@@ -25,7 +25,8 @@ CommandRun RunBalance(const std::vector<std::string>& args) {
 }
 
 TEST(BalanceCommandTest, WaterWithAMassOnTheDeliveredTables) {
-    const CommandRun r = RunBalance({"--db", MOLVERIX_TABLES_DIR, "H2 + O2 = H2O", "--mass", "H2=4"});
+    const CommandRun r =
+        RunBalance({"--db", MOLVERIX_TABLES_DIR, "H2 + O2 = H2O", "--mass", "H2=4"});
     EXPECT_EQ(r.code, kExitOk);
     EXPECT_EQ(r.out, "1  2  H2    2.0159  4         reference\n"
                      "2  1  O2   31.9988  31.74673\n"
@@ -36,8 +37,8 @@ TEST(BalanceCommandTest, WaterWithAMassOnTheDeliveredTables) {
 }
 
 TEST(BalanceCommandTest, PermanganateAsJsonOnTheDeliveredTables) {
-    const CommandRun r =
-        RunBalance({"--json", "--db", MOLVERIX_TABLES_DIR, "KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O"});
+    const CommandRun r = RunBalance(
+        {"--json", "--db", MOLVERIX_TABLES_DIR, "KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O"});
     EXPECT_EQ(r.code, kExitOk);
     EXPECT_NE(r.out.find("\"solution\":\"unique\",\"solution_text\":\"Решение единственно\","
                          "\"balance\":\"full\""),
@@ -60,8 +61,8 @@ TEST(BalanceCommandTest, RunsTheWindowsOrderOnTheFixture) {
     testing::ChemFixture chem;
     const std::string db = chem.dir().str();
 
-    const CommandRun locked = RunBalance({"--db", db, "--lang", "en", "3 H2 + O2 -> H2O", "--mass",
-                                   "H2O=54"});
+    const CommandRun locked =
+        RunBalance({"--db", db, "--lang", "en", "3 H2 + O2 -> H2O", "--mass", "H2O=54"});
     EXPECT_EQ(locked.code, kExitOk);
     EXPECT_EQ(locked.out, "1  3    H2    2.0000  6.00000   locked\n"
                           "2  1.5  O2   32.0000  48.00000\n"
@@ -69,8 +70,8 @@ TEST(BalanceCommandTest, RunsTheWindowsOrderOnTheFixture) {
                           "One Solution\n"
                           "Balance Ok\n");
 
-    const CommandRun manual = RunBalance({"--db", db, "--manual", "--json", "H2 + 1 O2 = 1 H2O",
-                                   "--mass", "H2=2", "--mass=O2=16"});
+    const CommandRun manual = RunBalance(
+        {"--db", db, "--manual", "--json", "H2 + 1 O2 = 1 H2O", "--mass", "H2=2", "--mass=O2=16"});
     EXPECT_EQ(manual.code, kExitOk);
     // H2 has no coefficient: its mass is refused, O2 becomes the reference.
     EXPECT_NE(manual.err.find("Нельзя задавать массу"), std::string::npos);
@@ -112,10 +113,14 @@ TEST(BalanceCommandTest, RefusesBadInput) {
         {"two separators", {"H2 = O2 = H2O"}, kExitBadEquation, "more than one"},
         {"empty item", {"H2 + + O2 = H2O"}, kExitBadEquation, "an empty item"},
         {"empty side", {"H2 + O2 = "}, kExitBadEquation, "an empty item"},
-        {"nine reagents", {"H2+H2+H2+H2+H2+H2+H2+H2+H2 = H2O"}, kExitBadEquation,
+        {"nine reagents",
+         {"H2+H2+H2+H2+H2+H2+H2+H2+H2 = H2O"},
+         kExitBadEquation,
          "more than eight"},
-        {"mass of a compound not in the equation", {"H2 + O2 = H2O", "--mass", "CO2=1"},
-         kExitBadEquation, "no such compound"},
+        {"mass of a compound not in the equation",
+         {"H2 + O2 = H2O", "--mass", "CO2=1"},
+         kExitBadEquation,
+         "no such compound"},
         {"mass without a name", {"H2 = H2", "--mass", "=1"}, kExitUsage, "NAME=VALUE"},
         {"bad language", {"--lang", "de", "H2 = H2"}, kExitUsage, "ru or en"},
         {"no equation", {}, kExitUsage, "no equation"},

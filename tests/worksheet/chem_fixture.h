@@ -25,7 +25,7 @@ inline std::vector<app::ElementRecord> FixtureElements() {
         int number;
         const char* symbol;
         double mass;
-    } rows[] = {{1, "H", 1},   {6, "C", 12},  {7, "N", 14},  {8, "O", 16},   {11, "Na", 23},
+    } rows[] = {{1, "H", 1},   {6, "C", 12},     {7, "N", 14},  {8, "O", 16},   {11, "Na", 23},
                 {16, "S", 32}, {17, "Cl", 35.5}, {19, "K", 39}, {25, "Mn", 55}, {26, "Fe", 56}};
     std::vector<app::ElementRecord> records;
     for (const auto& row : rows) {
@@ -40,7 +40,7 @@ inline std::vector<app::ElementRecord> FixtureElements() {
 
 inline const std::vector<std::string>& FixtureCompoundNames() {
     static const std::vector<std::string> names = {
-        "H2",  "O2",  "H2O",   "H2O2", "CH4", "CO2",   "C",   "Fe",  "S",  "FeS",
+        "H2",  "O2",    "H2O", "H2O2", "CH4",   "CO2", "C",    "Fe",   "S",      "FeS",
         "H2S", "KMnO4", "HCl", "KCl",  "MnCl2", "Cl2", "NaCl", "H2.1", "Раствор"};
     return names;
 }

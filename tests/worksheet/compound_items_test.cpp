@@ -9,10 +9,9 @@ namespace molverix::worksheet {
 namespace {
 
 TEST(CompoundItemsTest, SortsWithoutRegardToCaseLatinAndCyrillic) {
-    const std::vector<std::string> names = {"яблочная кислота", "NaCl", "Ёлочная смола",
-                                            "h2o",             "H2O",  "Вода",
-                                            "азот",            "Еда",  "ЖЕЛЕЗО",
-                                            "aCETONE",         "Abc"};
+    const std::vector<std::string> names = {
+        "яблочная кислота", "NaCl", "Ёлочная смола", "h2o", "H2O", "Вода", "азот", "Еда", "ЖЕЛЕЗО",
+        "aCETONE",          "Abc"};
     const CompoundItems built = BuildCompoundItems(names, app::Language::Russian);
     const std::vector<std::string> expected = {"  ",
                                                "Новое соединение",

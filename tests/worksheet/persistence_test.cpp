@@ -17,8 +17,7 @@ namespace {
 // One run of the program on the fixture's table directory: its own worksheet table connection,
 // lines and worksheet, started as the main window starts (marks first, then the rebuild).
 struct ProgramRun {
-    explicit ProgramRun(testing::ChemFixture& chem,
-                 app::Language language = app::Language::Russian)
+    explicit ProgramRun(testing::ChemFixture& chem, app::Language language = app::Language::Russian)
         : config(app::ConfigTable::open(chem.dir().str())),
           sheet(lines, chem.catalog(), &config, language) {}
 
@@ -152,7 +151,9 @@ TEST(PersistenceTest, FixedMarks) {
     } cases[] = {
         {"no record 103", std::nullopt, {}},
         {"three marks", "+-+", {1, 3}},
-        {"all sixteen", "++++++++++++++++", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"all sixteen",
+         "++++++++++++++++",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
         {"a Cyrillic character takes one place", "ё+", {2}},
         {"longer text", "-----------------+", {}},
     };
@@ -229,9 +230,12 @@ TEST(PersistenceTest, RecordParsers) {
     const struct {
         const char* text;
         std::optional<app::Language> language;
-    } cases[] = {{"1", app::Language::Russian}, {"2", app::Language::English},
-                 {" 2", app::Language::English}, {"3", std::nullopt},
-                 {"", std::nullopt},            {"two", std::nullopt},
+    } cases[] = {{"1", app::Language::Russian},
+                 {"2", app::Language::English},
+                 {" 2", app::Language::English},
+                 {"3", std::nullopt},
+                 {"", std::nullopt},
+                 {"two", std::nullopt},
                  {"0", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -298,8 +298,8 @@ TEST(WorksheetItemsTest, BuildItemsWarnsOncePerDuplicatePair) {
     MemoryWorksheet lines;
     Worksheet sheet(lines, chem.catalog(), nullptr, app::Language::English);
     EXPECT_FALSE(sheet.BuildItems());
-    const std::vector<std::string> expected = {"  ", "New compound", "Cl2", "H2O",
-                                               "H2O", "H2O", "h2o", "NaCl"};
+    const std::vector<std::string> expected = {"  ",  "New compound", "Cl2", "H2O",
+                                               "H2O", "H2O",          "h2o", "NaCl"};
     EXPECT_EQ(lines.compoundItems(), expected);
     ASSERT_EQ(lines.messages().size(), 2u);
     EXPECT_EQ(lines.messages()[0].text,
