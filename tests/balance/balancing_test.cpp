@@ -1,5 +1,6 @@
 #include "balance/balancing.h"
 
+#include "balance/balance_check.h"
 #include "worksheet/chem_fixture.h"
 #include "worksheet/line_tests.h"
 #include "worksheet/memory_worksheet.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <map>
 #include <string>
 #include <vector>
@@ -214,6 +216,55 @@ TEST(BalancingTest, ElementNumbersWithoutARowAreSkipped) {
     ASSERT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(1), "1");
     EXPECT_EQ(lines.coefficientText(9), "1");
+}
+
+// Whatever the reaction, whole-number coefficients written by a successful pass must pass the
+// element balance check: a wrong elimination or back-substitution shows up here.
+TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
+    testing::ChemFixture chem(std::vector<std::string>{});
+    std::mt19937 random(4711);
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+        app::CompoundRecord record;
+        record.Name = "R" + std::to_string(i);
+        const int slots = 1 + static_cast<int>(random() % 4);
+        for (int j = 0; j < slots; ++j) {
+            record.N[static_cast<std::size_t>(j)] = 1 + static_cast<int>(random() % 10);
+            record.K[static_cast<std::size_t>(j)] = 1 + static_cast<double>(random() % 6);
+        }
+        chem.compounds().insert(record);
+        names.push_back(record.Name);
+    }
+    int checked = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        SCOPED_TRACE(trial);
+        MemoryWorksheet lines;
+        chem.fillItems(lines);
+        const int reagents = 1 + static_cast<int>(random() % 8);
+        const int products = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < reagents; ++i) {
+            lines.selectCompound(1 + i, names[random() % names.size()]);
+        }
+        for (int i = 0; i < products; ++i) {
+            lines.selectCompound(9 + i, names[random() % names.size()]);
+        }
+        Balancer balancer;
+        balancer.GetSolution(lines, chem.catalog(), app::Language::English);
+        if (balancer.verdict() == SolutionVerdict::None) {
+            continue;
+        }
+        bool whole = true;
+        for (int line = 1; line <= worksheet::kLineCount; ++line) {
+            whole = whole && lines.coefficientText(line).find('.') == std::string::npos;
+        }
+        if (!whole) {
+            continue;
+        }
+        ++checked;
+        const BalanceResult check = Balance(lines, chem.catalog());
+        EXPECT_TRUE(check.balanced) << JoinSymbols(check.unbalanced);
+    }
+    EXPECT_GT(checked, 50);
 }
 
 TEST(BalancingTest, SolutionLabelTextsAndColours) {

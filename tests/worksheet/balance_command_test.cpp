@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,27 @@ TEST(BalanceCommandTest, ParseEquation) {
     const Equation arrow = ParseEquation("CH2=CH2 + H2 -> C2H6");
     ASSERT_TRUE(arrow.error.empty());
     EXPECT_EQ(arrow.reagents[0].compound, "CH2=CH2");
+}
+
+TEST(BalanceCommandTest, AnyTextGivesAnAnswer) {
+    testing::ChemFixture chem;
+    const std::string db = chem.dir().str();
+    const char alphabet[] = "HOC2 3+=->,.Fe\xff\xd0";
+    std::mt19937 random(99);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::string text;
+        const int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) {
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        }
+        SCOPED_TRACE(text);
+        const Equation equation = ParseEquation(text);
+        EXPECT_EQ(equation.error.empty(), !equation.reagents.empty());
+        if (trial % 10 == 0) {
+            const CommandRun r = RunBalance({"--db", db, "--json", "--", text});
+            EXPECT_TRUE(r.code == kExitOk || r.code == kExitBadEquation) << r.err;
+        }
+    }
 }
 
 } // namespace
