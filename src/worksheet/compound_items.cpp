@@ -61,13 +61,11 @@ std::uint32_t Weight(char32_t c) {
     return static_cast<std::uint32_t>(c) * 2;
 }
 
-std::vector<std::uint32_t> SortKey(std::string_view text) {
-    std::vector<std::uint32_t> key;
-    key.reserve(text.size());
+// Appends the sorting weights of a text to `keys`.
+void AppendSortKey(std::string_view text, std::vector<std::uint32_t>& keys) {
     for (std::size_t i = 0; i < text.size();) {
-        key.push_back(Weight(NextCodePoint(text, i)));
+        keys.push_back(Weight(NextCodePoint(text, i)));
     }
-    return key;
 }
 
 } // namespace
@@ -93,19 +91,32 @@ bool CompoundNameLess(std::string_view a, std::string_view b) {
 }
 
 CompoundItems BuildCompoundItems(const std::vector<std::string>& names, app::Language language) {
-    // Keys are made once per name; sorting then compares plain integer runs.
-    std::vector<std::vector<std::uint32_t>> keys;
-    keys.reserve(names.size());
+    // The weights of all names in one buffer, made once; sorting then compares integer runs.
+    std::vector<std::uint32_t> keys;
+    std::vector<std::size_t> starts;
+    starts.reserve(names.size() + 1);
     for (const std::string& name : names) {
-        keys.push_back(SortKey(name));
+        starts.push_back(keys.size());
+        AppendSortKey(name, keys);
     }
+    starts.push_back(keys.size());
+    // -1, 0 or 1 as the weights of name x run before, equal to or after those of name y.
+    const auto compareKeys = [&](std::size_t x, std::size_t y) {
+        const auto a = keys.begin() + static_cast<std::ptrdiff_t>(starts[x]);
+        const auto aEnd = keys.begin() + static_cast<std::ptrdiff_t>(starts[x + 1]);
+        const auto b = keys.begin() + static_cast<std::ptrdiff_t>(starts[y]);
+        const auto bEnd = keys.begin() + static_cast<std::ptrdiff_t>(starts[y + 1]);
+        const auto [at, bt] = std::mismatch(a, aEnd, b, bEnd);
+        if (at != aEnd && bt != bEnd) {
+            return *at < *bt ? -1 : 1;
+        }
+        return at == aEnd ? (bt == bEnd ? 0 : -1) : 1;
+    };
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-        if (keys[x] != keys[y]) {
-            return keys[x] < keys[y];
-        }
-        return names[x] < names[y];
+        const int byWeight = compareKeys(x, y);
+        return byWeight != 0 ? byWeight < 0 : names[x] < names[y];
     });
 
     CompoundItems result;
