@@ -49,10 +49,7 @@ bool Worksheet::EmptyLine(int line) const {
 
 // ---- user edits
 
-void Worksheet::RecalculateAfterChange(bool clearSolution) {
-    if (clearSolution) {
-        m_balancer.ClearSolution();
-    }
+void Worksheet::RebalanceOrCalculate() {
     if (m_lines.AutoKoeff()) {
         m_balancer.ClearSolution();
         GetSolution();
@@ -61,20 +58,27 @@ void Worksheet::RecalculateAfterChange(bool clearSolution) {
     }
 }
 
+void Worksheet::AfterCompoundChange() {
+    // A new compound makes the shown solution stale even while nothing is balanced, so that
+    // switching automatic coefficients on later balances again.
+    m_balancer.ClearSolution();
+    RebalanceOrCalculate();
+}
+
 void Worksheet::K_All_Change(int line) {
-    m_catalog.Refresh();
     if (m_lines.Updating()) {
         return;
     }
+    m_catalog.Refresh();
     m_lines.setLocked(line, true); // a coefficient the user types is locked
-    RecalculateAfterChange(false);
+    RebalanceOrCalculate();
 }
 
 void Worksheet::E_All_Change(int line) {
-    m_catalog.Refresh();
     if (m_lines.Updating()) {
         return;
     }
+    m_catalog.Refresh();
     if (EmptyLine(line) && !m_lines.massText(line).empty()) {
         m_lines.showMessage({WorksheetMessage::Icon::Error, MassRefusalMessage(m_language),
                              kMainWindowHelpContext});
@@ -86,14 +90,14 @@ void Worksheet::E_All_Change(int line) {
 }
 
 CompoundChange Worksheet::CB_All_Change(int line, bool dropped) {
-    m_catalog.Refresh();
     if (m_lines.Updating()) {
         return CompoundChange::Done;
     }
+    m_catalog.Refresh();
     if (!dropped && m_lines.compoundName(line) == NewCompoundItem(m_language)) {
         return CompoundChange::OpenNewCompound;
     }
-    RecalculateAfterChange(true);
+    AfterCompoundChange();
     return CompoundChange::Done;
 }
 
@@ -126,7 +130,7 @@ void Worksheet::NewCompoundConfirmed(int line, const std::string& storedName) {
     }
     SaveConf();
     (void)BuildItems(); // the language was just saved, so it cannot differ
-    RecalculateAfterChange(true);
+    AfterCompoundChange();
 }
 
 void Worksheet::NewCompoundCancelled(int line) {
@@ -135,19 +139,19 @@ void Worksheet::NewCompoundCancelled(int line) {
         UpdatingGuard updating(m_lines);
         m_lines.setCompoundIndex(line, 0);
     }
-    RecalculateAfterChange(true);
+    AfterCompoundChange();
 }
 
 void Worksheet::N5Click(int line) {
     m_catalog.Refresh();
     m_lines.setLocked(line, true);
-    RecalculateAfterChange(false);
+    RebalanceOrCalculate();
 }
 
 void Worksheet::N6Click(int line) {
     m_catalog.Refresh();
     m_lines.setLocked(line, false);
-    RecalculateAfterChange(false);
+    RebalanceOrCalculate();
 }
 
 void Worksheet::AutoKoeffClick() {
@@ -162,7 +166,7 @@ std::optional<app::Language> Worksheet::N1Click(const std::function<void()>& run
     SaveConf();
     runCompoundEditor();
     const std::optional<app::Language> switched = BuildItems();
-    RecalculateAfterChange(true);
+    AfterCompoundChange();
     return switched;
 }
 

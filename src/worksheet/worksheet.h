@@ -132,7 +132,10 @@ public:
     const balance::BalanceResult& lastBalance() const { return m_lastBalance; }
 
 private:
-    void RecalculateAfterChange(bool clearSolution);
+    // With AutoKoeff: the solution is stale, balance (and Calculate); without: Calculate.
+    void RebalanceOrCalculate();
+    // The order of work after a compound changed.
+    void AfterCompoundChange();
     std::optional<app::Language> RestoreWorksheet();
 
     WorksheetLines& m_lines;
