@@ -43,10 +43,10 @@ void ReadSettings() {
     const std::string_view section = kIniSection;
     s.DbPath = ini.readString(section, "DBPATH", "");
     s.HelpFileName = ini.readString(section, "HELPFILENAME", "MOLVERIX.HLP");
-    s.GraphFontName = CutToChars(ini.readString(section, "GRAPHFONTNAME", s.GraphFontName),
-                                 kFontNameChars);
-    s.PrintFontName = CutToChars(ini.readString(section, "PRINTFONTNAME", s.PrintFontName),
-                                 kFontNameChars);
+    s.GraphFontName =
+        CutToChars(ini.readString(section, "GRAPHFONTNAME", s.GraphFontName), kFontNameChars);
+    s.PrintFontName =
+        CutToChars(ini.readString(section, "PRINTFONTNAME", s.PrintFontName), kFontNameChars);
     s.GraphFontSize = ini.readInteger(section, "GRAPHFONTSIZE", s.GraphFontSize);
     s.PrintFontSize = ini.readInteger(section, "PRINTFONTSIZE", s.PrintFontSize);
     s.PrintFontBold = ini.readBool(section, "PRINTFONTBold", s.PrintFontBold);

@@ -13,8 +13,8 @@
 namespace molverix::app {
 
 struct AppSettings {
-    std::string IniPath;      // current directory at start + "/molverix.INI"
-    std::string DbPath;       // directory of the three tables; empty: the current directory
+    std::string IniPath; // current directory at start + "/molverix.INI"
+    std::string DbPath;  // directory of the three tables; empty: the current directory
     std::string HelpFileName = "MOLVERIX.HLP";
     std::string GraphFontName = "Arial Cyr"; // column headings of the main window
     int GraphFontSize = 14;                  // points

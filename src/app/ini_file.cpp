@@ -261,8 +261,7 @@ bool IniFile::writeKeys(const std::string& path, std::string_view section,
             added.push_back(keyLine(values[v].first, values[v].second));
         }
     }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(),
-                 added.end());
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
 
     const char* newline = crlf ? "\r\n" : "\n";
     std::string out;

@@ -32,9 +32,9 @@ struct TableShape {
 
 const TableShape kElementShape{
     "MENDELEV", {"Number", "Element", "Mass", "Row", "Col", "Left", "Name", "Name2"}};
-const TableShape kCompoundShape{
-    "OUR", {"ID", "Name", "N1", "K1", "N2", "K2", "N3", "K3", "N4", "K4", "N5", "K5", "N6", "K6",
-            "N7", "K7", "N8", "K8"}};
+const TableShape kCompoundShape{"OUR",
+                                {"ID", "Name", "N1", "K1", "N2", "K2", "N3", "K3", "N4", "K4", "N5",
+                                 "K5", "N6", "K6", "N7", "K7", "N8", "K8"}};
 const TableShape kConfigShape{"CONFIG",
                               {"Num", "Koeff", "Compound", "Mass", "LastLine", "AutoKoeff"}};
 
@@ -70,8 +70,7 @@ std::unique_ptr<SQLite::Database> openFile(const std::string& directory, const c
     } catch (const SQLite::Exception&) {
         std::error_code error;
         const bool exists = std::filesystem::is_regular_file(path, error);
-        throw TableOpenError(exists ? TableFailure::EngineError : TableFailure::NotFound,
-                             fileName);
+        throw TableOpenError(exists ? TableFailure::EngineError : TableFailure::NotFound, fileName);
     }
 }
 
@@ -82,7 +81,9 @@ std::unique_ptr<SQLite::Database> createFile(const std::string& path) {
     return std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
 }
 
-std::string cut(std::string_view text, std::size_t chars) { return CutToChars(text, chars); }
+std::string cut(std::string_view text, std::size_t chars) {
+    return CutToChars(text, chars);
+}
 
 const char* const kCompoundColumns =
     "ID, Name, N1, K1, N2, K2, N3, K3, N4, K4, N5, K5, N6, K6, N7, K7, N8, K8";
@@ -145,7 +146,9 @@ TableFile::TableFile(TableFile&&) noexcept = default;
 TableFile& TableFile::operator=(TableFile&&) noexcept = default;
 TableFile::~TableFile() = default;
 
-void TableFile::fail() const { throw TableError(m_fileName); }
+void TableFile::fail() const {
+    throw TableError(m_fileName);
+}
 
 void TableFile::inTransaction(const std::function<void()>& work) {
     std::optional<SQLite::Transaction> transaction;
@@ -327,7 +330,9 @@ int CompoundTable::count() const {
     }
 }
 
-int CompoundTable::insert(const CompoundRecord& record) { return insertMany({record}).front(); }
+int CompoundTable::insert(const CompoundRecord& record) {
+    return insertMany({record}).front();
+}
 
 std::vector<int> CompoundTable::insertMany(const std::vector<CompoundRecord>& records) {
     std::vector<int> ids;
@@ -389,14 +394,15 @@ ConfigTable ConfigTable::open(const std::string& directory) {
     return ConfigTable(kFileName, joinPath(directory, kFileName), std::move(db));
 }
 
-void ConfigTable::create(const std::string& path) {
+void ConfigTable::create(const std::string& path, bool autoKoeff) {
     auto db = createFile(path);
     SQLite::Transaction transaction(*db);
     db->exec("CREATE TABLE CONFIG (Num INTEGER PRIMARY KEY, Koeff TEXT, Compound TEXT, "
              "Mass TEXT, LastLine INTEGER, AutoKoeff INTEGER)");
-    SQLite::Statement insert(*db, "INSERT INTO CONFIG (Num) VALUES (?)");
+    SQLite::Statement insert(*db, "INSERT INTO CONFIG (Num, AutoKoeff) VALUES (?, ?)");
     for (int line = 1; line <= kWorksheetLines; ++line) {
         insert.bind(1, line);
+        insert.bind(2, autoKoeff ? 1 : 0);
         insert.exec();
         insert.reset();
     }

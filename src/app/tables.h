@@ -60,9 +60,9 @@ struct ElementRecord {
     double Mass = 0.0;   // g/mol
     int Row = 0;         // place in the periodic-table window
     int Col = 0;
-    bool Left = false;   // symbol written to the left of its button
-    std::string Name;    // Russian name
-    std::string Name2;   // English name
+    bool Left = false; // symbol written to the left of its button
+    std::string Name;  // Russian name
+    std::string Name2; // English name
 };
 
 constexpr int kCompoundSlots = 8;
@@ -200,8 +200,9 @@ public:
     static constexpr const char* kFileName = "CONFIG.DB";
 
     static ConfigTable open(const std::string& directory);
-    // Creates a new worksheet table at `path` with the sixteen empty line records.
-    static void create(const std::string& path);
+    // Creates a new worksheet table at `path` with the sixteen empty line records; their
+    // automatic-coefficients switch is `autoKoeff`.
+    static void create(const std::string& path, bool autoKoeff = false);
 
     std::optional<ConfigRecord> read(int num) const;
     // Applies the writes in one transaction, in order.
@@ -212,6 +213,8 @@ private:
 };
 
 // Opens table `T` of `directory`; throws `TableOpenError`.
-template <typename T> T OpenTable(const std::string& directory) { return T::open(directory); }
+template <typename T> T OpenTable(const std::string& directory) {
+    return T::open(directory);
+}
 
 } // namespace molverix::app

@@ -15,7 +15,9 @@ constexpr long kExponentLimit = 4999;
 // Numbers of at most this many bytes are converted from a buffer on the stack.
 constexpr std::size_t kStackNumberLength = 256;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length in bytes of the UTF-8 sequence that starts at `text[pos]`, or 0 when the bytes there
 // are not a valid sequence.

@@ -7,9 +7,13 @@
 
 namespace molverix::app {
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+WaitCursor::WaitCursor() {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
 
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+WaitCursor::~WaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 void InstallFontSubstitutes() {
     const QStringList installed{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};

@@ -13,7 +13,9 @@ namespace molverix::app {
 inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-inline std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
+inline std::string FromQString(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 // Shows the hour-glass cursor for its lifetime and restores the previous one on every exit path.
 class WaitCursor {

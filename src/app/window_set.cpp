@@ -3,7 +3,6 @@
 #include "app/app_settings.h"
 #include "worksheet/main_window.h"
 
-
 namespace molverix::app {
 
 WindowSet::WindowSet() = default;
@@ -26,6 +25,8 @@ void WindowSet::createPrintWindows() {
     PrintAvailable() = false;
 }
 
-void WindowSet::destroyMainWindow() { m_mainWindow.reset(); }
+void WindowSet::destroyMainWindow() {
+    m_mainWindow.reset();
+}
 
 } // namespace molverix::app

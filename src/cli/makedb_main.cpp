@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
             app::CompoundTable::create(path, compounds.records);
         });
         writeAtomically(out / app::ConfigTable::kFileName,
-                        [](const std::string& path) { app::ConfigTable::create(path); });
+                        // A first start balances automatically, as most users work.
+                        [](const std::string& path) { app::ConfigTable::create(path, true); });
     } catch (const std::exception& error) {
         std::cerr << "molverix-makedb: cannot write the tables in " << outDir << ": "
                   << error.what() << "\n";

@@ -71,6 +71,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TForm1::Exit1Click() { close(); }
+void TForm1::Exit1Click() {
+    close();
+}
 
 } // namespace molverix::worksheet

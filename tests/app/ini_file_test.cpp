@@ -82,7 +82,8 @@ TEST(IniFileTest, IntegersAndStrings) {
     const IniFile ini = IniFile::fromText("[config]\n"
                                           "a=12\nb=-5\nc=0x1F\nd=0x\ne=12abc\nf=\n"
                                           "g=99999999999\nh=\"quoted\"\ni=0xFFFFFFFF\n"
-                                          "long=" + std::string(300, 'x') + "\n");
+                                          "long=" +
+                                          std::string(300, 'x') + "\n");
     EXPECT_EQ(ini.readInteger("config", "a", 1), 12);
     EXPECT_EQ(ini.readInteger("config", "b", 1), -5);
     EXPECT_EQ(ini.readInteger("CONFIG", "C", 1), 31);
@@ -112,8 +113,9 @@ TEST(IniFileTest, WriteUpdatesKeysAndKeepsOtherLines) {
                                  "[last]\r\n"
                                  "x=1\r\n";
     dir.write("molverix.INI", original);
-    ASSERT_TRUE(IniFile::writeKeys(dir.file("molverix.INI"), "config",
-                                   {{"PRINTFONTNAME", "Liberation Sans"}, {"PRINTFONTSIZE", "14"}}));
+    ASSERT_TRUE(
+        IniFile::writeKeys(dir.file("molverix.INI"), "config",
+                           {{"PRINTFONTNAME", "Liberation Sans"}, {"PRINTFONTSIZE", "14"}}));
     EXPECT_EQ(dir.read("molverix.INI"), "; user notes\r\n"
                                         "[Other]\r\n"
                                         "PRINTFONTSIZE=33\r\n"

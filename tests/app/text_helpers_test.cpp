@@ -59,7 +59,11 @@ TEST(TextToRealTest, AcceptsExactlyTheNumberSyntax) {
         {"fullwidth digit", "\xEF\xBC\x91", false, 0},
         {"invalid utf-8", "\xFF\xFE", false, 0},
         {"point exponent only", ".e5", true, 0},
-        {"nul inside", std::string("1\0" "2", 3), false, 0},
+        {"nul inside",
+         std::string("1\0"
+                     "2",
+                     3),
+         false, 0},
         {"long zeros then digit", "0." + std::string(300, '0') + "1", true, 1e-301},
     };
     for (const NumberCase& c : cases) {
@@ -125,11 +129,17 @@ TEST(TextHelpersTest, CutsAndValidatesUtf8) {
     EXPECT_EQ(CutToChars(ru, 2), "\xD0\x9C\xD0\xB0");
     EXPECT_EQ(CutToChars("abc", 10), "abc");
     EXPECT_TRUE(IsValidUtf8(ru));
-    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));         // overlong slash
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));     // surrogate
-    EXPECT_FALSE(IsValidUtf8("\xD0"));             // cut sequence
-    EXPECT_EQ(CharCount("\xFF" "a"), 2u);          // an invalid byte is one character
-    EXPECT_EQ(CutToChars("\xFF" "ab", 2), "\xFF" "a");
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));     // overlong slash
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xD0"));         // cut sequence
+    EXPECT_EQ(CharCount("\xFF"
+                        "a"),
+              2u); // an invalid byte is one character
+    EXPECT_EQ(CutToChars("\xFF"
+                         "ab",
+                         2),
+              "\xFF"
+              "a");
     EXPECT_EQ(Cp1251ToUtf8("\xCC\xE0\xF1\xF1\xE0"), ru);
     EXPECT_EQ(Cp1251ToUtf8("\xA8\xB8"), "\xD0\x81\xD1\x91"); // Ё ё
 }

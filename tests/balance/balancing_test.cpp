@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <random>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 

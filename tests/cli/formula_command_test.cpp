@@ -28,7 +28,7 @@ CommandRun run(std::vector<std::string> args) {
 
 TEST(FormulaCommandTest, PrintsCompositionsAndMolarMassesOfTheDeliveredTables) {
     const CommandRun r = run({"--db", MOLVERIX_TABLES_DIR, "K4[Fe(CN)6]", "Al2(SO4)3", "2H2O",
-                       "CuSO4.5H2O", "CuSO4*5H2O", "h2o"});
+                              "CuSO4.5H2O", "CuSO4*5H2O", "h2o"});
     EXPECT_EQ(r.code, molverix::cli::kExitNotParsed);
     EXPECT_EQ(r.out, "K4[Fe(CN)6]  K 4  Fe 1  C 6  N 6  368.3426\n"
                      "Al2(SO4)3  Al 2  S 3  O 12  342.150876\n"
@@ -46,7 +46,8 @@ TEST(FormulaCommandTest, ExitCodeZeroWhenEveryTextParses) {
 }
 
 TEST(FormulaCommandTest, JsonObjectPerText) {
-    const CommandRun r = run({"--json", "--db", MOLVERIX_TABLES_DIR, "H0.5", "--", "--H2O", "\xff\"x"});
+    const CommandRun r =
+        run({"--json", "--db", MOLVERIX_TABLES_DIR, "H0.5", "--", "--H2O", "\xff\"x"});
     EXPECT_EQ(r.code, molverix::cli::kExitNotParsed);
     EXPECT_EQ(r.out,
               "{\"text\":\"H0.5\",\"ok\":true,\"composition\":[{\"symbol\":\"H\",\"number\":1,"

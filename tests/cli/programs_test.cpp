@@ -105,7 +105,9 @@ TEST(DeliveredTablesTest, HoldTheStarterCompoundsWithTheirCompositions) {
 
     const auto config = molverix::app::ConfigTable::open(MOLVERIX_TABLES_DIR);
     for (int line = 1; line <= 16; ++line) {
-        EXPECT_TRUE(config.read(line).has_value()) << line;
+        const auto record = config.read(line);
+        ASSERT_TRUE(record.has_value()) << line;
+        EXPECT_TRUE(record->AutoKoeff) << "a first start balances automatically";
     }
 }
 
