@@ -83,24 +83,6 @@ std::string decodeFileText(std::string text) {
     return text;
 }
 
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::string keyLine(const std::string& key, const std::string& value) {
     std::string line = key;
     line += '=';
@@ -146,7 +128,7 @@ IniFile IniFile::fromText(std::string_view text) {
     IniFile file;
     std::string section;
     bool inSection = false;
-    for (const std::string& line : splitLines(text)) {
+    for (const std::string_view line : SplitLines(text)) {
         std::string name;
         if (sectionOf(line, name)) {
             section = name;
@@ -206,7 +188,11 @@ bool IniFile::writeKeys(const std::string& path, std::string_view section,
     bool existed = false;
     const std::string raw = readWholeFile(path, existed);
     const bool crlf = raw.find("\r\n") != std::string::npos;
-    std::vector<std::string> lines = splitLines(decodeFileText(raw));
+    const std::string decoded = decodeFileText(raw);
+    std::vector<std::string> lines;
+    for (const std::string_view line : SplitLines(decoded)) {
+        lines.emplace_back(line);
+    }
 
     const std::string wantedSection = lowerAscii(section);
     std::vector<bool> written(values.size(), false);

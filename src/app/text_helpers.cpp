@@ -21,7 +21,7 @@ bool isDigit(char c) {
 
 // Length in bytes of the UTF-8 sequence that starts at `text[pos]`, or 0 when the bytes there
 // are not a valid sequence.
-std::size_t utf8SequenceLength(std::string_view text, std::size_t pos) {
+std::size_t sequenceLength(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
         return 1;
@@ -60,7 +60,7 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t pos) {
 
 // Steps over one character; an invalid byte is one character of its own.
 std::size_t nextCharLength(std::string_view text, std::size_t pos) {
-    const std::size_t length = utf8SequenceLength(text, pos);
+    const std::size_t length = sequenceLength(text, pos);
     return length == 0 ? 1 : length;
 }
 
@@ -269,9 +269,31 @@ std::string CutToChars(std::string_view text, std::size_t maxChars) {
     return std::string(text.substr(0, pos));
 }
 
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos) {
+    return sequenceLength(text, pos);
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = utf8SequenceLength(text, pos);
+        const std::size_t length = sequenceLength(text, pos);
         if (length == 0) {
             return false;
         }

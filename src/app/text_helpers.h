@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace molverix::app {
 
@@ -43,6 +44,14 @@ std::string CutToChars(std::string_view text, std::size_t maxChars);
 
 // Whether the text is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);
+
+// The length in bytes of the valid UTF-8 sequence that starts at byte `pos` of `text`, or 0 when
+// the bytes there start none (`pos` must be inside the text).
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
+
+// The lines of a text without their line ends ("\n" or "\r\n"); a last line without an end
+// counts too, an empty text has no lines. The views point into `text`.
+std::vector<std::string_view> SplitLines(std::string_view text);
 
 // A Windows-1251 text converted to UTF-8 (files written by older tools).
 std::string Cp1251ToUtf8(std::string_view text);

@@ -11,25 +11,6 @@ namespace molverix::chem {
 
 namespace {
 
-// The lines of a text without their line ends; a last line without an end counts too.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The fields of one CSV line; nothing when a quote is left open.
 std::optional<std::vector<std::string>> splitFields(std::string_view line) {
     std::vector<std::string> fields(1);
@@ -81,7 +62,7 @@ ElementSource ReadElementCsv(std::string_view text) {
         source.fault = SourceFault{line, std::string(lineText), std::move(reason)};
         return source;
     };
-    const std::vector<std::string_view> lines = splitLines(text);
+    const std::vector<std::string_view> lines = app::SplitLines(text);
     std::size_t first = 0;
     while (first < lines.size() && lines[first].empty()) {
         ++first;
@@ -158,7 +139,7 @@ ElementSource ReadElementCsv(std::string_view text) {
 
 CompoundSource ReadCompoundList(std::string_view text, const Elements& elements) {
     CompoundSource source;
-    const std::vector<std::string_view> lines = splitLines(text);
+    const std::vector<std::string_view> lines = app::SplitLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.find_first_not_of(' ') == std::string_view::npos) {
