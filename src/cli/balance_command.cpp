@@ -90,7 +90,10 @@ std::string Fixed(double value, int decimals) {
 std::string JsonList(const std::vector<std::string>& texts) {
     std::string json = "[";
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        json += (i == 0 ? "" : ",") + JsonString(texts[i]);
+        if (i > 0) {
+            json += ',';
+        }
+        json += JsonString(texts[i]);
     }
     return json + "]";
 }
@@ -115,11 +118,13 @@ void PrintPlain(std::ostream& out, const std::vector<Placed>& placed,
         row.compound = lines.compoundName(p.line);
         row.molarMass = Fixed(catalog.MoleMassByName(row.compound), 4);
         row.mass = lines.massText(p.line);
+        // An empty cell shows a dash (assigned as one character: g++ 12 misreads the literal
+        // assignment here as an overlapping copy).
         if (row.coefficient.empty()) {
-            row.coefficient = "-";
+            row.coefficient.assign(1, '-');
         }
         if (row.mass.empty()) {
-            row.mass = "-";
+            row.mass.assign(1, '-');
         }
         if (lines.locked(p.line)) {
             row.marks = "locked";
