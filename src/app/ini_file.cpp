@@ -70,7 +70,9 @@ std::string readWholeFile(const std::string& path, bool& ok) {
     if (!ok) {
         return {};
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    ok = !in.bad();
+    return text;
 }
 
 std::string decodeFileText(std::string text) {
@@ -185,8 +187,14 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool fall
 
 bool IniFile::writeKeys(const std::string& path, std::string_view section,
                         const std::vector<std::pair<std::string, std::string>>& values) {
-    bool existed = false;
-    const std::string raw = readWholeFile(path, existed);
+    bool readable = false;
+    const std::string raw = readWholeFile(path, readable);
+    std::error_code statusError;
+    if (!readable && std::filesystem::symlink_status(path, statusError).type() !=
+                         std::filesystem::file_type::not_found) {
+        // A file that is there but cannot be read whole would lose its other lines.
+        return false;
+    }
     const bool crlf = raw.find("\r\n") != std::string::npos;
     const std::string decoded = decodeFileText(raw);
     std::vector<std::string> lines;

@@ -40,7 +40,8 @@ public:
     // line replaced where it stands, the others are added at the end of the section in the
     // given order, and a missing section is added at the end of the file. Every other line stays
     // as it was. The new file is written beside the old one and renamed over it, so a failure
-    // leaves the old file whole. Returns false when the file could not be written.
+    // leaves the old file whole. Returns false, changing nothing, when the file is there but
+    // cannot be read, and when the new file could not be written.
     static bool writeKeys(const std::string& path, std::string_view section,
                           const std::vector<std::pair<std::string, std::string>>& values);
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace molverix::app {
 namespace {
 
@@ -151,6 +153,21 @@ TEST(IniFileTest, WriteCreatesMissingFileInKeyOrder) {
     EXPECT_EQ(Settings().PrintFontName, "DejaVu Sans");
     EXPECT_EQ(Settings().PrintFontColor, 0xFFu);
     ResetSettings(".");
+}
+
+TEST(IniFileTest, WriteRefusesAFileItCannotRead) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads every file";
+    }
+    TempDir dir;
+    const std::string original = "[config]\nDBPATH=/data/tables\nHELPFILENAME=own.hlp\n";
+    dir.write("molverix.INI", original);
+    namespace fs = std::filesystem;
+    fs::permissions(dir.file("molverix.INI"), fs::perms::owner_write);
+    // Writing only the font keys would drop the lines it could not read.
+    EXPECT_FALSE(IniFile::writeKeys(dir.file("molverix.INI"), "config", {{"PRINTFONTSIZE", "9"}}));
+    fs::permissions(dir.file("molverix.INI"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(dir.read("molverix.INI"), original);
 }
 
 TEST(IniFileTest, WriteIntoUnwritableDirectoryFailsAndKeepsNothing) {
