@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -70,9 +71,13 @@ std::string readWholeFile(const std::string& path, bool& ok) {
     if (!ok) {
         return {};
     }
-    std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-    ok = !in.bad();
-    return text;
+    try {
+        // A read error (the path is a directory, a failing disk) throws from the stream buffer.
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    } catch (const std::ios_base::failure&) {
+        ok = false;
+        return {};
+    }
 }
 
 std::string decodeFileText(std::string text) {

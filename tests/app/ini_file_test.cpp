@@ -74,6 +74,16 @@ TEST_F(SettingsTest, ReadsValuesWithTheirRules) {
     EXPECT_EQ(s.PrintFontName, "Arial Cyr");
 }
 
+TEST_F(SettingsTest, AnIniPathThatIsNoFileGivesDefaults) {
+    std::filesystem::create_directory(m_dir.file("molverix.INI"));
+    ResetSettings(m_dir.str());
+    ReadSettings();
+    EXPECT_EQ(Settings().GraphFontSize, 14);
+    EXPECT_FALSE(
+        IniFile::writeKeys(m_dir.file("molverix.INI"), "config", {{"PRINTFONTSIZE", "9"}}));
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.file("molverix.INI")));
+}
+
 TEST_F(SettingsTest, ReadsWindows1251File) {
     // "Шрифт" in Windows-1251 is not valid UTF-8.
     const AppSettings s = readFrom("[config]\nGRAPHFONTNAME=\xD8\xF0\xE8\xF4\xF2\n");

@@ -155,6 +155,10 @@ TEST_F(MakeDbTest, ALineThatDoesNotParseFailsNamingItAndKeepsTheOldTables) {
 
 TEST_F(MakeDbTest, MissingSourceOrArgumentsFail) {
     EXPECT_EQ(makeDb().code, 1); // no compounds.txt
+    std::filesystem::create_directory(m_data.file("compounds.txt"));
+    const Process unreadable = makeDb();
+    EXPECT_EQ(unreadable.code, 1) << unreadable.output;
+    EXPECT_NE(unreadable.output.find("cannot read"), std::string::npos) << unreadable.output;
     EXPECT_EQ(runProgram(quoted(MOLVERIX_MAKEDB) + " --data").code, 64);
 }
 
