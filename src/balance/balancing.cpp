@@ -53,11 +53,12 @@ std::string CoefficientText(long double value) {
     if (!std::isfinite(value) || std::fabs(value) < kZeroCoefficient) {
         return {};
     }
-    char buffer[64];
+    // Room for every coefficient a pass writes: up to 19 times the largest double, 310 digits.
+    char buffer[512];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     if (error != std::errc{}) {
-        return {}; // a value too long for 64 characters has no place in an edit
+        return {}; // only a long double far beyond any double gets here
     }
     std::string text(buffer, end);
     for (int removed = 0; removed < 6 && !text.empty() && text.back() == '0'; ++removed) {

@@ -48,7 +48,7 @@ bool IsNoSolutionText(const std::string& text);
 // A coefficient as written into a coefficient edit: fixed notation with six decimals, then up
 // to six trailing zeros and a trailing point removed: 2 -> "2", 0.5 -> "0.5", 10 -> "10",
 // 1/3 -> "0.333333", -1.25 -> "-1.25". Values within kZeroCoefficient of 0 and values that are
-// not finite give "".
+// not finite give ""; so does a value of more than 500 digits, which no pass produces.
 std::string CoefficientText(long double value);
 
 // What the reasons dialog (no solution) shows: the elements found on one side only, each list
