@@ -1,5 +1,6 @@
 #include "app/ini_file.h"
 
+#include "app/atomic_file.h"
 #include "app/text_helpers.h"
 
 #include <charconv>
@@ -269,30 +270,7 @@ bool IniFile::writeKeys(const std::string& path, std::string_view section,
         out += newline;
     }
 
-    const std::filesystem::path target(path);
-    std::filesystem::path temporary = target;
-    temporary += ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            return false;
-        }
-        file.write(out.data(), static_cast<std::streamsize>(out.size()));
-        file.flush();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, out);
 }
 
 } // namespace molverix::app

@@ -139,7 +139,12 @@ TEST(IniFileTest, WriteUpdatesKeysAndKeepsOtherLines) {
                                         "\r\n"
                                         "[last]\r\n"
                                         "x=1\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("molverix.INI.new")));
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename(), "molverix.INI") << "no temporary file is left";
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
 }
 
 TEST(IniFileTest, WriteCreatesMissingFileInKeyOrder) {
@@ -178,6 +183,19 @@ TEST(IniFileTest, WriteRefusesAFileItCannotRead) {
     EXPECT_FALSE(IniFile::writeKeys(dir.file("molverix.INI"), "config", {{"PRINTFONTSIZE", "9"}}));
     fs::permissions(dir.file("molverix.INI"), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(dir.read("molverix.INI"), original);
+}
+
+TEST(IniFileTest, WriteKeepsPermissionsAndFollowsALink) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.path() / "real");
+    dir.write("real/molverix.INI", "[config]\nDBPATH=x\n");
+    fs::permissions(dir.path() / "real/molverix.INI", fs::perms(0640));
+    fs::create_symlink(dir.path() / "real/molverix.INI", dir.path() / "molverix.INI");
+    ASSERT_TRUE(IniFile::writeKeys(dir.file("molverix.INI"), "config", {{"PRINTFONTSIZE", "9"}}));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "molverix.INI")) << "the link stays a link";
+    EXPECT_EQ(dir.read("real/molverix.INI"), "[config]\nDBPATH=x\nPRINTFONTSIZE=9\n");
+    EXPECT_EQ(fs::status(dir.path() / "real/molverix.INI").permissions(), fs::perms(0640));
 }
 
 TEST(IniFileTest, WriteIntoUnwritableDirectoryFailsAndKeepsNothing) {
