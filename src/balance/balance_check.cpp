@@ -37,8 +37,8 @@ BalanceResult Balance(const worksheet::WorksheetLines& lines,
             }
             const long double count = compound->K[j];
             ++occurrences[element];
-            tolerance[element] = static_cast<double>(
-                tolerance[element] + static_cast<long double>(kBalanceTolerancePerAtom) * count);
+            tolerance[element] =
+                static_cast<double>(tolerance[element] + kBalanceTolerancePerAtom * count);
             const long double amount = count * coefficient;
             net[element] = static_cast<double>(
                 worksheet::IsProductLine(line) ? net[element] - amount : net[element] + amount);

@@ -18,7 +18,10 @@
 
 namespace molverix::balance {
 
-constexpr double kBalanceTolerancePerAtom = 5e-7;
+// Held in extended precision, as every other tolerance of the calculations: the double nearest
+// to 5e-7 is a little smaller and would put a net amount that lies exactly on the tolerance
+// (one HCl at 0.0000025 against five hydrogen atoms) just outside it.
+constexpr long double kBalanceTolerancePerAtom = 5e-7L;
 
 struct BalanceResult {
     // Every element that occurs on a counted line is balanced (also true for none at all).

@@ -63,6 +63,12 @@ TEST(BalanceCheckTest, ChecksEveryElement) {
          false,
          {"H"},
          {"O"}},
+        {"a net amount exactly on the tolerance is balanced",
+         // H: 1 x 0.0000025 against 5e-7 x (1 + 2 + 2) atoms; Cl: the same against one atom.
+         {{1, "HCl", "0.0000025"}, {9, "H2", "0"}, {10, "H2O", "0"}},
+         false,
+         {"Cl"},
+         {"H", "O"}},
         {"a compound without composition adds nothing",
          {{1, "Fe", "1"}, {2, "S", "1"}, {9, "FeS", "1"}, {10, "NaCl", ""}},
          true,
