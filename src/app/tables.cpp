@@ -132,13 +132,13 @@ std::string TableEngineErrorMessage(std::string_view tableName) {
            "tables";
 }
 
-TableOpenError::TableOpenError(TableFailure failure, std::string tableName)
-    : std::runtime_error(failure == TableFailure::NotFound ? TableNotFoundMessage(tableName)
-                                                           : TableEngineErrorMessage(tableName)),
-      m_failure(failure), m_tableName(std::move(tableName)) {}
-
 TableError::TableError(std::string_view tableName)
     : std::runtime_error(TableEngineErrorMessage(tableName)) {}
+
+TableOpenError::TableOpenError(TableFailure failure, std::string tableName)
+    : TableError(Text{failure == TableFailure::NotFound ? TableNotFoundMessage(tableName)
+                                                        : TableEngineErrorMessage(tableName)}),
+      m_failure(failure), m_tableName(std::move(tableName)) {}
 
 TableFile::TableFile(std::string fileName, std::string path, std::unique_ptr<SQLite::Database> db)
     : m_fileName(std::move(fileName)), m_path(std::move(path)), m_db(std::move(db)) {}

@@ -8,10 +8,10 @@
 //
 // `OpenTable<...>(directory)` opens one table or throws `TableOpenError`: NotFound when the file
 // is missing, EngineError when it exists but cannot be opened as that table (not an SQLite file,
-// damaged, a missing table or field). Once open, a failing statement throws `TableError`, whose
-// text is the same engine-error message. Every statement binds its values; a write that touches
-// several records is one transaction. Texts longer than a field are cut to its width in
-// characters when stored.
+// damaged, a missing table or field). Once open, a failing statement throws `TableError` (the
+// base of `TableOpenError`), whose text is the same engine-error message. Every statement binds its
+// values; a write that touches several records is one transaction. Texts longer than a field are
+// cut to its width in characters when stored.
 
 #include <array>
 #include <cstdint>
@@ -36,7 +36,21 @@ enum class TableFailure { NotFound, EngineError };
 std::string TableNotFoundMessage(std::string_view tableName);
 std::string TableEngineErrorMessage(std::string_view tableName);
 
-class TableOpenError : public std::runtime_error {
+// A table could not be used; what() is the message the program shows for it. A statement that
+// failed on an open table throws this class itself, with the engine-error message.
+class TableError : public std::runtime_error {
+public:
+    explicit TableError(std::string_view tableName);
+
+protected:
+    struct Text {
+        std::string message;
+    };
+    explicit TableError(Text text) : std::runtime_error(text.message) {}
+};
+
+// A table could not be opened: missing, or not a table of its kind.
+class TableOpenError : public TableError {
 public:
     TableOpenError(TableFailure failure, std::string tableName);
     TableFailure failure() const { return m_failure; }
@@ -45,12 +59,6 @@ public:
 private:
     TableFailure m_failure;
     std::string m_tableName;
-};
-
-// A statement failed on a table that was open; what() is the engine-error message.
-class TableError : public std::runtime_error {
-public:
-    explicit TableError(std::string_view tableName);
 };
 
 // One element of MENDELEV.DB.

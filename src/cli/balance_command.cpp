@@ -335,9 +335,6 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
         } else {
             PrintPlain(out, placed, lines, catalog);
         }
-    } catch (const app::TableOpenError& error) {
-        err << error.what() << "\n";
-        return kExitTableError;
     } catch (const app::TableError& error) {
         err << error.what() << "\n";
         return kExitTableError;

@@ -87,9 +87,6 @@ int runFormula(const std::vector<std::string>& args, std::ostream& out, std::ost
     chem::Elements elements;
     try {
         elements = chem::Elements::load(TablesDirectory(options));
-    } catch (const app::TableOpenError& error) {
-        err << error.what() << "\n";
-        return kExitTableError;
     } catch (const app::TableError& error) {
         err << error.what() << "\n";
         return kExitTableError;
