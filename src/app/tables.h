@@ -6,7 +6,7 @@
 //   OUR.DB       compound table                CompoundTable  -> CompoundRecord
 //   CONFIG.DB    saved worksheet and options   ConfigTable    -> ConfigRecord
 //
-// `OpenTable<...>(directory)` opens one table or throws `TableOpenError`: NotFound when the file
+// `<Table>::open(directory)` opens one table or throws `TableOpenError`: NotFound when the file
 // is missing, EngineError when it exists but cannot be opened as that table (not an SQLite file,
 // damaged, a missing table or field). Once open, a failing statement throws `TableError` (the
 // base of `TableOpenError`), whose text is the same engine-error message. Every statement binds its
@@ -219,10 +219,5 @@ public:
 private:
     using TableFile::TableFile;
 };
-
-// Opens table `T` of `directory`; throws `TableOpenError`.
-template <typename T> T OpenTable(const std::string& directory) {
-    return T::open(directory);
-}
 
 } // namespace molverix::app

@@ -274,7 +274,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::string directory = TablesDirectory(options);
     try {
         const chem::Elements elements = chem::Elements::load(directory);
-        const app::CompoundTable compounds = app::OpenTable<app::CompoundTable>(directory);
+        const app::CompoundTable compounds = app::CompoundTable::open(directory);
         worksheet::TableCatalog catalog(compounds, elements);
 
         std::vector<Placed> placed;
