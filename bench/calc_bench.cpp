@@ -6,9 +6,9 @@
 #include "chem/composition.h"
 #include "chem/elements.h"
 #include "chem/formula.h"
-#include "worksheet/compound_catalog.h"
-#include "worksheet/compound_items.h"
-#include "worksheet/memory_worksheet.h"
+#include "lines/compound_catalog.h"
+#include "lines/compound_items.h"
+#include "lines/memory_worksheet.h"
 #include "worksheet/worksheet.h"
 
 #include <benchmark/benchmark.h>
@@ -75,7 +75,7 @@ public:
                                                  "Fe",    "S",   "KCl",  "MnCl2", "Cl2", "H2O",
                                                  "CO2",   "FeS", "H2O2", "CO"};
 
-    worksheet::TableCatalog& catalog() { return *m_catalog; }
+    lines::TableCatalog& catalog() { return *m_catalog; }
     app::ConfigTable& config() { return *m_config; }
 
 private:
@@ -83,15 +83,15 @@ private:
     chem::Elements m_elements;
     std::optional<app::CompoundTable> m_compounds;
     std::optional<app::ConfigTable> m_config;
-    std::optional<worksheet::TableCatalog> m_catalog;
+    std::optional<lines::TableCatalog> m_catalog;
 };
 
 // A worksheet of sixteen full lines with a reference mass on line 3.
-void FillSixteenLines(worksheet::Worksheet& sheet, worksheet::MemoryWorksheet& lines) {
+void FillSixteenLines(worksheet::Worksheet& sheet, lines::MemoryWorksheet& lines) {
     (void)sheet.BuildItems();
     lines.setAutoKoeff(true);
     sheet.AutoKoeffClick();
-    for (int line = 1; line <= worksheet::kLineCount; ++line) {
+    for (int line = 1; line <= lines::kLineCount; ++line) {
         lines.selectCompound(line, BenchTables::kCompounds[line - 1]);
         sheet.CB_All_Change(line, false);
     }
@@ -102,7 +102,7 @@ void FillSixteenLines(worksheet::Worksheet& sheet, worksheet::MemoryWorksheet& l
 // Typing a coefficient: lock, balancing pass, masses, balance check.
 void BM_TypedCoefficientEdit(benchmark::State& state) {
     BenchTables tables;
-    worksheet::MemoryWorksheet lines;
+    lines::MemoryWorksheet lines;
     worksheet::Worksheet sheet(lines, tables.catalog(), nullptr, app::Language::Russian);
     FillSixteenLines(sheet, lines);
     bool odd = false;
@@ -125,8 +125,7 @@ void BM_BuildItemsList(benchmark::State& state) {
         names.push_back(std::string(stems[random() % 6]) + " " + std::to_string(random() % 50000));
     }
     for (auto _ : state) {
-        const worksheet::CompoundItems items =
-            worksheet::BuildCompoundItems(names, app::Language::Russian);
+        const lines::CompoundItems items = lines::BuildCompoundItems(names, app::Language::Russian);
         benchmark::DoNotOptimize(items.items.data());
     }
 }
@@ -135,7 +134,7 @@ BENCHMARK(BM_BuildItemsList)->Arg(100000)->Unit(benchmark::kMillisecond);
 // One SaveConf (one transaction on CONFIG.DB) and the restore of a rebuild.
 void BM_SaveConfAndRestore(benchmark::State& state) {
     BenchTables tables;
-    worksheet::MemoryWorksheet lines;
+    lines::MemoryWorksheet lines;
     worksheet::Worksheet sheet(lines, tables.catalog(), &tables.config(), app::Language::Russian);
     sheet.RestoreFixedMarks();
     FillSixteenLines(sheet, lines);
@@ -148,7 +147,7 @@ BENCHMARK(BM_SaveConfAndRestore)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveConf(benchmark::State& state) {
     BenchTables tables;
-    worksheet::MemoryWorksheet lines;
+    lines::MemoryWorksheet lines;
     worksheet::Worksheet sheet(lines, tables.catalog(), &tables.config(), app::Language::Russian);
     FillSixteenLines(sheet, lines);
     for (auto _ : state) {

@@ -1,7 +1,7 @@
 #include "balance/balance_check.h"
 
 #include "balance/balancing.h"
-#include "worksheet/line_tests.h"
+#include "lines/line_tests.h"
 
 #include <array>
 #include <cmath>
@@ -15,15 +15,14 @@ constexpr const char* kBalanceNotFull[] = {"Материальный балан�
 
 } // namespace
 
-BalanceResult Balance(const worksheet::WorksheetLines& lines,
-                      const worksheet::CompoundCatalog& catalog) {
+BalanceResult Balance(const lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog) {
     std::array<double, kSolverRows + 1> net{};
     std::array<double, kSolverRows + 1> tolerance{};
     std::array<int, kSolverRows + 1> occurrences{};
 
-    for (int line = 1; line <= worksheet::kLineCount; ++line) {
+    for (int line = 1; line <= lines::kLineCount; ++line) {
         double coefficient = 0;
-        if (!worksheet::ReadNumber(lines.coefficientText(line), coefficient)) {
+        if (!lines::ReadNumber(lines.coefficientText(line), coefficient)) {
             continue;
         }
         const auto compound = catalog.FindCompound(lines.compoundName(line));
@@ -40,8 +39,8 @@ BalanceResult Balance(const worksheet::WorksheetLines& lines,
             tolerance[element] =
                 static_cast<double>(tolerance[element] + kBalanceTolerancePerAtom * count);
             const long double amount = count * coefficient;
-            net[element] = static_cast<double>(
-                worksheet::IsProductLine(line) ? net[element] - amount : net[element] + amount);
+            net[element] = static_cast<double>(lines::IsProductLine(line) ? net[element] - amount
+                                                                          : net[element] + amount);
         }
     }
 
@@ -60,12 +59,12 @@ BalanceResult Balance(const worksheet::WorksheetLines& lines,
     return result;
 }
 
-worksheet::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language language) {
+lines::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language language) {
     const int index = language == app::Language::English ? 1 : 0;
     if (!balanced) {
-        return {kBalanceNotFull[index], worksheet::LabelColour::Alert};
+        return {kBalanceNotFull[index], lines::LabelColour::Alert};
     }
-    return {everyLineEmpty ? "" : kBalanceFull[index], worksheet::LabelColour::WindowText};
+    return {everyLineEmpty ? "" : kBalanceFull[index], lines::LabelColour::WindowText};
 }
 
 bool IsNotBalancedText(const std::string& text) {

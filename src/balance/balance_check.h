@@ -10,8 +10,8 @@
 // occurs only on lines that are not counted is in neither list.
 
 #include "app/app_settings.h"
-#include "worksheet/compound_catalog.h"
-#include "worksheet/worksheet_lines.h"
+#include "lines/compound_catalog.h"
+#include "lines/worksheet_lines.h"
 
 #include <string>
 #include <vector>
@@ -31,14 +31,13 @@ struct BalanceResult {
 };
 
 // `Balance`: the check over the sixteen lines. Element numbers outside 1..110 are ignored.
-BalanceResult Balance(const worksheet::WorksheetLines& lines,
-                      const worksheet::CompoundCatalog& catalog);
+BalanceResult Balance(const lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
 
 // The label LabelBalance: "Материальный баланс ПОЛНЫЙ" / "Balance Ok" in the window-text colour
 // when balanced and some line is not empty, "" in the window-text colour when balanced and every
 // line is empty, "Материальный баланс НЕПОЛНЫЙ" / "Balance is NOT FULL" in the alert colour
 // otherwise.
-worksheet::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language language);
+lines::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language language);
 // Whether `text` is the not-balanced text of either language.
 bool IsNotBalancedText(const std::string& text);
 

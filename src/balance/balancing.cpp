@@ -1,7 +1,7 @@
 #include "balance/balancing.h"
 
 #include "app/text_helpers.h"
-#include "worksheet/line_tests.h"
+#include "lines/line_tests.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,8 +10,8 @@ namespace molverix::balance {
 
 namespace {
 
-using worksheet::CompoundCatalog;
-using worksheet::WorksheetLines;
+using lines::CompoundCatalog;
+using lines::WorksheetLines;
 
 constexpr const char* kOneSolution[] = {"Решение единственно", "One Solution"};
 constexpr const char* kSeveralSolutions[] = {"Решение НЕ единственно", "Several solutions"};
@@ -28,9 +28,8 @@ bool HasRow(int element) {
 
 } // namespace
 
-worksheet::LabelText SolutionLabel(bool autoKoeff, SolutionVerdict verdict,
-                                   app::Language language) {
-    using worksheet::LabelColour;
+lines::LabelText SolutionLabel(bool autoKoeff, SolutionVerdict verdict, app::Language language) {
+    using lines::LabelColour;
     if (!autoKoeff) {
         return {"", LabelColour::Unchanged};
     }
@@ -91,12 +90,12 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
     if (m_solver.SolutionValid) {
         return false;
     }
-    worksheet::UpdatingGuard updating(lines);
-    worksheet::WaitGuard wait(lines);
+    lines::UpdatingGuard updating(lines);
+    lines::WaitGuard wait(lines);
 
     m_solver.ResetSystem();
     ClearElementSides();
-    m_numFixed = worksheet::GetNumFixed(lines);
+    m_numFixed = lines::GetNumFixed(lines);
 
     // Adds count x factor of every element of the compound to the current column; elements
     // without a row (numbers above 110) are skipped.
@@ -109,7 +108,7 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
             }
             double& entry = m_solver.ElementMatrix[element][m_solver.ColumnCount];
             const long double amount = factor * static_cast<long double>(compound.K[j]);
-            if (worksheet::IsProductLine(line)) {
+            if (lines::IsProductLine(line)) {
                 entry = static_cast<double>(static_cast<long double>(entry) - amount);
                 ProductHasElement[element] = true;
             } else {
@@ -119,8 +118,8 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
         }
     };
 
-    for (int line = 1; line <= worksheet::kLineCount; ++line) {
-        if (worksheet::IsFixed(lines, line)) {
+    for (int line = 1; line <= lines::kLineCount; ++line) {
+        if (lines::IsFixed(lines, line)) {
             continue;
         }
         const auto compound = catalog.FindCompound(lines.compoundName(line));
@@ -137,8 +136,8 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
         // sum M[e][c] x[c] + F[e] t = 0, later normalised to t = 1.
         ++m_solver.ColumnCount;
         m_solver.ColumnLine[m_solver.ColumnCount] = 0;
-        for (int line = 1; line <= worksheet::kLineCount; ++line) {
-            if (!worksheet::IsFixed(lines, line)) {
+        for (int line = 1; line <= lines::kLineCount; ++line) {
+            if (!lines::IsFixed(lines, line)) {
                 continue;
             }
             const auto compound = catalog.FindCompound(lines.compoundName(line));
@@ -171,7 +170,7 @@ void Balancer::SolutionToText(WorksheetLines& lines, const CompoundCatalog& cata
         return;
     }
     auto& solution = m_solver.Solution;
-    m_numFixed = worksheet::GetNumFixed(lines);
+    m_numFixed = lines::GetNumFixed(lines);
     long double multiplier = 1.0L;
     if (m_numFixed == 0) {
         int bestMultiplier = 0;
@@ -209,8 +208,8 @@ void Balancer::SolutionToText(WorksheetLines& lines, const CompoundCatalog& cata
         solution[0] = 1.0;
     }
 
-    for (int line = 1; line <= worksheet::kLineCount; ++line) {
-        if (worksheet::IsFixed(lines, line)) {
+    for (int line = 1; line <= lines::kLineCount; ++line) {
+        if (lines::IsFixed(lines, line)) {
             continue; // a locked line keeps the text the user typed
         }
         std::string text;

@@ -16,8 +16,8 @@
 
 #include "app/app_settings.h"
 #include "balance/linear_solver.h"
-#include "worksheet/compound_catalog.h"
-#include "worksheet/worksheet_lines.h"
+#include "lines/compound_catalog.h"
+#include "lines/worksheet_lines.h"
 
 #include <array>
 #include <string>
@@ -41,7 +41,7 @@ enum class SolutionVerdict {
 // The verdict label LabelSingle: empty (colour unchanged) when automatic coefficients are off;
 // "Решение единственно" / "One Solution", "Решение НЕ единственно" / "Several solutions" in the
 // window-text colour; "Решение отсутствует" / "No solution" in the alert colour.
-worksheet::LabelText SolutionLabel(bool autoKoeff, SolutionVerdict verdict, app::Language language);
+lines::LabelText SolutionLabel(bool autoKoeff, SolutionVerdict verdict, app::Language language);
 // Whether `text` is the no-solution text of either language.
 bool IsNoSolutionText(const std::string& text);
 
@@ -72,15 +72,14 @@ public:
     // two columns it only sets the label and returns false, touching no coefficient. Else it
     // writes the coefficients of the free lines, sets the label and returns true: the caller
     // must then run the mass calculation, which is the next step of every completed pass.
-    bool GetSolution(worksheet::WorksheetLines& lines, const worksheet::CompoundCatalog& catalog,
+    bool GetSolution(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog,
                      app::Language language);
     // Writes the coefficients of the free lines from the last solution; nothing when it is not
     // valid. Locked lines keep the text the user typed; lines whose compound is unknown or
     // whose value is 0 get "".
-    void SolutionToText(worksheet::WorksheetLines& lines,
-                        const worksheet::CompoundCatalog& catalog);
+    void SolutionToText(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
     // Sets LabelSingle from the last pass (`SolutionLabel`).
-    void SetLabelSingle(worksheet::WorksheetLines& lines, app::Language language) const;
+    void SetLabelSingle(lines::WorksheetLines& lines, app::Language language) const;
 
     // The shown solution is no longer current: the next pass balances again.
     void ClearSolution() { m_solver.SolutionValid = false; }
@@ -88,7 +87,7 @@ public:
     SolutionVerdict verdict() const;
 
     // The content of the reasons dialog after the last pass, with `numFixed` locked lines.
-    SolutionReasons Reasons(int numFixed, const worksheet::CompoundCatalog& catalog) const;
+    SolutionReasons Reasons(int numFixed, const lines::CompoundCatalog& catalog) const;
     // The number of locked lines counted by the last pass.
     int NumFixed() const { return m_numFixed; }
     const LinearSolver& solver() const { return m_solver; }

@@ -8,8 +8,8 @@
 #include "chem/elements.h"
 #include "chem/formula.h"
 #include "cli/cli_output.h"
-#include "worksheet/compound_catalog.h"
-#include "worksheet/memory_worksheet.h"
+#include "lines/compound_catalog.h"
+#include "lines/memory_worksheet.h"
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
@@ -104,8 +104,7 @@ struct Placed {
 };
 
 void PrintPlain(std::ostream& out, const std::vector<Placed>& placed,
-                const worksheet::MemoryWorksheet& lines,
-                const worksheet::CompoundCatalog& catalog) {
+                const lines::MemoryWorksheet& lines, const lines::CompoundCatalog& catalog) {
     struct Row {
         std::string line, coefficient, compound, molarMass, mass, marks;
     };
@@ -160,8 +159,8 @@ void PrintPlain(std::ostream& out, const std::vector<Placed>& placed,
 }
 
 void PrintJson(std::ostream& out, const std::vector<Placed>& placed,
-               const worksheet::MemoryWorksheet& lines, const worksheet::Worksheet& sheet,
-               const worksheet::CompoundCatalog& catalog) {
+               const lines::MemoryWorksheet& lines, const worksheet::Worksheet& sheet,
+               const lines::CompoundCatalog& catalog) {
     std::string solution = "off";
     if (lines.AutoKoeff()) {
         switch (sheet.balancer().verdict()) {
@@ -275,7 +274,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
     try {
         const chem::Elements elements = chem::Elements::load(directory);
         const app::CompoundTable compounds = app::CompoundTable::open(directory);
-        worksheet::TableCatalog catalog(compounds, elements);
+        lines::TableCatalog catalog(compounds, elements);
 
         std::vector<Placed> placed;
         for (std::size_t i = 0; i < equation.reagents.size(); ++i) {
@@ -283,7 +282,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         for (std::size_t i = 0; i < equation.products.size(); ++i) {
             placed.push_back(
-                {worksheet::kReagentLines + static_cast<int>(i) + 1, equation.products[i]});
+                {lines::kReagentLines + static_cast<int>(i) + 1, equation.products[i]});
         }
         // A name the compound table lacks is read as a formula, for this run only.
         for (const Placed& p : placed) {
@@ -298,7 +297,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
             catalog.addTransient(p.item.compound, composition);
         }
 
-        worksheet::MemoryWorksheet lines;
+        lines::MemoryWorksheet lines;
         lines.setAutoKoeff(!options.has("manual"));
         worksheet::Worksheet sheet(lines, catalog, nullptr, language);
         (void)sheet.BuildItems();
@@ -327,7 +326,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
             lines.setMassText(on->line, mass.value);
             sheet.E_All_Change(on->line);
         }
-        for (const worksheet::WorksheetMessage& message : lines.messages()) {
+        for (const lines::WorksheetMessage& message : lines.messages()) {
             err << "molverix-cli balance: " << message.text << "\n";
         }
         if (options.has("json")) {

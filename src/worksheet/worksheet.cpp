@@ -1,14 +1,17 @@
 #include "worksheet/worksheet.h"
 
 #include "app/tables.h"
-#include "worksheet/compound_items.h"
-#include "worksheet/line_tests.h"
+#include "lines/compound_items.h"
+#include "lines/line_tests.h"
 #include "worksheet/worksheet_store.h"
 
 #include <charconv>
 #include <cmath>
 
 namespace molverix::worksheet {
+
+// The line model is this layer's vocabulary.
+using namespace molverix::lines;
 
 std::string MassRefusalMessage(app::Language language) {
     return language == app::Language::English
@@ -40,11 +43,11 @@ Worksheet::Worksheet(WorksheetLines& lines, const CompoundCatalog& catalog,
     : m_lines(lines), m_catalog(catalog), m_config(config), m_language(language) {}
 
 bool Worksheet::FullLine(int line) const {
-    return worksheet::FullLine(m_lines, m_catalog, line);
+    return lines::FullLine(m_lines, m_catalog, line);
 }
 
 bool Worksheet::EmptyLine(int line) const {
-    return worksheet::EmptyLine(m_lines, m_catalog, line);
+    return lines::EmptyLine(m_lines, m_catalog, line);
 }
 
 // ---- user edits

@@ -21,15 +21,15 @@
 // that stops early (its solution still current, or fewer than two columns) runs no Calculate, so
 // the masses and the balance label keep their state.
 //
-// Setters of `WorksheetLines` never call back here; every consequence of the core's own writes is
-// run by the core, with `Updating` set while it writes.
+// Setters of `lines::WorksheetLines` never call back here; every consequence of the core's own
+// writes is run by the core, with `Updating` set while it writes.
 
 #include "app/app_settings.h"
 #include "balance/balance_check.h"
 #include "balance/balancing.h"
 #include "balance/divide_rules.h"
-#include "worksheet/compound_catalog.h"
-#include "worksheet/worksheet_lines.h"
+#include "lines/compound_catalog.h"
+#include "lines/worksheet_lines.h"
 
 #include <functional>
 #include <optional>
@@ -62,8 +62,8 @@ class Worksheet {
 public:
     // `lines` and `catalog` must outlive the worksheet. `config` is the worksheet table
     // CONFIG.DB, or nullptr when nothing is saved or restored (the command line).
-    Worksheet(WorksheetLines& lines, const CompoundCatalog& catalog, app::ConfigTable* config,
-              app::Language language);
+    Worksheet(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog,
+              app::ConfigTable* config, app::Language language);
 
     app::Language language() const { return m_language; }
     // The language of every text the worksheet hands out from now on. The window's SetLanguage
@@ -138,8 +138,8 @@ private:
     void AfterCompoundChange();
     std::optional<app::Language> RestoreWorksheet();
 
-    WorksheetLines& m_lines;
-    const CompoundCatalog& m_catalog;
+    lines::WorksheetLines& m_lines;
+    const lines::CompoundCatalog& m_catalog;
     app::ConfigTable* m_config;
     app::Language m_language;
     balance::Balancer m_balancer;

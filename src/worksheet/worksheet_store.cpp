@@ -6,6 +6,9 @@
 
 namespace molverix::worksheet {
 
+// The line model is this layer's vocabulary.
+using namespace molverix::lines;
+
 namespace {
 
 std::string DecimalText(int value) {

@@ -15,7 +15,7 @@
 
 #include "app/app_settings.h"
 #include "app/tables.h"
-#include "worksheet/worksheet_lines.h"
+#include "lines/worksheet_lines.h"
 
 #include <optional>
 #include <string>
@@ -29,18 +29,19 @@ constexpr int kLanguageRecord = 101;
 constexpr int kFixedMarksRecord = 103;
 
 // The sixteen marks, character n "+" when line n's coefficient is locked, "-" otherwise.
-std::string FixedMarks(const WorksheetLines& lines);
+std::string FixedMarks(const lines::WorksheetLines& lines);
 // Locks line n exactly when character n of `marks` is "+"; characters beyond the end of a
 // shorter text count as free. Characters are code points, so a stray non-ASCII character
 // shifts nothing.
-void ApplyFixedMarks(std::string_view marks, WorksheetLines& lines);
+void ApplyFixedMarks(std::string_view marks, lines::WorksheetLines& lines);
 
 // Every field the worksheet saves: line records, placement, language, fixed marks.
-std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines, app::Language language);
+std::vector<app::ConfigWrite> SaveConfWrites(const lines::WorksheetLines& lines,
+                                             app::Language language);
 
 // The placement of record 100. A maximized window needs no numbers; otherwise nothing when one
 // of left, top or width is not a whole decimal number.
-std::optional<WindowPlacement> PlacementFromRecord(const app::ConfigRecord& record);
+std::optional<lines::WindowPlacement> PlacementFromRecord(const app::ConfigRecord& record);
 // The language of record 101: nothing unless `Koeff` is "1" or "2" (blanks around allowed).
 std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record);
 

@@ -1,7 +1,7 @@
 #include "balance/balance_check.h"
 
+#include "lines/memory_worksheet.h"
 #include "worksheet/chem_fixture.h"
-#include "worksheet/memory_worksheet.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 namespace molverix::balance {
 namespace {
 
-using worksheet::LabelColour;
-using worksheet::LabelText;
+using lines::LabelColour;
+using lines::LabelText;
 
 struct Entry {
     int line;
@@ -78,7 +78,7 @@ TEST(BalanceCheckTest, ChecksEveryElement) {
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
         testing::ChemFixture chem;
-        worksheet::MemoryWorksheet lines;
+        lines::MemoryWorksheet lines;
         chem.fillItems(lines);
         for (const Entry& e : c.entries) {
             lines.selectCompound(e.line, e.compound);

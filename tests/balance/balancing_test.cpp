@@ -1,9 +1,9 @@
 #include "balance/balancing.h"
 
 #include "balance/balance_check.h"
+#include "lines/line_tests.h"
+#include "lines/memory_worksheet.h"
 #include "worksheet/chem_fixture.h"
-#include "worksheet/line_tests.h"
-#include "worksheet/memory_worksheet.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 namespace molverix::balance {
 namespace {
 
-using worksheet::LabelColour;
-using worksheet::MemoryWorksheet;
+using lines::LabelColour;
+using lines::MemoryWorksheet;
 
 struct Entry {
     int line;
@@ -163,7 +163,7 @@ TEST(BalancingTest, BalancesTheWorksheet) {
         EXPECT_EQ(lines.solutionLabel().text, expectedLabel);
         if (c.verdict == SolutionVerdict::None) {
             const SolutionReasons reasons =
-                balancer.Reasons(worksheet::GetNumFixed(lines), chem.catalog());
+                balancer.Reasons(lines::GetNumFixed(lines), chem.catalog());
             EXPECT_EQ(reasons.reagentsOnly, c.reagentsOnly);
             EXPECT_EQ(reasons.productsOnly, c.productsOnly);
             EXPECT_EQ(reasons.Label1, !c.reagentsOnly.empty());
@@ -261,7 +261,7 @@ TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
             continue;
         }
         bool whole = true;
-        for (int line = 1; line <= worksheet::kLineCount; ++line) {
+        for (int line = 1; line <= lines::kLineCount; ++line) {
             whole = whole && lines.coefficientText(line).find('.') == std::string::npos;
         }
         if (!whole) {
@@ -276,11 +276,11 @@ TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
 
 TEST(BalancingTest, SolutionLabelTextsAndColours) {
     EXPECT_EQ(SolutionLabel(false, SolutionVerdict::Unique, app::Language::Russian),
-              (worksheet::LabelText{"", LabelColour::Unchanged}));
+              (lines::LabelText{"", LabelColour::Unchanged}));
     EXPECT_EQ(SolutionLabel(true, SolutionVerdict::Several, app::Language::Russian),
-              (worksheet::LabelText{"Решение НЕ единственно", LabelColour::WindowText}));
+              (lines::LabelText{"Решение НЕ единственно", LabelColour::WindowText}));
     EXPECT_EQ(SolutionLabel(true, SolutionVerdict::None, app::Language::Russian),
-              (worksheet::LabelText{"Решение отсутствует", LabelColour::Alert}));
+              (lines::LabelText{"Решение отсутствует", LabelColour::Alert}));
     EXPECT_TRUE(IsNoSolutionText("No solution"));
     EXPECT_TRUE(IsNoSolutionText("Решение отсутствует"));
     EXPECT_FALSE(IsNoSolutionText("One Solution"));

@@ -8,10 +8,10 @@
 #include "chem/composition.h"
 #include "chem/elements.h"
 #include "chem/formula.h"
+#include "lines/compound_catalog.h"
+#include "lines/compound_items.h"
+#include "lines/memory_worksheet.h"
 #include "support/temp_dir.h"
-#include "worksheet/compound_catalog.h"
-#include "worksheet/compound_items.h"
-#include "worksheet/memory_worksheet.h"
 
 #include <optional>
 #include <stdexcept>
@@ -72,12 +72,12 @@ public:
     const chem::Elements& elements() const { return m_elements; }
     app::CompoundTable& compounds() { return *m_compounds; }
     app::ConfigTable& config() { return *m_config; }
-    worksheet::TableCatalog& catalog() { return *m_catalog; }
+    lines::TableCatalog& catalog() { return *m_catalog; }
 
     // Gives `lines` the compound list of the table (as BuildItems does) without restoring.
-    void fillItems(worksheet::MemoryWorksheet& lines) {
+    void fillItems(lines::MemoryWorksheet& lines) {
         lines.setCompoundItems(
-            worksheet::BuildCompoundItems(m_catalog->Names(), app::Language::Russian).items);
+            lines::BuildCompoundItems(m_catalog->Names(), app::Language::Russian).items);
     }
 
 private:
@@ -85,7 +85,7 @@ private:
     chem::Elements m_elements;
     std::optional<app::CompoundTable> m_compounds;
     std::optional<app::ConfigTable> m_config;
-    std::optional<worksheet::TableCatalog> m_catalog;
+    std::optional<lines::TableCatalog> m_catalog;
 };
 
 } // namespace molverix::testing

@@ -1,8 +1,8 @@
 #include "worksheet/worksheet.h"
 
 #include "app/tables.h"
+#include "lines/memory_worksheet.h"
 #include "worksheet/chem_fixture.h"
-#include "worksheet/memory_worksheet.h"
 #include "worksheet/worksheet_store.h"
 
 #include <SQLiteCpp/Database.h>
@@ -12,6 +12,8 @@
 #include <string>
 
 namespace molverix::worksheet {
+
+using namespace molverix::lines;
 namespace {
 
 // One run of the program on the fixture's table directory: its own worksheet table connection,

@@ -1,15 +1,17 @@
 #include "worksheet/worksheet.h"
 
+#include "lines/compound_items.h"
+#include "lines/line_tests.h"
+#include "lines/memory_worksheet.h"
 #include "worksheet/chem_fixture.h"
-#include "worksheet/compound_items.h"
-#include "worksheet/line_tests.h"
-#include "worksheet/memory_worksheet.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace molverix::worksheet {
+
+using namespace molverix::lines;
 namespace {
 
 // A worksheet on the fixture tables, without a worksheet table (nothing saved or restored).

@@ -1,11 +1,11 @@
-#include "worksheet/compound_items.h"
+#include "lines/compound_items.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 namespace {
 
 TEST(CompoundItemsTest, SortsWithoutRegardToCaseLatinAndCyrillic) {
@@ -51,4 +51,4 @@ TEST(CompoundItemsTest, InvalidUtf8SortsWithoutHarm) {
 }
 
 } // namespace
-} // namespace molverix::worksheet
+} // namespace molverix::lines

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 
 // The blank first entry.
 constexpr const char* kBlankItem = "  ";
@@ -40,4 +40,4 @@ CompoundItems BuildCompoundItems(const std::vector<std::string>& names, app::Lan
 // in double quotes followed by a full stop.
 std::string DuplicateNameMessage(std::string_view name, app::Language language);
 
-} // namespace molverix::worksheet
+} // namespace molverix::lines

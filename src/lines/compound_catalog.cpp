@@ -1,10 +1,10 @@
-#include "worksheet/compound_catalog.h"
+#include "lines/compound_catalog.h"
 
 #include "app/text_helpers.h"
 #include "chem/compounds.h"
 #include "chem/elements.h"
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 
 namespace {
 
@@ -86,4 +86,4 @@ int TableCatalog::addTransient(const std::string& name, const chem::Composition&
     return record.ID;
 }
 
-} // namespace molverix::worksheet
+} // namespace molverix::lines

@@ -1,15 +1,15 @@
-#include "worksheet/line_tests.h"
+#include "lines/line_tests.h"
 
+#include "lines/compound_items.h"
+#include "lines/memory_worksheet.h"
 #include "worksheet/chem_fixture.h"
-#include "worksheet/compound_items.h"
-#include "worksheet/memory_worksheet.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 namespace {
 
 TEST(LineTestsTest, FullAndEmptyLines) {
@@ -83,4 +83,4 @@ TEST(LineTestsTest, IndexFromName) {
 }
 
 } // namespace
-} // namespace molverix::worksheet
+} // namespace molverix::lines

@@ -22,7 +22,7 @@ namespace molverix::chem {
 class Elements;
 }
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 
 class CompoundCatalog {
 public:
@@ -79,4 +79,4 @@ private:
     mutable std::map<std::string, Found, std::less<>> m_cache;
 };
 
-} // namespace molverix::worksheet
+} // namespace molverix::lines

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 
 constexpr int kLineCount = 16;
 // Lines 1..8 hold the reagents, 9..16 the products.
@@ -168,4 +168,4 @@ private:
     WorksheetLines& m_lines;
 };
 
-} // namespace molverix::worksheet
+} // namespace molverix::lines

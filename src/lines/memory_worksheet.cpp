@@ -1,8 +1,8 @@
-#include "worksheet/memory_worksheet.h"
+#include "lines/memory_worksheet.h"
 
-#include "worksheet/line_tests.h"
+#include "lines/line_tests.h"
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 
 std::string MemoryWorksheet::compoundName(int line) const {
     const int index = at(line).compoundIndex;
@@ -43,4 +43,4 @@ void MemoryWorksheet::selectCompound(int line, const std::string& name) {
     setCompoundIndex(line, IndexFromName(m_items, name));
 }
 
-} // namespace molverix::worksheet
+} // namespace molverix::lines

@@ -9,14 +9,14 @@
 //                part and its mass stays blank
 //   neither      takes part in the reaction but has no usable mass
 
-#include "worksheet/compound_catalog.h"
-#include "worksheet/worksheet_lines.h"
+#include "lines/compound_catalog.h"
+#include "lines/worksheet_lines.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 
 // `TextToReal` of the trimmed text; false (and `value` 0) when it does not read.
 bool ReadNumber(std::string_view text, double& value);
@@ -36,4 +36,4 @@ int GetNumFixed(const WorksheetLines& lines);
 // the trimmed name is empty or no entry equals it.
 int IndexFromName(const std::vector<std::string>& items, std::string_view name);
 
-} // namespace molverix::worksheet
+} // namespace molverix::lines

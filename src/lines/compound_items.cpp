@@ -1,10 +1,10 @@
-#include "worksheet/compound_items.h"
+#include "lines/compound_items.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 
 namespace {
 
@@ -144,4 +144,4 @@ std::string DuplicateNameMessage(std::string_view name, app::Language language) 
     return text;
 }
 
-} // namespace molverix::worksheet
+} // namespace molverix::lines

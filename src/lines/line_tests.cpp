@@ -1,8 +1,8 @@
-#include "worksheet/line_tests.h"
+#include "lines/line_tests.h"
 
 #include "app/text_helpers.h"
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 
 namespace {
 
@@ -62,4 +62,4 @@ int IndexFromName(const std::vector<std::string>& items, std::string_view name) 
     return 0;
 }
 
-} // namespace molverix::worksheet
+} // namespace molverix::lines

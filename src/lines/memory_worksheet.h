@@ -4,13 +4,13 @@
 // as the main window's controls do: the compound of a line is an entry of the shared list, a
 // message box is recorded instead of shown, and the wait cursor is counted.
 
-#include "worksheet/worksheet_lines.h"
+#include "lines/worksheet_lines.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-namespace molverix::worksheet {
+namespace molverix::lines {
 
 class MemoryWorksheet : public WorksheetLines {
 public:
@@ -82,4 +82,4 @@ private:
     int m_waitDepth = 0;
 };
 
-} // namespace molverix::worksheet
+} // namespace molverix::lines
