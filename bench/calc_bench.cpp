@@ -3,6 +3,7 @@
 
 #include "app/app_settings.h"
 #include "app/tables.h"
+#include "balance/balancing.h"
 #include "chem/composition.h"
 #include "chem/elements.h"
 #include "chem/formula.h"
@@ -114,6 +115,24 @@ void BM_TypedCoefficientEdit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TypedCoefficientEdit)->Unit(benchmark::kMicrosecond);
+
+// The balancing pass alone on sixteen full lines with line 1 locked: building the system from
+// kept look-ups, the solver, the coefficient texts and the verdict label; no masses.
+void BM_BalancingPass(benchmark::State& state) {
+    BenchTables tables;
+    lines::MemoryWorksheet lines;
+    worksheet::Worksheet sheet(lines, tables.catalog(), nullptr, app::Language::Russian);
+    FillSixteenLines(sheet, lines);
+    lines.setCoefficientText(1, "2");
+    lines.setLocked(1, true);
+    balance::Balancer balancer;
+    tables.catalog().Refresh();
+    for (auto _ : state) {
+        balancer.ClearSolution();
+        benchmark::DoNotOptimize(balancer.GetSolution(lines, tables.catalog(), sheet.language()));
+    }
+}
+BENCHMARK(BM_BalancingPass)->Unit(benchmark::kMicrosecond);
 
 // The compound list of every control for 100 000 names: case-blind sort and duplicate check.
 void BM_BuildItemsList(benchmark::State& state) {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace molverix::app {
@@ -74,11 +76,34 @@ std::unique_ptr<SQLite::Database> openFile(const std::string& directory, const c
     }
 }
 
+// The commit count of the file at `path`, one per file for the whole process however the path
+// is spelt. Counts are never removed, so a pointer to one stays valid for the life of the
+// process; the program opens a handful of files.
+std::atomic<std::int64_t>* CommitCounter(const std::string& path) {
+    static std::mutex mutex;
+    static auto* const counters = new std::map<std::string, std::atomic<std::int64_t>>;
+    std::error_code error;
+    std::filesystem::path key = std::filesystem::absolute(path, error);
+    if (!error) {
+        const std::filesystem::path canonical = std::filesystem::weakly_canonical(key, error);
+        if (!error) {
+            key = canonical;
+        }
+    } else {
+        key = path;
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    return &(*counters)[key.string()];
+}
+
 // A new file at `path`, replacing an older one; the caller fills it in one transaction.
 std::unique_ptr<SQLite::Database> createFile(const std::string& path) {
     std::error_code error;
     std::filesystem::remove(path, error);
-    return std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    auto db =
+        std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    CommitCounter(path)->fetch_add(1); // the old content is gone for every open copy
+    return db;
 }
 
 std::string cut(std::string_view text, std::size_t chars) {
@@ -141,7 +166,8 @@ TableOpenError::TableOpenError(TableFailure failure, std::string tableName)
       m_failure(failure), m_tableName(std::move(tableName)) {}
 
 TableFile::TableFile(std::string fileName, std::string path, std::unique_ptr<SQLite::Database> db)
-    : m_fileName(std::move(fileName)), m_path(std::move(path)), m_db(std::move(db)) {}
+    : m_fileName(std::move(fileName)), m_path(std::move(path)), m_db(std::move(db)),
+      m_commits(CommitCounter(m_path)) {}
 TableFile::TableFile(TableFile&&) noexcept = default;
 TableFile& TableFile::operator=(TableFile&&) noexcept = default;
 TableFile::~TableFile() = default;
@@ -157,6 +183,11 @@ void TableFile::inTransaction(const std::function<void()>& work) {
     } catch (const SQLite::Exception&) {
         fail();
     }
+    // Counted however the transaction ends: a count too many only makes a reader look again.
+    struct CountCommit {
+        std::atomic<std::int64_t>* commits;
+        ~CountCommit() { commits->fetch_add(1); }
+    } countCommit{m_commits};
     work(); // a throw here rolls the transaction back in its destructor
     try {
         transaction->commit();
@@ -166,14 +197,18 @@ void TableFile::inTransaction(const std::function<void()>& work) {
 }
 
 TableFile::ChangeStamp TableFile::changeStamp() const {
-    try {
-        ChangeStamp stamp;
-        stamp.others = db().execAndGet("PRAGMA data_version").getInt64();
-        stamp.own = db().getTotalChanges();
-        return stamp;
-    } catch (const SQLite::Exception&) {
-        fail();
+    // SQLite answers data_version by locking and reading the file, a few system calls: asked
+    // only now and then, since every change made in this program is counted in memory.
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_dataVersion || now - m_dataVersionAsked >= kOtherProgramsInterval) {
+        try {
+            m_dataVersion = db().execAndGet("PRAGMA data_version").getInt64();
+        } catch (const SQLite::Exception&) {
+            fail();
+        }
+        m_dataVersionAsked = now;
     }
+    return ChangeStamp{*m_dataVersion, m_commits->load()};
 }
 
 // ---- MENDELEV.DB

@@ -14,6 +14,8 @@
 // cut to its width in characters when stored.
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -130,14 +132,19 @@ public:
     void inTransaction(const std::function<void()>& work);
 
     // Tells whether the file's content may have changed: two stamps differ when a change was
-    // committed in between, through this table object or any other connection to the same file
-    // (another window's copy). One cheap query; callers that keep what they read compare it.
+    // committed in between through any table object of this program on the same file (another
+    // window's copy), or by another program. Callers that keep what they read compare it.
+    // Changes made in this program are counted in memory, so asking costs no system call; SQLite
+    // is asked about other programs at most once per kOtherProgramsInterval, so their changes
+    // are seen within that time.
     struct ChangeStamp {
-        std::int64_t others = 0; // SQLite's data_version: commits by other connections
-        std::int64_t own = 0;    // rows changed through this connection
+        std::int64_t others =
+            0;                // SQLite's data_version as last asked: commits by other connections
+        std::int64_t own = 0; // commits through table objects of this program on this file
         friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
     };
     ChangeStamp changeStamp() const;
+    static constexpr std::chrono::milliseconds kOtherProgramsInterval{250};
 
 protected:
     TableFile(std::string fileName, std::string path, std::unique_ptr<SQLite::Database> db);
@@ -147,6 +154,12 @@ protected:
     std::string m_fileName;
     std::string m_path;
     std::unique_ptr<SQLite::Database> m_db;
+
+private:
+    // The commit count of this file, shared by every table object of the process that opened it.
+    std::atomic<std::int64_t>* m_commits = nullptr;
+    mutable std::optional<std::int64_t> m_dataVersion;
+    mutable std::chrono::steady_clock::time_point m_dataVersionAsked{};
 };
 
 class ElementTable : public TableFile {

@@ -1,9 +1,9 @@
 #include "balance/balancing.h"
 
 #include "app/text_helpers.h"
+#include "balance/fixed_text.h"
 #include "lines/line_tests.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace molverix::balance {
@@ -52,14 +52,8 @@ std::string CoefficientText(long double value) {
     if (!std::isfinite(value) || std::fabs(value) < kZeroCoefficient) {
         return {};
     }
-    // Room for every coefficient a pass writes: up to 19 times the largest double, 310 digits.
-    char buffer[512];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    if (error != std::errc{}) {
-        return {}; // only a long double far beyond any double gets here
-    }
-    std::string text(buffer, end);
+    // Every coefficient a pass writes fits: up to 19 times the largest double, 310 digits.
+    std::string text = FixedText(value, 6);
     for (int removed = 0; removed < 6 && !text.empty() && text.back() == '0'; ++removed) {
         text.pop_back();
     }
@@ -118,6 +112,8 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
         }
     };
 
+    // Which free lines have a known compound: the coefficients are written to exactly those.
+    std::array<bool, lines::kLineCount + 1> known{};
     for (int line = 1; line <= lines::kLineCount; ++line) {
         if (lines::IsFixed(lines, line)) {
             continue;
@@ -126,6 +122,7 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
         if (!compound) {
             continue;
         }
+        known[static_cast<std::size_t>(line)] = true;
         ++m_solver.ColumnCount;
         m_solver.ColumnLine[m_solver.ColumnCount] = static_cast<std::uint8_t>(line);
         addCompound(*compound, line, 1.0L);
@@ -160,12 +157,24 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
         // The locked column was removed as forced to zero: the locks contradict the balance.
         m_solver.SolutionValid = false;
     }
-    SolutionToText(lines, catalog);
+    // Nothing has changed the lines since they were read above (the window's handlers wait while
+    // `Updating` is set), so the look-ups of the build stand for those of SolutionToText.
+    WriteCoefficients(lines, known);
     SetLabelSingle(lines, language);
     return true;
 }
 
 void Balancer::SolutionToText(WorksheetLines& lines, const CompoundCatalog& catalog) {
+    std::array<bool, lines::kLineCount + 1> known{};
+    for (int line = 1; line <= lines::kLineCount; ++line) {
+        known[static_cast<std::size_t>(line)] =
+            !lines::IsFixed(lines, line) && catalog.FindCompound(lines.compoundName(line));
+    }
+    WriteCoefficients(lines, known);
+}
+
+void Balancer::WriteCoefficients(WorksheetLines& lines,
+                                 const std::array<bool, lines::kLineCount + 1>& known) {
     if (!m_solver.SolutionValid) {
         return;
     }
@@ -213,7 +222,7 @@ void Balancer::SolutionToText(WorksheetLines& lines, const CompoundCatalog& cata
             continue; // a locked line keeps the text the user typed
         }
         std::string text;
-        if (catalog.FindCompound(lines.compoundName(line))) {
+        if (known[static_cast<std::size_t>(line)]) {
             text = CoefficientText(multiplier * solution[line]);
         }
         lines.setCoefficientText(line, text);

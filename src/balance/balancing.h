@@ -94,6 +94,10 @@ public:
 
 private:
     void ClearElementSides();
+    // SolutionToText with the look-ups done: `known[line]` tells that a free line's compound is
+    // known.
+    void WriteCoefficients(lines::WorksheetLines& lines,
+                           const std::array<bool, lines::kLineCount + 1>& known);
 
     LinearSolver m_solver;
     std::array<bool, kSolverRows + 1> ReagentHasElement{};

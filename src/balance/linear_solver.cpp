@@ -1,18 +1,26 @@
 #include "balance/linear_solver.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace molverix::balance {
 
 namespace {
 
+// The tolerance is a double held as long double, and widening a double is exact, so comparing
+// in double gives the very answers of the comparison in extended precision, only faster.
+constexpr double kSolverEpsilonDouble = 1e-11;
+static_assert(static_cast<long double>(kSolverEpsilonDouble) == kSolverEpsilon);
+
 // The four zero tests of the solver, each used exactly where its name says.
 bool CountsAsNonZero(double x) {
-    return std::fabs(static_cast<long double>(x)) > kSolverEpsilon;
+    return std::fabs(x) > kSolverEpsilonDouble;
 }
 bool AcceptableAsPivot(double x) {
-    return std::fabs(static_cast<long double>(x)) >= kSolverEpsilon;
+    return std::fabs(x) >= kSolverEpsilonDouble;
 }
 
 } // namespace
@@ -20,14 +28,24 @@ bool AcceptableAsPivot(double x) {
 void LinearSolver::ResetSystem() {
     SolutionValid = false;
     ColumnLine.fill(0);
-    for (auto& row : ElementMatrix) {
-        row.fill(0.0);
-    }
+    // One block of plain zeros, the fastest way to clear the 111 x 17 doubles.
+    std::memset(ElementMatrix.data(), 0, sizeof ElementMatrix);
     RowCount = kSolverRows;
     ColumnCount = 0;
 }
 
 bool LinearSolver::RowIsZero(int row) const {
+    // Most rows of a fresh system belong to elements no compound has: every entry is exactly
+    // 0.0 (or -0.0), which a look at the bits tells without a comparison per entry.
+    // All seventeen entries are looked at, a loop of fixed length; a non-zero entry outside the
+    // system (none is left there) would only send the row to the exact test below.
+    std::uint64_t bits = 0;
+    for (const double entry : ElementMatrix[row]) {
+        bits |= std::bit_cast<std::uint64_t>(entry);
+    }
+    if ((bits << 1) == 0) { // the sign bits shifted out
+        return true;
+    }
     for (int c = 1; c <= ColumnCount; ++c) {
         if (CountsAsNonZero(M(row, c))) {
             return false;
@@ -141,15 +159,23 @@ bool LinearSolver::EliminateSingletons() {
     return RowCount < rowsBefore;
 }
 
-void LinearSolver::RemoveZeroRows() {
-    int r = 1;
-    while (r <= RowCount) {
-        if (RowIsZero(r)) {
-            DeleteRow(r);
-        } else {
-            ++r;
+void LinearSolver::DeleteZeroRowsFrom(int first) {
+    // Deleting the zero rows one by one would move every later row up once per deletion; the
+    // rows that stay end in the same order when each moves once, straight to its place.
+    int kept = first - 1;
+    for (int r = first; r <= RowCount; ++r) {
+        if (!RowIsZero(r)) {
+            ++kept;
+            if (kept != r) {
+                ElementMatrix[kept] = ElementMatrix[r];
+            }
         }
     }
+    RowCount = kept;
+}
+
+void LinearSolver::RemoveZeroRows() {
+    DeleteZeroRowsFrom(1);
 }
 
 void LinearSolver::ReduceSystem() {
@@ -182,14 +208,7 @@ void LinearSolver::ReduceSystem() {
                     EliminateRow(k, i, k);
                 }
             }
-            int i = k + 1;
-            while (i <= RowCount) {
-                if (RowIsZero(i)) {
-                    DeleteRow(i);
-                } else {
-                    ++i;
-                }
-            }
+            DeleteZeroRowsFrom(k + 1);
             ++k;
         }
     } while (EliminateSingletons());

@@ -73,6 +73,8 @@ private:
     // Number of entries of the row above the tolerance, and the highest column of one.
     int CountNonZero(int row, int& column) const;
     void DeleteRow(int row);
+    // Deletes every zero row from `first` on; the other rows keep their order.
+    void DeleteZeroRowsFrom(int first);
     void DeleteRowAndColumn(int row, int column);
     void SwapRows(int a, int b);
     void SwapColumns(int a, int b);

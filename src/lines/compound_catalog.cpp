@@ -12,6 +12,19 @@ namespace {
 // compound table a person keeps.
 constexpr int kFirstTransientId = 2'000'000'000;
 
+// Names are a few letters long: a plain loop beats a call of memcmp.
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TableCatalog::TableCatalog(const app::CompoundTable& compounds, const chem::Elements& elements)
@@ -30,11 +43,28 @@ std::optional<app::CompoundRecord> TableCatalog::findInTables(std::string_view n
 }
 
 TableCatalog::Found& TableCatalog::cached(std::string_view name) const {
+    const std::size_t slot = name.empty()
+                                 ? 0
+                                 : (name.size() + 31 * static_cast<unsigned char>(name.front()) +
+                                    7 * static_cast<unsigned char>(name.back())) %
+                                       kRecentSlots;
+    Recent& recent = m_recent[slot];
+    if (recent.found != nullptr && SameText(recent.name, name)) {
+        return *recent.found;
+    }
     auto entry = m_cache.find(name);
     if (entry == m_cache.end()) {
         entry = m_cache.emplace(std::string(name), Found{findInTables(name), std::nullopt}).first;
     }
+    recent.name.assign(name);
+    recent.found = &entry->second;
     return entry->second;
+}
+
+void TableCatalog::forgetRecent() const {
+    for (Recent& recent : m_recent) {
+        recent.found = nullptr;
+    }
 }
 
 std::optional<app::CompoundRecord> TableCatalog::FindCompound(std::string_view name) const {
@@ -56,6 +86,7 @@ double TableCatalog::MoleMassByName(std::string_view name) const {
 void TableCatalog::Refresh() const {
     const app::TableFile::ChangeStamp stamp = m_compounds.changeStamp();
     if (!m_stamp || !(*m_stamp == stamp)) {
+        forgetRecent();
         m_cache.clear();
         m_stamp = stamp;
     }
@@ -82,6 +113,7 @@ int TableCatalog::addTransient(const std::string& name, const chem::Composition&
     chem::StoreComposition(composition, record);
     m_transient.emplace(name, record);
     m_transientOrder.push_back(name);
+    forgetRecent();
     m_cache.erase(name); // it may have been kept as unknown
     return record.ID;
 }

@@ -12,10 +12,12 @@
 #include "app/tables.h"
 #include "chem/composition.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace molverix::chem {
@@ -76,7 +78,23 @@ private:
     std::map<std::string, app::CompoundRecord, std::less<>> m_transient;
     std::vector<std::string> m_transientOrder;
     mutable std::optional<app::TableFile::ChangeStamp> m_stamp; // set: the cache is in use
-    mutable std::map<std::string, Found, std::less<>> m_cache;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    // Every name looked up since the tables last changed; entries never move in memory.
+    mutable std::unordered_map<std::string, Found, NameHash, std::equal_to<>> m_cache;
+    // A worksheet edit asks for the same sixteen names some eighty times: the last name seen in
+    // each slot (chosen by length and two letters) is answered without hashing.
+    struct Recent {
+        std::string name;
+        Found* found = nullptr;
+    };
+    static constexpr std::size_t kRecentSlots = 64;
+    mutable std::array<Recent, kRecentSlots> m_recent{};
+    void forgetRecent() const;
 };
 
 } // namespace molverix::lines

@@ -1,11 +1,11 @@
 #include "worksheet/worksheet.h"
 
 #include "app/tables.h"
+#include "balance/fixed_text.h"
 #include "lines/compound_items.h"
 #include "lines/line_tests.h"
 #include "worksheet/worksheet_store.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace molverix::worksheet {
@@ -25,13 +25,8 @@ std::string MassText(long double mass) {
     if (!std::isfinite(mass)) {
         return {};
     }
-    char buffer[512]; // every mass a double can produce; beyond it the text is ""
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, mass, std::chars_format::fixed, 5);
-    if (error != std::errc{}) {
-        return {};
-    }
-    std::string text(buffer, end);
+    // Every mass a double can produce fits; beyond it the text is "".
+    std::string text = balance::FixedText(mass, 5);
     if (text == "-0.00000") {
         text.erase(0, 1);
     }
