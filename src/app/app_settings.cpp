@@ -55,6 +55,7 @@ void ReadSettings() {
     s.PrintFontUnderline = ini.readBool(section, "PRINTFONTUnderLine", s.PrintFontUnderline);
     s.PrintFontColor = static_cast<std::uint32_t>(
         ini.readInteger(section, "PrintFontColor", static_cast<int>(s.PrintFontColor)));
+    s.WholeCoefficients = ini.readBool(section, "WHOLECOEFFICIENTS", s.WholeCoefficients);
 }
 
 bool WriteReportFont(const AppSettings& s) {

@@ -25,6 +25,9 @@ struct AppSettings {
     bool PrintFontStrikeout = false;
     bool PrintFontUnderline = false;
     std::uint32_t PrintFontColor = 0; // 0x00BBGGRR
+    // WHOLECOEFFICIENTS=1: unique solutions without locks as the smallest whole numbers, also
+    // where the multiplier search stops at 19 (off by default).
+    bool WholeCoefficients = false;
 };
 
 // Interface language: 1 = Russian, 2 = English; no other value is ever set.
@@ -47,7 +50,8 @@ void ResetSettings(const std::string& currentDirectory);
 
 // Reads the INI file named by `Settings().IniPath` into the settings, in the start-up order:
 // DBPATH, HELPFILENAME, GRAPHFONTNAME, PRINTFONTNAME, GRAPHFONTSIZE, PRINTFONTSIZE, PRINTFONTBold,
-// PRINTFONTItalic, PRINTFONTStrikeout, PRINTFONTUnderLine, PrintFontColor. Each missing or bad
+// PRINTFONTItalic, PRINTFONTStrikeout, PRINTFONTUnderLine, PrintFontColor, then the program's own
+// WHOLECOEFFICIENTS. Each missing or bad
 // value keeps the value already set. A missing file changes nothing.
 void ReadSettings();
 

@@ -5,6 +5,7 @@
 #include "lines/line_tests.h"
 
 #include <cmath>
+#include <vector>
 
 namespace molverix::balance {
 
@@ -16,6 +17,24 @@ using lines::WorksheetLines;
 constexpr const char* kOneSolution[] = {"Решение единственно", "One Solution"};
 constexpr const char* kSeveralSolutions[] = {"Решение НЕ единственно", "Several solutions"};
 constexpr const char* kNoSolution[] = {"Решение отсутствует", "No solution"};
+
+// The explanations of the reasons dialog.
+constexpr const char* kReasonTexts[][2] = {
+    {"Следующие элементы есть в исходных, но отсутствуют в продуктах:",
+     "Following elements are in reagents and absent in reactants:"},
+    {"Следующие элементы есть в продуктах, но отсутствуют в исходных:",
+     "Following elements are in reactants and absent in reagents:"},
+    {"Некоторые пропорции между элементами в данном наборе реагентов соблюсти невозможно. "
+     "Видимо, в ходе реакции некоторые элементы меняют степень окисления, а соотвествующая "
+     "степень свободы (наличие окислителя или восстановителя) не предусмотрена.",
+     "Some proportions between elements are not available in this set of compounds. If some "
+     "elements must change valence in the reaction, the set must include oxidizer (or "
+     "reoxidizer)"},
+    {"Некоторые пропорции между элементами в заданных условиях соблюсти невозможно. Может быть, "
+     "стоит разблокировать некоторые коэффициенты?",
+     "Some proportions between elements are not available with fixed coefficients. Free one or "
+     "more coefficients and see result!"},
+};
 
 const char* Pick(const char* const (&texts)[2], app::Language language) {
     return texts[language == app::Language::English ? 1 : 0];
@@ -63,6 +82,30 @@ std::string CoefficientText(long double value) {
     return text;
 }
 
+const char* SolutionReasonText(ReasonLabel label, app::Language language) {
+    return Pick(kReasonTexts[static_cast<int>(label)], language);
+}
+
+std::vector<std::string> SolutionReasonLines(const SolutionReasons& reasons,
+                                             app::Language language) {
+    std::vector<std::string> lines;
+    if (reasons.Label1) {
+        lines.push_back(std::string(SolutionReasonText(ReasonLabel::Label1, language)) + " " +
+                        JoinSymbols(reasons.reagentsOnly));
+    }
+    if (reasons.Label3) {
+        lines.push_back(std::string(SolutionReasonText(ReasonLabel::Label3, language)) + " " +
+                        JoinSymbols(reasons.productsOnly));
+    }
+    if (reasons.Label5) {
+        lines.emplace_back(SolutionReasonText(ReasonLabel::Label5, language));
+    }
+    if (reasons.Label6) {
+        lines.emplace_back(SolutionReasonText(ReasonLabel::Label6, language));
+    }
+    return lines;
+}
+
 std::string JoinSymbols(const std::vector<std::string>& symbols) {
     std::string text;
     for (const std::string& symbol : symbols) {
@@ -90,6 +133,10 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
     m_solver.ResetSystem();
     ClearElementSides();
     m_numFixed = lines::GetNumFixed(lines);
+    m_whole.reset();
+    // The counts of the free lines, kept only when whole numbers may be asked for.
+    const bool keepCounts = m_wholeNumbers && m_numFixed == 0;
+    std::vector<WholeColumn> wholeColumns;
 
     // Adds count x factor of every element of the compound to the current column; elements
     // without a row (numbers above 110) are skipped.
@@ -126,6 +173,9 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
         ++m_solver.ColumnCount;
         m_solver.ColumnLine[m_solver.ColumnCount] = static_cast<std::uint8_t>(line);
         addCompound(*compound, line, 1.0L);
+        if (keepCounts) {
+            wholeColumns.push_back(WholeColumn{line, compound->N, compound->K});
+        }
     }
 
     if (m_numFixed > 0) {
@@ -156,6 +206,9 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
     if (m_numFixed > 0 && m_solver.Solution[0] == 0.0) {
         // The locked column was removed as forced to zero: the locks contradict the balance.
         m_solver.SolutionValid = false;
+    }
+    if (keepCounts && m_solver.SolutionValid && m_solver.SolutionUnique) {
+        m_whole = SmallestWholeNumbers(wholeColumns, m_solver.Solution);
     }
     // Nothing has changed the lines since they were read above (the window's handlers wait while
     // `Updating` is set), so the look-ups of the build stand for those of SolutionToText.
@@ -188,14 +241,20 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
             int whole = 0;
             for (int line = 1; line <= kSolutionLines; ++line) {
                 const long double value = static_cast<long double>(m) * solution[line];
-                // nearbyint rounds halves to even in the default rounding mode.
-                if (std::fabs(std::nearbyint(value) - value) < kWholeNumberTolerance) {
+                // rint rounds halves to even in the default rounding mode. It is nearbyint
+                // without the saving and restoring of the floating-point state that only keeps
+                // the inexact flag unchanged, which nothing here reads: the same value, many
+                // times faster.
+                if (std::fabs(std::rint(value) - value) < kWholeNumberTolerance) {
                     ++whole;
                 }
             }
             if (whole > bestCount) {
                 bestCount = whole;
                 bestMultiplier = m;
+            }
+            if (bestCount == kSolutionLines) {
+                break; // every value is whole: no later multiplier can count more
             }
         }
         // Most non-zero coefficients should come out positive; a tie keeps the sign.
@@ -222,7 +281,14 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
             continue; // a locked line keeps the text the user typed
         }
         std::string text;
-        if (known[static_cast<std::size_t>(line)]) {
+        if (!known[static_cast<std::size_t>(line)]) {
+            // no compound: no coefficient
+        } else if (m_whole && m_numFixed == 0) {
+            const std::int64_t whole = (*m_whole)[static_cast<std::size_t>(line)];
+            if (whole != 0) {
+                text = std::to_string(whole);
+            }
+        } else {
             text = CoefficientText(multiplier * solution[line]);
         }
         lines.setCoefficientText(line, text);

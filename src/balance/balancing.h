@@ -16,10 +16,12 @@
 
 #include "app/app_settings.h"
 #include "balance/linear_solver.h"
+#include "balance/whole_numbers.h"
 #include "lines/compound_catalog.h"
 #include "lines/worksheet_lines.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,17 @@ struct SolutionReasons {
 // Joins element symbols with ", " ('Fe, S').
 std::string JoinSymbols(const std::vector<std::string>& symbols);
 
+// The explanation labels of the reasons dialog, in the order they stand there.
+enum class ReasonLabel { Label1, Label3, Label5, Label6 };
+// Their texts: "Следующие элементы есть в исходных, но отсутствуют в продуктах:" / "Following
+// elements are in reagents and absent in reactants:" (Label1), the products-only heading
+// (Label3), the text about the set of compounds (Label5) and about the locks (Label6).
+const char* SolutionReasonText(ReasonLabel label, app::Language language);
+// The dialog as lines of text, for a display without the dialog: each visible heading followed
+// by a blank and its symbols ('... absent in reactants: H'), then the visible explanation.
+std::vector<std::string> SolutionReasonLines(const SolutionReasons& reasons,
+                                             app::Language language);
+
 class Balancer {
 public:
     // The balancing pass. Returns at once (false) while the shown solution is current. Otherwise
@@ -80,6 +93,13 @@ public:
     void SolutionToText(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
     // Sets LabelSingle from the last pass (`SolutionLabel`).
     void SetLabelSingle(lines::WorksheetLines& lines, app::Language language) const;
+
+    // Whole numbers for large reactions (off by default): a unique solution without locks is
+    // written as the smallest whole numbers, found exactly (`SmallestWholeNumbers`), when the
+    // counts are whole and the numbers fit; otherwise, and whenever this is off, the texts are
+    // the designed ones of the multiplier search.
+    void setWholeNumbers(bool on) { m_wholeNumbers = on; }
+    bool wholeNumbers() const { return m_wholeNumbers; }
 
     // The shown solution is no longer current: the next pass balances again.
     void ClearSolution() { m_solver.SolutionValid = false; }
@@ -103,6 +123,9 @@ private:
     std::array<bool, kSolverRows + 1> ReagentHasElement{};
     std::array<bool, kSolverRows + 1> ProductHasElement{};
     int m_numFixed = 0;
+    bool m_wholeNumbers = false;
+    // The whole numbers of the last pass, when it had them.
+    std::optional<WholeCoefficients> m_whole;
 };
 
 } // namespace molverix::balance

@@ -9,12 +9,18 @@
 #include "chem/formula.h"
 #include "cli/cli_output.h"
 #include "lines/compound_catalog.h"
+#include "lines/compound_items.h"
 #include "lines/memory_worksheet.h"
 #include "worksheet/worksheet.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
+#include <fstream>
+#include <iostream>
 #include <optional>
 
 namespace molverix::cli {
@@ -22,8 +28,12 @@ namespace molverix::cli {
 namespace {
 
 constexpr std::string_view kName = "balance";
-constexpr std::array<OptionSpec, 4> kOptions{
-    {{"db", true}, {"lang", true}, {"manual", false}, {"json", false}}};
+constexpr std::array<OptionSpec, 6> kOptions{{{"db", true},
+                                              {"lang", true},
+                                              {"manual", false},
+                                              {"json", false},
+                                              {"whole", false},
+                                              {"batch", true}}};
 
 int BadEquation(std::ostream& err, std::string_view message) {
     err << "molverix-cli balance: " << message << "\n";
@@ -103,8 +113,9 @@ struct Placed {
     EquationItem item;
 };
 
-void PrintPlain(std::ostream& out, const std::vector<Placed>& placed,
-                const lines::MemoryWorksheet& lines, const lines::CompoundCatalog& catalog) {
+void PrintPlain(std::string& out, const std::vector<Placed>& placed,
+                const lines::MemoryWorksheet& lines, const worksheet::Worksheet& sheet,
+                const lines::CompoundCatalog& catalog) {
     struct Row {
         std::string line, coefficient, compound, molarMass, mass, marks;
     };
@@ -147,18 +158,26 @@ void PrintPlain(std::ostream& out, const std::vector<Placed>& placed,
             app::PadRight(row.mass, widths[4]);
             row.mass += "  " + row.marks;
         }
-        out << row.line << "  " << row.coefficient << "  " << row.compound << "  " << row.molarMass
-            << "  " << row.mass << "\n";
+        out += row.line + "  " + row.coefficient + "  " + row.compound + "  " + row.molarMass +
+               "  " + row.mass + "\n";
     }
     if (!lines.solutionLabel().text.empty()) {
-        out << lines.solutionLabel().text << "\n";
+        out += lines.solutionLabel().text + "\n";
+        // What the reasons dialog behind the label would show.
+        if (const auto reasons = sheet.LabelSingleClick(lines.solutionLabel().text)) {
+            for (const std::string& reason :
+                 balance::SolutionReasonLines(*reasons, sheet.language())) {
+                out += reason + "\n";
+            }
+        }
     }
     if (!lines.balanceLabel().text.empty()) {
-        out << lines.balanceLabel().text << "\n";
+        out += lines.balanceLabel().text + "\n";
     }
 }
 
-void PrintJson(std::ostream& out, const std::vector<Placed>& placed,
+// The JSON object of one equation; `first` is put right after the opening brace.
+void PrintJson(std::string& out, const std::string& first, const std::vector<Placed>& placed,
                const lines::MemoryWorksheet& lines, const worksheet::Worksheet& sheet,
                const lines::CompoundCatalog& catalog) {
     std::string solution = "off";
@@ -180,7 +199,7 @@ void PrintJson(std::ostream& out, const std::vector<Placed>& placed,
     if (check.balanced) {
         balanceState = lines.balanceLabel().text.empty() ? "empty" : "full";
     }
-    std::string json = "{\"solution\":" + JsonString(solution);
+    std::string json = "{" + first + "\"solution\":" + JsonString(solution);
     json += ",\"solution_text\":" + JsonString(lines.solutionLabel().text);
     json += ",\"balance\":" + JsonString(balanceState);
     json += ",\"balance_text\":" + JsonString(lines.balanceLabel().text);
@@ -212,7 +231,189 @@ void PrintJson(std::ostream& out, const std::vector<Placed>& placed,
         json += std::string(",\"reference\":") + (lines.reference(line) ? "true" : "false");
         json += "}";
     }
-    out << json << "]}\n";
+    out += json;
+    out += "]}\n";
+}
+
+struct TypedMass {
+    std::string compound;
+    std::string value;
+};
+
+struct RunOptions {
+    app::Language language = app::Language::Russian;
+    bool manual = false;
+    bool json = false;
+    bool whole = false;
+    std::vector<TypedMass> masses;
+};
+
+// What became of one equation: kExitOk with its output, or kExitBadEquation with the reason.
+struct Outcome {
+    int code = kExitOk;
+    std::string error;
+};
+
+// Balances equations one after another on the tables opened once.
+class EquationRunner {
+public:
+    EquationRunner(const RunOptions& options, const chem::Elements& elements,
+                   lines::TableCatalog& catalog)
+        : m_options(options), m_elements(elements), m_catalog(catalog),
+          m_newCompound(lines::NewCompoundItem(options.language)) {}
+
+    // Appends the output of `text` (plain rows or one JSON object starting with `jsonFirst`) to
+    // `out` and the worksheet's messages to `messages`. Table errors pass through.
+    Outcome run(std::string_view text, const std::string& jsonFirst, std::string& out,
+                std::vector<std::string>& messages) {
+        const Equation equation = ParseEquation(text);
+        if (!equation.error.empty()) {
+            return {kExitBadEquation, equation.error};
+        }
+        std::vector<Placed> placed;
+        for (std::size_t i = 0; i < equation.reagents.size(); ++i) {
+            placed.push_back({static_cast<int>(i) + 1, equation.reagents[i]});
+        }
+        for (std::size_t i = 0; i < equation.products.size(); ++i) {
+            placed.push_back(
+                {lines::kReagentLines + static_cast<int>(i) + 1, equation.products[i]});
+        }
+        // A name the compound table lacks is read as a formula, for this run only.
+        std::vector<std::string> items = {"  ", m_newCompound};
+        for (const Placed& p : placed) {
+            if (std::find(items.begin() + 1, items.end(), p.item.compound) == items.end()) {
+                items.push_back(p.item.compound);
+            }
+            if (m_catalog.FindCompound(p.item.compound)) {
+                continue;
+            }
+            chem::Composition composition{};
+            if (!chem::NameToFormula(m_elements, p.item.compound, composition)) {
+                return {kExitBadEquation, "unknown compound '" + p.item.compound +
+                                              "': not in the compound table and not a formula"};
+            }
+            m_catalog.addTransient(p.item.compound, composition);
+        }
+
+        // The lists hold the blank entry, the new-compound entry and this equation's names:
+        // the calculations see names only, so a line shows what it would with the whole table.
+        lines::MemoryWorksheet lines;
+        lines.setAutoKoeff(!m_options.manual);
+        lines.setCompoundItems(items);
+        worksheet::Worksheet sheet(lines, m_catalog, nullptr, m_options.language);
+        sheet.setWholeNumbers(m_options.whole);
+
+        // Every compound is chosen, then the order of work of the last choice runs once: each
+        // earlier choice would only have balanced a part that the last pass balances again.
+        for (const Placed& p : placed) {
+            lines.selectCompound(p.line, p.item.compound);
+            if (lines.compoundName(p.line) == m_newCompound) {
+                return {kExitBadEquation, "'" + p.item.compound + "' is the new-compound entry"};
+            }
+        }
+        (void)sheet.CB_All_Change(placed.back().line, false);
+        for (const Placed& p : placed) {
+            if (!p.item.coefficient.empty()) {
+                lines.setCoefficientText(p.line, p.item.coefficient);
+                sheet.K_All_Change(p.line);
+            }
+        }
+        for (const TypedMass& mass : m_options.masses) {
+            const auto on = std::find_if(placed.begin(), placed.end(), [&](const Placed& p) {
+                return p.item.compound == mass.compound;
+            });
+            if (on == placed.end()) {
+                return {kExitBadEquation,
+                        "--mass " + mass.compound + ": the equation has no such compound"};
+            }
+            lines.setMassText(on->line, mass.value);
+            sheet.E_All_Change(on->line);
+        }
+        for (const lines::WorksheetMessage& message : lines.messages()) {
+            messages.push_back(message.text);
+        }
+        if (m_options.json) {
+            PrintJson(out, jsonFirst, placed, lines, sheet, m_catalog);
+        } else {
+            PrintPlain(out, placed, lines, sheet, m_catalog);
+        }
+        return {};
+    }
+
+private:
+    const RunOptions& m_options;
+    const chem::Elements& m_elements;
+    lines::TableCatalog& m_catalog;
+    std::string m_newCompound;
+};
+
+// Shows "molverix-cli balance: N lines" on a terminal, from the first second of a run on.
+class Progress {
+public:
+    explicit Progress(std::ostream& err)
+        : m_err(err), m_enabled(&err == &std::cerr && isatty(STDERR_FILENO) == 1),
+          m_start(std::chrono::steady_clock::now()), m_next(m_start + std::chrono::seconds(1)) {}
+
+    void update(std::size_t done) {
+        if (!m_enabled || done % 256 != 0) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now < m_next) {
+            return;
+        }
+        m_next = now + std::chrono::milliseconds(250);
+        m_err << "\rmolverix-cli balance: " << done << " lines" << std::flush;
+        m_shown = true;
+    }
+
+    void finish(std::size_t done) {
+        if (m_shown) {
+            m_err << "\rmolverix-cli balance: " << done << " lines\n" << std::flush;
+        }
+    }
+
+private:
+    std::ostream& m_err;
+    bool m_enabled;
+    bool m_shown = false;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_next;
+};
+
+// One JSON object per input line, in order; a line that cannot be balanced gives its error.
+int RunBatch(std::istream& in, EquationRunner& runner, std::ostream& out, std::ostream& err) {
+    constexpr std::size_t kFlushBytes = 1 << 16;
+    std::string buffer;
+    std::string text;
+    std::vector<std::string> messages;
+    std::size_t count = 0;
+    int code = kExitOk;
+    Progress progress(err);
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r') {
+            text.pop_back(); // a file written on Windows
+        }
+        ++count;
+        const std::string first = "\"equation\":" + JsonString(text) + ",";
+        messages.clear();
+        const Outcome outcome = runner.run(text, first, buffer, messages);
+        if (outcome.code != kExitOk) {
+            buffer += "{" + first + "\"error\":" + JsonString(outcome.error) + "}\n";
+            code = outcome.code;
+        }
+        for (const std::string& message : messages) {
+            err << "molverix-cli balance: line " << count << ": " << message << "\n";
+        }
+        if (buffer.size() >= kFlushBytes) {
+            out << buffer;
+            buffer.clear();
+        }
+        progress.update(count);
+    }
+    out << buffer << std::flush;
+    progress.finish(count);
+    return code;
 }
 
 int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -238,36 +439,54 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!options.error.empty()) {
         return UsageError(err, kName, options.error);
     }
-    app::Language language = app::Language::Russian;
+    RunOptions run;
     if (const auto lang = options.values.find("lang"); lang != options.values.end()) {
         if (lang->second == "en") {
-            language = app::Language::English;
+            run.language = app::Language::English;
         } else if (lang->second != "ru") {
             return UsageError(err, kName, "--lang takes ru or en");
         }
     }
-    if (options.operands.empty()) {
+    run.manual = options.has("manual");
+    run.whole = options.has("whole");
+    const auto batch = options.values.find("batch");
+    run.json = options.has("json") || batch != options.values.end();
+    if (batch != options.values.end() && !options.operands.empty()) {
+        return UsageError(err, kName,
+                          "--batch reads the equations from its file, not from "
+                          "the command line");
+    }
+    if (batch == options.values.end() && options.operands.empty()) {
         return UsageError(err, kName, "no equation given");
     }
     std::string text;
     for (const std::string& operand : options.operands) {
         text += (text.empty() ? "" : " ") + operand;
     }
-    const Equation equation = ParseEquation(text);
-    if (!equation.error.empty()) {
-        return BadEquation(err, equation.error);
+    if (batch == options.values.end()) {
+        // A malformed equation is refused before any table is opened.
+        const Equation equation = ParseEquation(text);
+        if (!equation.error.empty()) {
+            return BadEquation(err, equation.error);
+        }
     }
-    struct TypedMass {
-        std::string compound;
-        std::string value;
-    };
-    std::vector<TypedMass> typedMasses;
     for (const std::string& mass : masses) {
         const std::size_t equals = mass.rfind('=');
         if (equals == std::string::npos || app::TrimText(mass.substr(0, equals)).empty()) {
             return UsageError(err, kName, "--mass takes NAME=VALUE");
         }
-        typedMasses.push_back({app::TrimText(mass.substr(0, equals)), mass.substr(equals + 1)});
+        run.masses.push_back({app::TrimText(mass.substr(0, equals)), mass.substr(equals + 1)});
+    }
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (batch != options.values.end() && batch->second != "-") {
+        file.open(batch->second, std::ios::binary);
+        if (!file) {
+            err << "molverix-cli balance: cannot read '" << batch->second << "'\n";
+            return kExitNoInput;
+        }
+        in = &file;
     }
 
     const std::string directory = TablesDirectory(options);
@@ -275,65 +494,21 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
         const chem::Elements elements = chem::Elements::load(directory);
         const app::CompoundTable compounds = app::CompoundTable::open(directory);
         lines::TableCatalog catalog(compounds, elements);
-
-        std::vector<Placed> placed;
-        for (std::size_t i = 0; i < equation.reagents.size(); ++i) {
-            placed.push_back({static_cast<int>(i) + 1, equation.reagents[i]});
+        catalog.Refresh(); // look-ups are kept for the whole run
+        EquationRunner runner(run, elements, catalog);
+        if (batch != options.values.end()) {
+            return RunBatch(*in, runner, out, err);
         }
-        for (std::size_t i = 0; i < equation.products.size(); ++i) {
-            placed.push_back(
-                {lines::kReagentLines + static_cast<int>(i) + 1, equation.products[i]});
+        std::string output;
+        std::vector<std::string> messages;
+        const Outcome outcome = runner.run(text, "", output, messages);
+        if (outcome.code != kExitOk) {
+            return BadEquation(err, outcome.error);
         }
-        // A name the compound table lacks is read as a formula, for this run only.
-        for (const Placed& p : placed) {
-            if (catalog.FindCompound(p.item.compound)) {
-                continue;
-            }
-            chem::Composition composition{};
-            if (!chem::NameToFormula(elements, p.item.compound, composition)) {
-                return BadEquation(err, "unknown compound '" + p.item.compound +
-                                            "': not in the compound table and not a formula");
-            }
-            catalog.addTransient(p.item.compound, composition);
+        for (const std::string& message : messages) {
+            err << "molverix-cli balance: " << message << "\n";
         }
-
-        lines::MemoryWorksheet lines;
-        lines.setAutoKoeff(!options.has("manual"));
-        worksheet::Worksheet sheet(lines, catalog, nullptr, language);
-        (void)sheet.BuildItems();
-        lines.clearMessages(); // duplicate names in the table are no concern of this run
-
-        for (const Placed& p : placed) {
-            lines.selectCompound(p.line, p.item.compound);
-            if (sheet.CB_All_Change(p.line, false) == worksheet::CompoundChange::OpenNewCompound) {
-                return BadEquation(err, "'" + p.item.compound + "' is the new-compound entry");
-            }
-        }
-        for (const Placed& p : placed) {
-            if (!p.item.coefficient.empty()) {
-                lines.setCoefficientText(p.line, p.item.coefficient);
-                sheet.K_All_Change(p.line);
-            }
-        }
-        for (const TypedMass& mass : typedMasses) {
-            const auto on = std::find_if(placed.begin(), placed.end(), [&](const Placed& p) {
-                return p.item.compound == mass.compound;
-            });
-            if (on == placed.end()) {
-                return BadEquation(err, "--mass " + mass.compound +
-                                            ": the equation has no such compound");
-            }
-            lines.setMassText(on->line, mass.value);
-            sheet.E_All_Change(on->line);
-        }
-        for (const lines::WorksheetMessage& message : lines.messages()) {
-            err << "molverix-cli balance: " << message.text << "\n";
-        }
-        if (options.has("json")) {
-            PrintJson(out, placed, lines, sheet, catalog);
-        } else {
-            PrintPlain(out, placed, lines, catalog);
-        }
+        out << output;
     } catch (const app::TableError& error) {
         err << error.what() << "\n";
         return kExitTableError;
@@ -367,22 +542,33 @@ Equation ParseEquation(std::string_view text) {
 
 const Command kBalanceCommand{
     "balance",
-    "balance [--db DIR] [--lang ru|en] [--manual] [--json] EQUATION [--mass NAME=VALUE]...",
+    "balance [--db DIR] [--lang ru|en] [--manual] [--whole] [--json] EQUATION\n"
+    "        [--mass NAME=VALUE]...\n"
+    "balance --batch FILE|- [--db DIR] [--lang ru|en] [--manual] [--whole] [--mass NAME=VALUE]...",
     "  Balances EQUATION ('H2 + O2 = H2O', '->' also separates the sides, at most eight\n"
     "  compounds a side) on the worksheet of the main window and computes the masses. An item\n"
     "  may start with a coefficient and a blank ('3 H2'): it is typed, so it is locked. Names\n"
     "  are looked up in the compound table; a name that is not there is read as a formula for\n"
     "  this run only. Prints one row per line (line, coefficient, compound, molar mass, mass,\n"
-    "  'locked' and 'reference' marks), then the solution verdict and the balance verdict.\n"
+    "  'locked' and 'reference' marks), then the solution verdict (with its reasons when there\n"
+    "  is no solution) and the balance verdict.\n"
     "  --db DIR            the tables of DIR instead of the delivered tables\n"
     "  --lang ru|en        language of the verdicts (default ru)\n"
     "  --manual            automatic coefficients off: only the given coefficients count\n"
+    "  --whole             a unique solution without locks as the smallest whole numbers,\n"
+    "                      also where the multiplier search up to 19 leaves decimals\n"
     "  --mass NAME=VALUE   the mass typed on the first line of that compound, in the order\n"
     "                      given; the last full line typed is the reference of the masses\n"
     "  --json              one JSON object: solution, solution_text, balance, balance_text,\n"
     "                      unbalanced, balanced, reasons, lines\n"
-    "  Exit code: 0 when it computed (whatever the verdict), 2 for a malformed equation or an\n"
-    "  unknown compound, 1 when a table cannot be used, 64 for a usage error.\n",
+    "  --batch FILE|-      one equation per line of FILE (- for standard input), the same\n"
+    "                      options for each; one JSON object per line, in order, led by\n"
+    "                      \"equation\"; a line that cannot be balanced gives {\"equation\",\n"
+    "                      \"error\"} and the run goes on. A progress line is shown on a\n"
+    "                      terminal when the run takes longer than a second.\n"
+    "  Exit code: 0 when it computed (whatever the verdict; with --batch: every line), 2 for a\n"
+    "  malformed equation or an unknown compound (with --batch: on any line), 1 when a table\n"
+    "  cannot be used, 66 when the batch file cannot be read, 64 for a usage error.\n",
     runBalance,
 };
 

@@ -1,13 +1,16 @@
 #pragma once
 
-// molverix-cli balance [--db DIR] [--lang ru|en] [--manual] [--json] EQUATION
+// molverix-cli balance [--db DIR] [--lang ru|en] [--manual] [--whole] [--json] EQUATION
 //                      [--mass NAME=VALUE]...
+// molverix-cli balance --batch FILE|- [same options]
 //
 // Balances an equation and computes masses on the same worksheet core as the main window: the
 // reagents go to lines 1, 2, ..., the products to lines 9, 10, ..., and the edits are applied
 // in the window's order (compounds, then typed coefficients, then masses). Exit code 0 when it
 // computed, whatever the verdict; 2 for a malformed equation or an unknown compound; 1 when a
-// table cannot be used; 64 for a usage error.
+// table cannot be used; 64 for a usage error. With --batch each line of the file is one
+// equation and gives one JSON object; the run goes on past a bad line and exits with 2 when
+// there was one, 66 when the file cannot be read.
 
 #include "cli/cli_command.h"
 
@@ -18,6 +21,7 @@
 namespace molverix::cli {
 
 constexpr int kExitBadEquation = 2;
+constexpr int kExitNoInput = 66; // the batch file cannot be read
 // Items a side, as the worksheet has lines.
 constexpr std::size_t kMaxItemsPerSide = 8;
 

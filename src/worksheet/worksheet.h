@@ -66,6 +66,9 @@ public:
               app::ConfigTable* config, app::Language language);
 
     app::Language language() const { return m_language; }
+    // Whole numbers for large reactions (`Balancer::setWholeNumbers`); off until set. The
+    // window sets it from the INI key WHOLECOEFFICIENTS, the command line from --whole.
+    void setWholeNumbers(bool on) { m_balancer.setWholeNumbers(on); }
     // The language of every text the worksheet hands out from now on. The window's SetLanguage
     // then runs BuildItems and SetLabelSingle.
     void setLanguage(app::Language language) { m_language = language; }
