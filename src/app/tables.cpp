@@ -13,6 +13,8 @@
 #include <mutex>
 #include <system_error>
 
+#include <time.h>
+
 namespace molverix::app {
 
 namespace {
@@ -94,6 +96,20 @@ std::atomic<std::int64_t>* CommitCounter(const std::string& path) {
     }
     const std::lock_guard<std::mutex> lock(mutex);
     return &(*counters)[key.string()];
+}
+
+// The time for spacing the questions to SQLite: the coarse monotonic clock where there is one,
+// read without a system call and in a fraction of the time of the precise clock.
+std::chrono::steady_clock::time_point CoarseNow() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+    }
+#endif
+    return std::chrono::steady_clock::now();
 }
 
 // A new file at `path`, replacing an older one; the caller fills it in one transaction.
@@ -199,7 +215,7 @@ void TableFile::inTransaction(const std::function<void()>& work) {
 TableFile::ChangeStamp TableFile::changeStamp() const {
     // SQLite answers data_version by locking and reading the file, a few system calls: asked
     // only now and then, since every change made in this program is counted in memory.
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = CoarseNow();
     if (!m_dataVersion || now - m_dataVersionAsked >= kOtherProgramsInterval) {
         try {
             m_dataVersion = db().execAndGet("PRAGMA data_version").getInt64();

@@ -235,11 +235,24 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
     m_numFixed = lines::GetNumFixed(lines);
     long double multiplier = 1.0L;
     if (m_numFixed == 0) {
+        // A line whose value is exactly 0 is whole for every multiplier: such lines are
+        // counted once, and the search looks at the others only.
+        std::array<int, kSolutionLines> valued{};
+        int valuedCount = 0;
+        int zeroLines = 0;
+        for (int line = 1; line <= kSolutionLines; ++line) {
+            if (solution[line] == 0.0) {
+                ++zeroLines;
+            } else {
+                valued[static_cast<std::size_t>(valuedCount++)] = line;
+            }
+        }
         int bestMultiplier = 0;
         int bestCount = 0;
         for (int m = 1; m <= kMaxMultiplier; ++m) {
-            int whole = 0;
-            for (int line = 1; line <= kSolutionLines; ++line) {
+            int whole = zeroLines;
+            for (int i = 0; i < valuedCount; ++i) {
+                const int line = valued[static_cast<std::size_t>(i)];
                 const long double value = static_cast<long double>(m) * solution[line];
                 // rint rounds halves to even in the default rounding mode. It is nearbyint
                 // without the saving and restoring of the floating-point state that only keeps

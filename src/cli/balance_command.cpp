@@ -17,11 +17,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <unordered_map>
 
 namespace molverix::cli {
 
@@ -97,17 +100,6 @@ std::string Fixed(double value, int decimals) {
     return error == std::errc{} ? std::string(buffer, end) : FormatNumber(value);
 }
 
-std::string JsonList(const std::vector<std::string>& texts) {
-    std::string json = "[";
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0) {
-            json += ',';
-        }
-        json += JsonString(texts[i]);
-    }
-    return json + "]";
-}
-
 struct Placed {
     int line;
     EquationItem item;
@@ -176,11 +168,40 @@ void PrintPlain(std::string& out, const std::vector<Placed>& placed,
     }
 }
 
-// The JSON object of one equation; `first` is put right after the opening brace.
+// Appends the texts as a JSON list of strings.
+void AppendJsonList(std::string& out, const std::vector<std::string>& texts) {
+    out += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendJsonString(out, texts[i]);
+    }
+    out += ']';
+}
+
+// Appends the JSON object of one equation to `out`; `first` is put right after the opening
+// brace. Written piece by piece into `out`: a batch writes a hundred thousand of these.
+// The JSON texts of molar masses already written, by their bits: a batch writes the same few
+// masses over and over.
+class NumberTexts {
+public:
+    const std::string& json(double value) {
+        auto [entry, added] = m_texts.try_emplace(std::bit_cast<std::uint64_t>(value));
+        if (added) {
+            entry->second = JsonNumber(value);
+        }
+        return entry->second;
+    }
+
+private:
+    std::unordered_map<std::uint64_t, std::string> m_texts;
+};
+
 void PrintJson(std::string& out, const std::string& first, const std::vector<Placed>& placed,
                const lines::MemoryWorksheet& lines, const worksheet::Worksheet& sheet,
-               const lines::CompoundCatalog& catalog) {
-    std::string solution = "off";
+               const lines::CompoundCatalog& catalog, NumberTexts& numbers) {
+    const char* solution = "off";
     if (lines.AutoKoeff()) {
         switch (sheet.balancer().verdict()) {
         case balance::SolutionVerdict::Unique:
@@ -195,43 +216,55 @@ void PrintJson(std::string& out, const std::string& first, const std::vector<Pla
         }
     }
     const balance::BalanceResult& check = sheet.lastBalance();
-    std::string balanceState = "incomplete";
+    const char* balanceState = "incomplete";
     if (check.balanced) {
         balanceState = lines.balanceLabel().text.empty() ? "empty" : "full";
     }
-    std::string json = "{" + first + "\"solution\":" + JsonString(solution);
-    json += ",\"solution_text\":" + JsonString(lines.solutionLabel().text);
-    json += ",\"balance\":" + JsonString(balanceState);
-    json += ",\"balance_text\":" + JsonString(lines.balanceLabel().text);
-    json += ",\"unbalanced\":" + JsonList(check.unbalanced);
-    json += ",\"balanced\":" + JsonList(check.balancedElements);
+    out += '{';
+    out += first;
+    out += "\"solution\":";
+    AppendJsonString(out, solution);
+    out += ",\"solution_text\":";
+    AppendJsonString(out, lines.solutionLabel().text);
+    out += ",\"balance\":";
+    AppendJsonString(out, balanceState);
+    out += ",\"balance_text\":";
+    AppendJsonString(out, lines.balanceLabel().text);
+    out += ",\"unbalanced\":";
+    AppendJsonList(out, check.unbalanced);
+    out += ",\"balanced\":";
+    AppendJsonList(out, check.balancedElements);
     const auto reasons = sheet.LabelSingleClick(lines.solutionLabel().text);
-    json += ",\"reasons\":{\"reagents_only\":" +
-            JsonList(reasons ? reasons->reagentsOnly : std::vector<std::string>{});
-    json += ",\"products_only\":" +
-            JsonList(reasons ? reasons->productsOnly : std::vector<std::string>{});
-    std::string label = "null";
+    out += ",\"reasons\":{\"reagents_only\":";
+    AppendJsonList(out, reasons ? reasons->reagentsOnly : std::vector<std::string>{});
+    out += ",\"products_only\":";
+    AppendJsonList(out, reasons ? reasons->productsOnly : std::vector<std::string>{});
+    const char* label = "null";
     if (reasons && reasons->Label5) {
         label = "\"Label5\"";
     } else if (reasons && reasons->Label6) {
         label = "\"Label6\"";
     }
-    json += ",\"label\":" + label + "}";
-    json += ",\"lines\":[";
+    out += ",\"label\":";
+    out += label;
+    out += "},\"lines\":[";
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const int line = placed[i].line;
         const std::string compound = lines.compoundName(line);
-        json += i == 0 ? "{" : ",{";
-        json += "\"line\":" + std::to_string(line);
-        json += ",\"coefficient\":" + JsonString(lines.coefficientText(line));
-        json += ",\"compound\":" + JsonString(compound);
-        json += std::string(",\"locked\":") + (lines.locked(line) ? "true" : "false");
-        json += ",\"molar_mass\":" + JsonNumber(catalog.MoleMassByName(compound));
-        json += ",\"mass\":" + JsonString(lines.massText(line));
-        json += std::string(",\"reference\":") + (lines.reference(line) ? "true" : "false");
-        json += "}";
+        out += i == 0 ? "{" : ",{";
+        out += "\"line\":";
+        out += std::to_string(line);
+        out += ",\"coefficient\":";
+        AppendJsonString(out, lines.coefficientText(line));
+        out += ",\"compound\":";
+        AppendJsonString(out, compound);
+        out += lines.locked(line) ? ",\"locked\":true" : ",\"locked\":false";
+        out += ",\"molar_mass\":";
+        out += numbers.json(catalog.MoleMassByName(compound));
+        out += ",\"mass\":";
+        AppendJsonString(out, lines.massText(line));
+        out += lines.reference(line) ? ",\"reference\":true}" : ",\"reference\":false}";
     }
-    out += json;
     out += "]}\n";
 }
 
@@ -333,7 +366,7 @@ public:
             messages.push_back(message.text);
         }
         if (m_options.json) {
-            PrintJson(out, jsonFirst, placed, lines, sheet, m_catalog);
+            PrintJson(out, jsonFirst, placed, lines, sheet, m_catalog, m_numbers);
         } else {
             PrintPlain(out, placed, lines, sheet, m_catalog);
         }
@@ -345,6 +378,7 @@ private:
     const chem::Elements& m_elements;
     lines::TableCatalog& m_catalog;
     std::string m_newCompound;
+    NumberTexts m_numbers;
 };
 
 // Shows "molverix-cli balance: N lines" on a terminal, from the first second of a run on.

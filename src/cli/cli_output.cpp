@@ -32,23 +32,36 @@ std::string JsonNumber(double value) {
 }
 
 std::string JsonString(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size() + 2);
+    AppendJsonString(out, text);
+    return out;
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
+    // Bytes that need nothing (ASCII, valid UTF-8 sequences) are copied in runs.
+    std::size_t run = 0;
+    const auto flush = [&](std::size_t end) { out.append(text.substr(run, end - run)); };
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             const std::size_t length = app::Utf8SequenceLength(text, i);
             if (length == 0) {
+                flush(i);
                 out += "\\ufffd";
-                ++i;
+                run = ++i;
             } else {
-                out.append(text.substr(i, length));
                 i += length;
             }
             continue;
         }
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            ++i;
+            continue;
+        }
+        flush(i);
         switch (c) {
         case '"':
             out += "\\\"";
@@ -72,18 +85,14 @@ std::string JsonString(std::string_view text) {
             out += "\\f";
             break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0x0F];
-            } else {
-                out += static_cast<char>(c);
-            }
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
         }
-        ++i;
+        run = ++i;
     }
+    flush(text.size());
     out += '"';
-    return out;
 }
 
 } // namespace molverix::cli

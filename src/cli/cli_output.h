@@ -18,5 +18,7 @@ std::string JsonNumber(double value);
 // byte that is not part of a valid UTF-8 sequence written as \ufffd, so the result is valid JSON
 // for any bytes.
 std::string JsonString(std::string_view text);
+// `JsonString(text)` appended to `out`.
+void AppendJsonString(std::string& out, std::string_view text);
 
 } // namespace molverix::cli
