@@ -5,7 +5,9 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace molverix::app {
 namespace {
@@ -197,6 +199,34 @@ TEST(TablesTest, MissingFieldIsAnEngineError) {
     } catch (const TableOpenError& error) {
         EXPECT_EQ(error.failure(), TableFailure::EngineError);
     }
+}
+
+// Changes made in this program show in the stamp at once, whichever table object made them and
+// however the directory was spelt; a change by another program (here a connection of our own
+// that is no table object) shows once the interval for asking SQLite has passed.
+TEST(TablesTest, ChangeStampSeesEveryChange) {
+    TempDir dir;
+    CompoundTable::create(dir.file("OUR.DB"), {compound("H2O", 1, 2)});
+    const CompoundTable reader = CompoundTable::open(dir.str());
+    TableFile::ChangeStamp stamp = reader.changeStamp();
+    EXPECT_EQ(reader.changeStamp(), stamp) << "nothing changed";
+
+    CompoundTable writer = CompoundTable::open(dir.str() + "/.");
+    writer.insert(compound("H2O2", 1, 2));
+    EXPECT_NE(reader.changeStamp(), stamp) << "another table object of this program";
+    stamp = reader.changeStamp();
+
+    ASSERT_TRUE(writer.remove(writer.findByName("H2O2")->ID));
+    EXPECT_NE(reader.changeStamp(), stamp);
+    stamp = reader.changeStamp();
+
+    {
+        SQLite::Database other(dir.file("OUR.DB"), SQLite::OPEN_READWRITE);
+        other.exec("DELETE FROM OUR");
+    }
+    std::this_thread::sleep_for(TableFile::kOtherProgramsInterval + std::chrono::milliseconds(50));
+    EXPECT_NE(reader.changeStamp(), stamp) << "another program";
+    EXPECT_FALSE(reader.findByName("H2O"));
 }
 
 } // namespace
