@@ -1,16 +1,34 @@
 #include "app/program.h"
 
 #include "app/app_settings.h"
+#include "app/paths.h"
 #include "app/startup_screen.h"
 #include "app/ui_support.h"
+#include "app/working_folder.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
 
 namespace molverix::app {
 
 int RunMolverix(QApplication& application) {
     InstallFontSubstitutes();
+    // Started from the desktop menu: work in the per-user folder, with the delivered tables on
+    // first use. A folder that cannot be prepared leaves the current directory, where the
+    // missing tables are then reported as usual.
+    if (QApplication::arguments().contains(QStringLiteral("--user-folder"))) {
+        const std::string folder = UserWorkingFolder();
+        const std::string problem = PrepareWorkingFolder(folder, DeliveredTablesDirectory());
+        if (!problem.empty()) {
+            std::fprintf(stderr, "molverix: %s\n", problem.c_str());
+        } else {
+            QDir::setCurrent(ToQString(folder));
+        }
+    }
     // The INI file and the tables are looked up in the directory the program was started in.
     ResetSettings(FromQString(QDir::currentPath()));
 

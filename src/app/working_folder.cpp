@@ -1,0 +1,80 @@
+#include "app/working_folder.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace molverix::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 3> kTableFiles = {"MENDELEV.DB", "OUR.DB", "CONFIG.DB"};
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+} // namespace
+
+std::string UserWorkingFolder() {
+    if (std::string home = Environment("MOLVERIX_HOME"); !home.empty()) {
+        return home;
+    }
+    if (const std::string data = Environment("XDG_DATA_HOME"); !data.empty()) {
+        return (fs::path(data) / "molverix").string();
+    }
+    if (const std::string home = Environment("HOME"); !home.empty()) {
+        return (fs::path(home) / ".local" / "share" / "molverix").string();
+    }
+    return {};
+}
+
+std::string PrepareWorkingFolder(const std::string& folder, const std::string& deliveredTables) {
+    if (folder.empty()) {
+        return "No working folder: neither MOLVERIX_HOME nor HOME is set.";
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder, error)) {
+        return "The working folder " + folder + " cannot be created.";
+    }
+    for (const char* name : kTableFiles) {
+        if (fs::exists(fs::path(folder) / name, error)) {
+            return {}; // the user's own tables
+        }
+    }
+    // All three are copied under temporary names first, so that a failure leaves no table
+    // behind: a folder with one table would count as the user's own from then on.
+    const auto temporary = [&](const char* name) {
+        return fs::path(folder) / (std::string(".") + name + ".new");
+    };
+    const auto removeTemporaries = [&] {
+        for (const char* name : kTableFiles) {
+            std::error_code ignored;
+            fs::remove(temporary(name), ignored);
+        }
+    };
+    for (const char* name : kTableFiles) {
+        const fs::path source = fs::path(deliveredTables) / name;
+        fs::copy_file(source, temporary(name), fs::copy_options::overwrite_existing, error);
+        if (error) {
+            removeTemporaries();
+            return "The delivered table " + source.string() + " cannot be copied into " + folder +
+                   ".";
+        }
+    }
+    for (const char* name : kTableFiles) {
+        fs::rename(temporary(name), fs::path(folder) / name, error);
+        if (error) {
+            removeTemporaries();
+            return "The table " + std::string(name) + " cannot be placed in " + folder + ".";
+        }
+    }
+    return {};
+}
+
+} // namespace molverix::app

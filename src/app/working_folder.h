@@ -1,0 +1,25 @@
+#pragma once
+
+// The per-user working folder of an installed program: where `molverix --user-folder` (the
+// desktop menu entry) starts, with the delivered tables copied in on first use.
+//
+//   UserWorkingFolder      $MOLVERIX_HOME, else $XDG_DATA_HOME/molverix, else
+//                          $HOME/.local/share/molverix
+//   PrepareWorkingFolder   creates the folder and copies the delivered tables into it when it
+//                          holds none of them
+
+#include <string>
+
+namespace molverix::app {
+
+// The folder named above; "" when neither MOLVERIX_HOME, XDG_DATA_HOME nor HOME is set.
+std::string UserWorkingFolder();
+
+// Creates `folder` (and its parents) when missing. A folder without any of MENDELEV.DB, OUR.DB
+// and CONFIG.DB gets the three from `deliveredTables`, copied under temporary names and then
+// renamed into place; a folder that has some is the user's own and is left as it is (a missing
+// table there is reported by the program itself). Returns "" on success, else the reason in a
+// sentence naming the path.
+std::string PrepareWorkingFolder(const std::string& folder, const std::string& deliveredTables);
+
+} // namespace molverix::app
