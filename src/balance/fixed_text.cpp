@@ -26,32 +26,77 @@ std::string GeneralFixedText(long double value, int decimals) {
     return std::string(buffer, end);
 }
 
-// magnitude = mantissa x 2^(exponent - 64), for a finite magnitude of at least 0.
-void Decompose(long double magnitude, std::uint64_t& mantissa, int& exponent) {
+// The parts of a value: |value| = mantissa x 2^(exponent - 64).
+struct Parts {
+    bool finite = true;
+    bool negative = false;
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
+};
+
+Parts Decompose(long double value) {
+    Parts parts;
     if constexpr (std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384) {
-        // The x87 extended format: 64 bits of mantissa with an explicit leading bit, then 15
-        // bits of exponent biased by 16383 (the sign is 0 here). Read straight from memory,
-        // which costs far less than frexp.
+        // The x87 extended format: 64 bits of mantissa with an explicit leading bit, then the
+        // sign and 15 bits of exponent biased by 16383. Read from the bytes, which costs far
+        // less than the floating-point tests and frexp.
         unsigned char bytes[sizeof(long double)];
-        std::memcpy(bytes, &magnitude, sizeof bytes);
-        std::memcpy(&mantissa, bytes, sizeof mantissa);
-        std::uint16_t biased = 0;
-        std::memcpy(&biased, bytes + 8, sizeof biased);
+        std::memcpy(bytes, &value, sizeof bytes);
+        std::memcpy(&parts.mantissa, bytes, sizeof parts.mantissa);
+        std::uint16_t signAndExponent = 0;
+        std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
+        const int biased = signAndExponent & 0x7FFF;
+        parts.negative = (signAndExponent & 0x8000) != 0;
+        parts.finite = biased != 0x7FFF;
         // A value with the biased exponent 0 is zero or subnormal, scaled as by exponent 1.
-        exponent = (biased == 0 ? 1 : biased) - 16382;
+        parts.exponent = (biased == 0 ? 1 : biased) - 16382;
     } else {
-        const long double fraction = std::frexp(magnitude, &exponent);
-        mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+        parts.finite = std::isfinite(value);
+        parts.negative = std::signbit(value);
+        if (parts.finite) {
+            const long double fraction = std::frexp(std::fabs(value), &parts.exponent);
+            parts.mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+        }
     }
+    return parts;
 }
 
-// Writes the decimal digits of `number` ending just before `end`; returns the first digit.
-char* WriteDigits(std::uint64_t number, char* end) {
-    do {
+// "00" .. "99".
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930"
+                               "31323334353637383940414243444546474849505152535455565758596061"
+                               "62636465666768697071727374757677787980818283848586878889909192"
+                               "939495969798"
+                               "99";
+
+static_assert(sizeof kDigitPairs == 201);
+
+// Writes `count` digits of `number` (with leading zeros) ending just before `end`; returns the
+// first and leaves the digits above them in `number`.
+char* WriteLowDigits(std::uint64_t& number, int count, char* end) {
+    for (; count >= 2; count -= 2) {
+        const auto pair = static_cast<std::size_t>(number % 100) * 2;
+        number /= 100;
+        *--end = kDigitPairs[pair + 1];
+        *--end = kDigitPairs[pair];
+    }
+    if (count == 1) {
         *--end = static_cast<char>('0' + number % 10);
         number /= 10;
-    } while (number != 0);
+    }
+    return end;
+}
+
+// Writes the decimal digits of `number` ("0" for 0) ending just before `end`; returns the
+// first.
+char* WriteDigits(std::uint64_t number, char* end) {
+    while (number >= 100) {
+        end = WriteLowDigits(number, 2, end);
+    }
+    if (number >= 10) {
+        return WriteLowDigits(number, 2, end);
+    }
+    *--end = static_cast<char>('0' + number);
     return end;
 }
 
@@ -59,24 +104,18 @@ char* WriteDigits(std::uint64_t number, char* end) {
 
 std::string FixedText(long double value, int decimals) {
     assert(decimals >= 0 && decimals <= kMaxFixedDecimals);
-    if (!std::isfinite(value)) {
+    const Parts parts = Decompose(value);
+    if (!parts.finite) {
         return {};
     }
-    static_assert(std::numeric_limits<long double>::digits <= 64,
-                  "the mantissa must fit in 64 bits");
-    const bool negative = std::signbit(value);
-    // |value| = mantissa x 2^(exponent - 64) exactly, with a mantissa of up to 64 bits.
-    std::uint64_t mantissa = 0;
-    int exponent = 0;
-    Decompose(std::fabs(value), mantissa, exponent);
-    const int shift = 64 - exponent;
+    const int shift = 64 - parts.exponent;
     if (shift <= 0) {
         return GeneralFixedText(value, decimals); // 2^64 and above
     }
     // scaled = mantissa x 10^decimals, then shifted right by `shift` bits: the digits wanted,
     // rounded to nearest and ties to even on the bits shifted out.
     __extension__ typedef unsigned __int128 Wide; // 64 x 30 bits of product
-    const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[decimals];
+    const Wide scaled = static_cast<Wide>(parts.mantissa) * kPowersOfTen[decimals];
     Wide digits = 0;
     if (shift < 128) {
         digits = scaled >> shift;
@@ -94,16 +133,12 @@ std::string FixedText(long double value, int decimals) {
     // The digits from the right: the decimals, the point, then the whole part (at least "0").
     char buffer[48]; // sign, 20 integer digits, the point, 9 decimals
     char* const end = buffer + sizeof buffer;
-    char* first = end;
-    for (int d = 0; d < decimals; ++d) {
-        *--first = static_cast<char>('0' + number % 10);
-        number /= 10;
-    }
+    char* first = WriteLowDigits(number, decimals, end);
     if (decimals > 0) {
         *--first = '.';
     }
     first = WriteDigits(number, first);
-    if (negative) {
+    if (parts.negative) {
         *--first = '-';
     }
     return std::string(first, end);
