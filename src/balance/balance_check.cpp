@@ -25,8 +25,8 @@ BalanceResult Balance(const lines::WorksheetLines& lines, const lines::CompoundC
         if (!lines::ReadNumber(lines.coefficientText(line), coefficient)) {
             continue;
         }
-        const auto compound = catalog.FindCompound(lines.compoundName(line));
-        if (!compound) {
+        const app::CompoundRecord* compound = catalog.FindCompoundRecord(lines.compoundName(line));
+        if (compound == nullptr) {
             continue;
         }
         for (std::size_t j = 0; j < compound->N.size(); ++j) {

@@ -165,8 +165,8 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
         if (lines::IsFixed(lines, line)) {
             continue;
         }
-        const auto compound = catalog.FindCompound(lines.compoundName(line));
-        if (!compound) {
+        const app::CompoundRecord* compound = catalog.FindCompoundRecord(lines.compoundName(line));
+        if (compound == nullptr) {
             continue;
         }
         known[static_cast<std::size_t>(line)] = true;
@@ -187,9 +187,10 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
             if (!lines::IsFixed(lines, line)) {
                 continue;
             }
-            const auto compound = catalog.FindCompound(lines.compoundName(line));
+            const app::CompoundRecord* compound =
+                catalog.FindCompoundRecord(lines.compoundName(line));
             double coefficient = 0;
-            if (compound && app::TextToReal(lines.coefficientText(line), coefficient)) {
+            if (compound != nullptr && app::TextToReal(lines.coefficientText(line), coefficient)) {
                 addCompound(*compound, line, static_cast<long double>(coefficient));
             }
         }
@@ -200,7 +201,12 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
         return false;
     }
 
-    m_solver.RemoveZeroRows();
+    // Only the rows of elements some line brought can be non-zero.
+    std::array<bool, kSolverRows + 1> written{};
+    for (std::size_t e = 1; e < written.size(); ++e) {
+        written[e] = ReagentHasElement[e] || ProductHasElement[e];
+    }
+    m_solver.RemoveZeroRows(written);
     m_solver.ReduceSystem();
     m_solver.BackSubstitute();
     if (m_numFixed > 0 && m_solver.Solution[0] == 0.0) {

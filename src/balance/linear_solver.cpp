@@ -1,5 +1,6 @@
 #include "balance/linear_solver.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -28,8 +29,11 @@ bool AcceptableAsPivot(double x) {
 void LinearSolver::ResetSystem() {
     SolutionValid = false;
     ColumnLine.fill(0);
-    // One block of plain zeros, the fastest way to clear the 111 x 17 doubles.
-    std::memset(ElementMatrix.data(), 0, sizeof ElementMatrix);
+    // Every row that leaves the system is cleared as it leaves, so the rows beyond RowCount are
+    // all zero already: only the rows in use are cleared, after a pass a handful instead of 110.
+    const int rowsInUse = std::clamp(RowCount, 0, kSolverRows);
+    std::memset(ElementMatrix.data(), 0,
+                sizeof(ElementMatrix[0]) * static_cast<std::size_t>(rowsInUse + 1));
     RowCount = kSolverRows;
     ColumnCount = 0;
 }
@@ -70,6 +74,7 @@ void LinearSolver::DeleteRow(int row) {
     for (int r = row; r < RowCount; ++r) {
         ElementMatrix[r] = ElementMatrix[r + 1];
     }
+    ElementMatrix[static_cast<std::size_t>(RowCount)].fill(0.0); // rows beyond RowCount stay 0
     --RowCount;
 }
 
@@ -162,6 +167,7 @@ bool LinearSolver::EliminateSingletons() {
 void LinearSolver::DeleteZeroRowsFrom(int first) {
     // Deleting the zero rows one by one would move every later row up once per deletion; the
     // rows that stay end in the same order when each moves once, straight to its place.
+    const int before = RowCount;
     int kept = first - 1;
     for (int r = first; r <= RowCount; ++r) {
         if (!RowIsZero(r)) {
@@ -172,10 +178,35 @@ void LinearSolver::DeleteZeroRowsFrom(int first) {
         }
     }
     RowCount = kept;
+    // The rows that left (zero within the tolerance, or moved up) are cleared.
+    if (before > kept) {
+        std::memset(ElementMatrix[static_cast<std::size_t>(kept + 1)].data(), 0,
+                    sizeof(ElementMatrix[0]) * static_cast<std::size_t>(before - kept));
+    }
 }
 
 void LinearSolver::RemoveZeroRows() {
     DeleteZeroRowsFrom(1);
+}
+
+void LinearSolver::RemoveZeroRows(const std::array<bool, kSolverRows + 1>& written) {
+    int kept = 0;
+    for (int r = 1; r <= RowCount; ++r) {
+        const auto row = static_cast<std::size_t>(r);
+        if (!written[row]) {
+            continue; // all zero since ResetSystem: a zero row, and clear already
+        }
+        if (RowIsZero(r)) {
+            ElementMatrix[row].fill(0.0);
+            continue;
+        }
+        ++kept;
+        if (kept != r) {
+            ElementMatrix[static_cast<std::size_t>(kept)] = ElementMatrix[row];
+            ElementMatrix[row].fill(0.0);
+        }
+    }
+    RowCount = kept;
 }
 
 void LinearSolver::ReduceSystem() {

@@ -17,7 +17,9 @@
 // column exchanges that carry `ColumnLine` along, and the removal of variables that a row forces
 // to zero. Every free variable that remains is set to 1. Arithmetic on the entries is done in
 // `long double` (80-bit extended) and each result is stored back as a double, so results match
-// the program's historic figures digit for digit. No operation allocates.
+// the program's historic figures digit for digit. No operation allocates. Rows beyond RowCount
+// are kept all zero (a row that leaves the system is cleared), which lets `ResetSystem` clear
+// only the rows in use; callers write only rows 1..110 between `ResetSystem` and the solving.
 
 #include <array>
 #include <cstdint>
@@ -59,6 +61,10 @@ public:
     // Deletes every row whose entries are all within the tolerance; the rows left are those of
     // elements that occur in some column, in ascending element order.
     void RemoveZeroRows();
+    // The same for a system filled right after ResetSystem in the rows marked in `written`
+    // only: the other rows are known to be zero without reading them. The balancing pass marks
+    // the rows of the elements it wrote.
+    void RemoveZeroRows(const std::array<bool, kSolverRows + 1>& written);
     // Gauss-Jordan reduction, repeated until no row forces a variable to zero.
     void ReduceSystem();
     // One solution with every free variable 1. Leaves SolutionValid false when only the zero

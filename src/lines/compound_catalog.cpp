@@ -71,6 +71,14 @@ std::optional<app::CompoundRecord> TableCatalog::FindCompound(std::string_view n
     return m_stamp ? cached(name).record : findInTables(name);
 }
 
+const app::CompoundRecord* TableCatalog::FindCompoundRecord(std::string_view name) const {
+    if (!m_stamp) {
+        return CompoundCatalog::FindCompoundRecord(name);
+    }
+    const std::optional<app::CompoundRecord>& record = cached(name).record;
+    return record ? &*record : nullptr;
+}
+
 double TableCatalog::MoleMassByName(std::string_view name) const {
     if (!m_stamp) {
         const auto found = findInTables(name);

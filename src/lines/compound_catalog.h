@@ -34,6 +34,12 @@ public:
     // first in index order when several share it; nothing for an empty or blank name and for a
     // name no compound carries. Its ID is greater than 0.
     virtual std::optional<app::CompoundRecord> FindCompound(std::string_view name) const = 0;
+    // What `FindCompound` finds, without a copy: nullptr when it finds none. The record stays
+    // valid until the next call of a method of this catalog.
+    virtual const app::CompoundRecord* FindCompoundRecord(std::string_view name) const {
+        m_found = FindCompound(name);
+        return m_found ? &*m_found : nullptr;
+    }
     // The molar mass in g/mol of the compound `FindCompound` finds; 0 when it finds none.
     virtual double MoleMassByName(std::string_view name) const = 0;
     // The symbol of an element number: "" for 0, "--" for a number no element carries.
@@ -43,6 +49,9 @@ public:
     // Called at the start of every worksheet operation: a catalog that keeps what it has read
     // checks here whether the tables changed since, and forgets it if so.
     virtual void Refresh() const {}
+
+private:
+    mutable std::optional<app::CompoundRecord> m_found; // of FindCompoundRecord
 };
 
 class TableCatalog : public CompoundCatalog {
@@ -51,6 +60,9 @@ public:
     TableCatalog(const app::CompoundTable& compounds, const chem::Elements& elements);
 
     std::optional<app::CompoundRecord> FindCompound(std::string_view name) const override;
+    // Once look-ups are kept (after Refresh), the kept record itself: valid until the tables
+    // change or a transient compound is added.
+    const app::CompoundRecord* FindCompoundRecord(std::string_view name) const override;
     double MoleMassByName(std::string_view name) const override;
     std::string ElementSymbol(int number) const override;
     // The table's names, then the transient ones in the order they were added.
