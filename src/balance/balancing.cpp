@@ -299,16 +299,14 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
         if (lines::IsFixed(lines, line)) {
             continue; // a locked line keeps the text the user typed
         }
-        std::string text;
-        if (!known[static_cast<std::size_t>(line)]) {
-            // no compound: no coefficient
-        } else if (m_whole && m_numFixed == 0) {
-            const std::int64_t whole = (*m_whole)[static_cast<std::size_t>(line)];
-            if (whole != 0) {
-                text = std::to_string(whole);
+        std::string text; // a line without a known compound gets no coefficient
+        if (known[static_cast<std::size_t>(line)]) {
+            if (m_whole && m_numFixed == 0) {
+                const std::int64_t whole = (*m_whole)[static_cast<std::size_t>(line)];
+                text = whole != 0 ? std::to_string(whole) : std::string();
+            } else {
+                text = CoefficientText(multiplier * solution[line]);
             }
-        } else {
-            text = CoefficientText(multiplier * solution[line]);
         }
         lines.setCoefficientText(line, text);
     }
