@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -100,6 +102,7 @@ private slots:
     void f1OpensTheTopicOfTheWindowInBothLanguages();
     void f1InAMessageBoxOpensTheTopicOfItsWindow();
     void messageBoxAnswersWithTheButtonPressed();
+    void f1OnAHighlightedMenuItemOpensItsTopic();
     void helpFileThatCannotBeShownGivesAMessage();
     void topicTheFileLacksSaysSoAndShowsTheContents();
     void linksBackAndContentsMoveBetweenTopics();
@@ -194,6 +197,32 @@ void HelpWindowTest::f1InAMessageBoxOpensTheTopicOfItsWindow() {
     QTest::keyClick(probe.edit, Qt::Key_F1);
     QVERIFY(!helpWindow()->isModal());
     QCOMPARE(helpWindow()->shownTopic(), 71352);
+}
+
+void HelpWindowTest::f1OnAHighlightedMenuItemOpensItsTopic() {
+    ProbeWindow probe;
+    app::SetHelpContext(probe.window.get(), 71252);
+    QMenu menu(probe.window.get());
+    QAction* contents = menu.addAction("Содержание");
+    QAction* about = menu.addAction("О программе");
+    app::SetHelpContext(contents, 71250);
+    app::SetHelpContext(about, 71251);
+    QAction* plain = menu.addAction("Выход");
+    QSignalSpy chosen(&menu, &QMenu::triggered);
+
+    menu.popup(probe.window->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    menu.setActiveAction(about);
+    QTest::keyClick(&menu, Qt::Key_F1);
+    QCOMPARE(helpWindow()->shownTopic(), 71251);
+
+    menu.popup(probe.window->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    menu.setActiveAction(plain); // an item without a context: the window's topic
+    QTest::keyClick(&menu, Qt::Key_F1);
+    QCOMPARE(helpWindow()->shownTopic(), 71252);
+    QCOMPARE(chosen.count(), 0); // F1 does not choose the item
+    menu.close();
 }
 
 void HelpWindowTest::messageBoxAnswersWithTheButtonPressed() {
