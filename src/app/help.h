@@ -14,6 +14,8 @@
 // through the help hook (app/help_hook.h), which adds the offset of the current language, to the
 // program's help window (app/help_window.h).
 
+#include "app/help_hook.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -22,9 +24,9 @@ class QWidget;
 
 namespace molverix::app {
 
-// Help context numbers of the Russian topics; English topics carry the same number + 100.
+// The Russian topic of the help contents; its English twin is kHelpContents +
+// kEnglishHelpOffset (app/help_hook.h).
 constexpr int kHelpContents = 71250;
-constexpr int kEnglishHelpOffset = 100;
 
 // Shows the topic of `context` (a Russian context number) for the current language, in the
 // program's help window. A context without a topic shows a message and the contents.

@@ -6,8 +6,6 @@ namespace molverix::app {
 
 namespace {
 
-constexpr int kEnglishOffset = 100;
-
 // Raises the nesting count for the life of one hook call, and lowers it again on every exit path
 // (an engine that throws must not leave the hook believing it is still inside a request).
 class NestingLevel {
@@ -24,7 +22,7 @@ private:
 } // namespace
 
 int HelpContextOffset(Language language) {
-    return language == Language::English ? kEnglishOffset : 0;
+    return language == Language::English ? kEnglishHelpOffset : 0;
 }
 
 HelpHook::HelpHook(Engine engine) : m_engine(std::move(engine)) {}

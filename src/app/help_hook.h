@@ -25,6 +25,9 @@ enum class HelpCommandCode : int {
     Contents = 3, // show the contents topic
 };
 
+// English topics carry the number of their Russian twin + this offset.
+constexpr int kEnglishHelpOffset = 100;
+
 // The amount added to a Russian context number to get the topic of `language`: 0 for Russian,
 // 100 for English.
 int HelpContextOffset(Language language);
