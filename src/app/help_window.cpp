@@ -7,6 +7,7 @@
 #include "app/paths.h"
 #include "app/ui_support.h"
 #include "app/web_browser.h"
+#include "app/window_tables.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,15 +25,6 @@
 namespace molverix::app {
 
 namespace {
-
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
-
-QString pick(const TextPair& text) {
-    return QString::fromUtf8(CurrentLanguage() == Language::English ? text.english : text.russian);
-}
 
 const TextPair kCaption{"Справка Molverix", "Molverix Help"};
 const TextPair kBack{"Назад", "Back"};
@@ -90,16 +82,9 @@ const TextPair& faultText(HelpFileFault fault) {
     return kFaultUnclosedComment;
 }
 
-// Places of the window's controls (name, x, y, width, height); the text fills the rest.
-struct Place {
-    const char* name;
-    int x;
-    int y;
-    int width;
-    int height;
-};
-constexpr Place kBackPlace{"backButton", 8, 8, 100, 27};
-constexpr Place kContentsPlace{"contentsButton", 116, 8, 100, 27};
+// Places of the window's controls; the text fills the rest.
+constexpr ControlPlace kBackPlace{"backButton", 8, 8, 100, 27};
+constexpr ControlPlace kContentsPlace{"contentsButton", 116, 8, 100, 27};
 constexpr int kBrowserTop = 43;
 constexpr int kInitialWidth = 640;
 constexpr int kInitialHeight = 480;
@@ -134,14 +119,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         move(screen->availableGeometry().center() - rect().center());
     }
 
-    const auto makeButton = [this](const Place& place) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(QString::fromLatin1(place.name));
-        button->setGeometry(place.x, place.y, place.width, place.height);
-        return button;
-    };
-    m_back = makeButton(kBackPlace);
-    m_contents = makeButton(kContentsPlace);
+    m_back = PlaceControl(new QPushButton(this), kBackPlace);
+    m_contents = PlaceControl(new QPushButton(this), kContentsPlace);
     m_browser = new TopicBrowser(this);
     m_browser->setObjectName(QStringLiteral("topicBrowser"));
     m_browser->setOpenLinks(false);
@@ -159,15 +138,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void HelpWindow::SetLanguage() {
-    setWindowTitle(pick(kCaption));
-    setAccessibleName(pick(kCaption));
-    m_back->setText(pick(kBack));
-    m_back->setAccessibleName(pick(kBack));
-    m_back->setAccessibleDescription(pick(kBackDescription));
-    m_contents->setText(pick(kContents));
-    m_contents->setAccessibleName(pick(kContents));
-    m_contents->setAccessibleDescription(pick(kContentsDescription));
-    m_browser->setAccessibleName(pick(kBrowserName));
+    setWindowTitle(PickText(kCaption));
+    setAccessibleName(PickText(kCaption));
+    m_back->setText(PickText(kBack));
+    m_back->setAccessibleName(PickText(kBack));
+    m_back->setAccessibleDescription(PickText(kBackDescription));
+    m_contents->setText(PickText(kContents));
+    m_contents->setAccessibleName(PickText(kContents));
+    m_contents->setAccessibleDescription(PickText(kContentsDescription));
+    m_browser->setAccessibleName(PickText(kBrowserName));
 }
 
 void HelpWindow::ShowTopic(int topic) {
@@ -185,7 +164,7 @@ void HelpWindow::display(int topic) {
 
     const std::string& name = Settings().HelpFileName;
     if (name.empty()) {
-        m_browser->setHtml(paragraph(pick(kNoFileName)));
+        m_browser->setHtml(paragraph(PickText(kNoFileName)));
         return;
     }
     const std::string currentDirectory = FromQString(QDir::currentPath());
@@ -196,9 +175,9 @@ void HelpWindow::display(int topic) {
              HelpFileCandidates(name, currentDirectory, ExecutableDirectory())) {
             places += QStringLiteral("<li>") + quoted(place) + QStringLiteral("</li>");
         }
-        m_browser->setHtml(paragraph(pick(kMissing).arg(quoted(name))) +
-                           paragraph(pick(kLookedIn)) + QStringLiteral("<ul>") + places +
-                           QStringLiteral("</ul>") + paragraph(pick(kAdvice)));
+        m_browser->setHtml(paragraph(PickText(kMissing).arg(quoted(name))) +
+                           paragraph(PickText(kLookedIn)) + QStringLiteral("<ul>") + places +
+                           QStringLiteral("</ul>") + paragraph(PickText(kAdvice)));
         return;
     }
 
@@ -207,22 +186,24 @@ void HelpWindow::display(int topic) {
     case HelpFileStatus::Ok:
         break;
     case HelpFileStatus::Missing:
-        m_browser->setHtml(paragraph(pick(kMissing).arg(quoted(path))) + paragraph(pick(kAdvice)));
+        m_browser->setHtml(paragraph(PickText(kMissing).arg(quoted(path))) +
+                           paragraph(PickText(kAdvice)));
         return;
     case HelpFileStatus::Unreadable:
-        m_browser->setHtml(paragraph(pick(kUnreadable).arg(quoted(path))) +
-                           paragraph(pick(kAdvice)));
+        m_browser->setHtml(paragraph(PickText(kUnreadable).arg(quoted(path))) +
+                           paragraph(PickText(kAdvice)));
         return;
     case HelpFileStatus::TooLarge:
-        m_browser->setHtml(paragraph(pick(kTooLarge).arg(quoted(path))) + paragraph(pick(kAdvice)));
+        m_browser->setHtml(paragraph(PickText(kTooLarge).arg(quoted(path))) +
+                           paragraph(PickText(kAdvice)));
         return;
     case HelpFileStatus::Malformed: {
-        QString fault = pick(faultText(file.fault));
+        QString fault = PickText(faultText(file.fault));
         if (file.line > 0) {
-            fault = pick(kAtLine).arg(fault).arg(file.line);
+            fault = PickText(kAtLine).arg(fault).arg(file.line);
         }
-        m_browser->setHtml(paragraph(pick(kMalformed).arg(quoted(path), fault)) +
-                           paragraph(pick(kAdvice)));
+        m_browser->setHtml(paragraph(PickText(kMalformed).arg(quoted(path), fault)) +
+                           paragraph(PickText(kAdvice)));
         return;
     }
     }
@@ -233,7 +214,7 @@ void HelpWindow::display(int topic) {
         return;
     }
     // A topic the file lacks: say so, and offer the contents of the language below.
-    QString html = paragraph(pick(kNoTopic).arg(topic));
+    QString html = paragraph(PickText(kNoTopic).arg(topic));
     const int contents = kHelpContents + HelpContextOffset(CurrentLanguage());
     if (const auto found = file.topics.find(contents); found != file.topics.end()) {
         html += QStringLiteral("<hr/>") + ToQString(found->second);

@@ -2,6 +2,7 @@
 
 #include "app/app_settings.h"
 #include "app/help.h"
+#include "app/window_tables.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,53 +14,29 @@ namespace molverix::worksheet {
 
 namespace {
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
-
-QString pick(const TextPair& text) {
-    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? text.english
-                                                                              : text.russian);
-}
-
-const TextPair kCaption{"О программе", "About"};
-const TextPair kLabel1{"Перед Вами Molverix\n(программа для химических расчетов)\n",
-                       "This program has been designed to calculate masses of reagents and "
-                       "products\n"};
-const TextPair kLabel4{"Molverix v.2.1", "Molverix v.2.1"};
-const TextPair kOk{"OK", "OK"};
-const TextPair kHelp{"Help", "Help"};
-const TextPair kHelpName{"Справка", "Help"};
-const TextPair kOkDescription{"Закрыть окно", "Close the window"};
-const TextPair kHelpDescription{"Справка об этом окне", "Help for this window"};
+const app::TextPair kCaption{"О программе", "About"};
+const app::TextPair kLabel1{"Перед Вами Molverix\n(программа для химических расчетов)\n",
+                            "This program has been designed to calculate masses of reagents and "
+                            "products\n"};
+const app::TextPair kLabel4{"Molverix v.2.1", "Molverix v.2.1"};
+const app::TextPair kOk{"OK", "OK"};
+const app::TextPair kHelp{"Help", "Help"};
+const app::TextPair kHelpName{"Справка", "Help"};
+const app::TextPair kOkDescription{"Закрыть окно", "Close the window"};
+const app::TextPair kHelpDescription{"Справка об этом окне", "Help for this window"};
 
 constexpr int kAboutHelpContext = 71251;
 constexpr int kClientWidth = 360;
 constexpr int kClientHeight = 194;
 constexpr int kFontPixels = 13;
 
-struct Place {
-    const char* name;
-    int x;
-    int y;
-    int width;
-    int height;
-};
-constexpr Place kLabel1Place{"Label1", 0, 8, 361, 41};
-constexpr Place kLabel4Place{"Label4", 0, 48, 361, 25};
-constexpr Place kOkPlace{"OKBtn", 81, 160, 77, 27};
-constexpr Place kHelpPlace{"HelpBtn", 201, 160, 77, 27};
+constexpr app::ControlPlace kLabel1Place{"Label1", 0, 8, 361, 41};
+constexpr app::ControlPlace kLabel4Place{"Label4", 0, 48, 361, 25};
+constexpr app::ControlPlace kOkPlace{"OKBtn", 81, 160, 77, 27};
+constexpr app::ControlPlace kHelpPlace{"HelpBtn", 201, 160, 77, 27};
 
-template <typename Widget> Widget* make(QWidget* parent, const Place& place) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(place.name));
-    widget->setGeometry(place.x, place.y, place.width, place.height);
-    return widget;
-}
-
-QLabel* makeLabel(QWidget* parent, const Place& place) {
-    auto* label = make<QLabel>(parent, place);
+QLabel* makeLabel(QWidget* parent, const app::ControlPlace& place) {
+    auto* label = app::PlaceControl(new QLabel(parent), place);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
@@ -81,9 +58,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     QPalette blue = Label4->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     Label4->setPalette(blue);
-    OKBtn = make<QPushButton>(this, kOkPlace);
+    OKBtn = app::PlaceControl(new QPushButton(this), kOkPlace);
     OKBtn->setDefault(true);
-    HelpBtn = make<QPushButton>(this, kHelpPlace);
+    HelpBtn = app::PlaceControl(new QPushButton(this), kHelpPlace);
     HelpBtn->setAutoDefault(false);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(HelpBtn, &QPushButton::clicked, this, &TAboutBox::HelpBtnClick);
@@ -99,19 +76,19 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 void TAboutBox::SetLanguage() {
-    setWindowTitle(pick(kCaption));
-    setAccessibleName(pick(kCaption));
-    Label1->setText(pick(kLabel1));
+    setWindowTitle(app::PickText(kCaption));
+    setAccessibleName(app::PickText(kCaption));
+    Label1->setText(app::PickText(kLabel1));
     // The label's text ends in a line break; a screen reader gets the words alone.
-    Label1->setAccessibleName(pick(kLabel1).simplified());
-    Label4->setText(pick(kLabel4));
-    Label4->setAccessibleName(pick(kLabel4));
-    OKBtn->setText(pick(kOk));
-    OKBtn->setAccessibleName(pick(kOk));
-    OKBtn->setAccessibleDescription(pick(kOkDescription));
-    HelpBtn->setText(pick(kHelp));
-    HelpBtn->setAccessibleName(pick(kHelpName));
-    HelpBtn->setAccessibleDescription(pick(kHelpDescription));
+    Label1->setAccessibleName(app::PickText(kLabel1).simplified());
+    Label4->setText(app::PickText(kLabel4));
+    Label4->setAccessibleName(app::PickText(kLabel4));
+    OKBtn->setText(app::PickText(kOk));
+    OKBtn->setAccessibleName(app::PickText(kOk));
+    OKBtn->setAccessibleDescription(app::PickText(kOkDescription));
+    HelpBtn->setText(app::PickText(kHelp));
+    HelpBtn->setAccessibleName(app::PickText(kHelpName));
+    HelpBtn->setAccessibleDescription(app::PickText(kHelpDescription));
 }
 
 void TAboutBox::HelpBtnClick() {

@@ -6,7 +6,8 @@
 #include "app/help_window.h"
 #include "worksheet/about_box.h"
 
-#include <QAccessible>
+#include "support/help_window_probe.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -16,24 +17,8 @@
 
 using molverix::worksheet::TAboutBox;
 namespace app = molverix::app;
-
-namespace {
-
-app::HelpWindow* helpWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* help = qobject_cast<app::HelpWindow*>(widget)) {
-            return help;
-        }
-    }
-    return nullptr;
-}
-
-QString accessibleName(QWidget* widget) {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face != nullptr ? face->text(QAccessible::Name) : QString();
-}
-
-} // namespace
+using molverix::testing::accessibleName;
+using molverix::testing::helpWindow;
 
 class AboutBoxTest : public QObject {
     Q_OBJECT

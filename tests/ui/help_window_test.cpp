@@ -5,9 +5,9 @@
 #include "app/help.h"
 #include "app/help_window.h"
 
+#include "support/help_window_probe.h"
 #include "support/temp_dir.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,27 +25,15 @@
 
 using molverix::testing::TempDir;
 namespace app = molverix::app;
+using molverix::testing::accessibleName;
+using molverix::testing::helpWindow;
 
 namespace {
-
-app::HelpWindow* helpWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* help = qobject_cast<app::HelpWindow*>(widget)) {
-            return help;
-        }
-    }
-    return nullptr;
-}
 
 QString helpText() {
     app::HelpWindow* help = helpWindow();
     return help != nullptr ? help->findChild<QTextBrowser*>("topicBrowser")->toPlainText()
                            : QString();
-}
-
-QString accessibleName(QWidget* widget) {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face != nullptr ? face->text(QAccessible::Name) : QString();
 }
 
 // A control that takes every key, as a grid or a key-search list may.
