@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace molverix::app {
 
@@ -55,6 +56,14 @@ void ReadSettings() {
     s.PrintFontUnderline = ini.readBool(section, "PRINTFONTUnderLine", s.PrintFontUnderline);
     s.PrintFontColor = static_cast<std::uint32_t>(
         ini.readInteger(section, "PrintFontColor", static_cast<int>(s.PrintFontColor)));
+    // An empty address would only disable the command silently; the default serves better.
+    for (auto [key, value] : {std::pair<const char*, std::string*>{"HOMEPAGEURL", &s.HomePageUrl},
+                              {"QUESTIONURL", &s.QuestionUrl}}) {
+        std::string address = TrimText(ini.readString(section, key, *value));
+        if (!address.empty()) {
+            *value = std::move(address);
+        }
+    }
 }
 
 bool WriteReportFont(const AppSettings& s) {

@@ -25,6 +25,10 @@ struct AppSettings {
     bool PrintFontStrikeout = false;
     bool PrintFontUnderline = false;
     std::uint32_t PrintFontColor = 0; // 0x00BBGGRR
+    // Addresses of the help menu's web commands: the program's home page and the page with the
+    // form for questions to the developer.
+    std::string HomePageUrl = "https://molverix.example.org/";
+    std::string QuestionUrl = "https://molverix.example.org/question.html";
 };
 
 // Interface language: 1 = Russian, 2 = English; no other value is ever set.
@@ -47,8 +51,9 @@ void ResetSettings(const std::string& currentDirectory);
 
 // Reads the INI file named by `Settings().IniPath` into the settings, in the start-up order:
 // DBPATH, HELPFILENAME, GRAPHFONTNAME, PRINTFONTNAME, GRAPHFONTSIZE, PRINTFONTSIZE, PRINTFONTBold,
-// PRINTFONTItalic, PRINTFONTStrikeout, PRINTFONTUnderLine, PrintFontColor. Each missing or bad
-// value keeps the value already set. A missing file changes nothing.
+// PRINTFONTItalic, PRINTFONTStrikeout, PRINTFONTUnderLine, PrintFontColor, then the web
+// addresses HOMEPAGEURL and QUESTIONURL. Each missing or bad value keeps the value already set
+// (an empty address too). A missing file changes nothing.
 void ReadSettings();
 
 // Writes the report-font keys in their fixed order into the INI file. False when writing failed.

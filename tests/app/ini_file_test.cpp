@@ -74,6 +74,19 @@ TEST_F(SettingsTest, ReadsValuesWithTheirRules) {
     EXPECT_EQ(s.PrintFontName, "Arial Cyr");
 }
 
+TEST_F(SettingsTest, WebAddressesComeFromTheIniFile) {
+    ResetSettings(m_dir.str());
+    ReadSettings();
+    EXPECT_EQ(Settings().HomePageUrl, "https://molverix.example.org/");
+    EXPECT_EQ(Settings().QuestionUrl, "https://molverix.example.org/question.html");
+
+    const AppSettings s = readFrom("[config]\nhomepageurl= https://lab.example.net/molverix \n"
+                                   "QUESTIONURL=\n");
+    EXPECT_EQ(s.HomePageUrl, "https://lab.example.net/molverix") << "blanks trimmed";
+    EXPECT_EQ(s.QuestionUrl, "https://molverix.example.org/question.html")
+        << "an empty address keeps the default";
+}
+
 TEST_F(SettingsTest, AnIniPathThatIsNoFileGivesDefaults) {
     std::filesystem::create_directory(m_dir.file("molverix.INI"));
     ResetSettings(m_dir.str());
