@@ -21,6 +21,12 @@ namespace molverix::app {
 // untouched and no temporary file behind, when any step fails.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Whether the permission bits, as they apply to this user, and the access rules let this process
+// write the existing file at `path`; false for a file that is not there. The bits count for the
+// superuser too, who could write anything: a file made read-only, or another user's file, is
+// not ours to change.
+bool MayWriteFile(const std::string& path);
+
 // The name (without directory) of a temporary file for `fileName` written by this process:
 // ".FILENAME.PID.TAG.tmp". `tag` is letters and digits, 1 to 16 of them.
 std::string TemporaryFileName(std::string_view fileName, std::string_view tag);

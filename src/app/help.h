@@ -32,7 +32,6 @@ void SetHelpContext(QWidget* window, int context);
 // `helpContext` (0: none). Returns the button pressed. The caption is the program's name.
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& text,
                                            QMessageBox::Icon icon,
-                                           QMessageBox::StandardButtons buttons,
-                                           int helpContext);
+                                           QMessageBox::StandardButtons buttons, int helpContext);
 
 } // namespace molverix::app

@@ -247,30 +247,7 @@ const std::string* IniFile::find(std::string_view section, std::string_view key)
 }
 
 bool IniFile::mayReplace(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return false;
-    }
-    // The permission bits as they apply to this user, also for the superuser, who could write
-    // anything: a file made read-only, or another user's file, is not ours to replace.
-    const uid_t user = ::geteuid();
-    bool allowed = false;
-    if (info.st_uid == user) {
-        allowed = (info.st_mode & S_IWUSR) != 0;
-    } else {
-        bool inGroup = info.st_gid == ::getegid();
-        const int count = ::getgroups(0, nullptr);
-        if (!inGroup && count > 0) {
-            std::vector<gid_t> groups(static_cast<std::size_t>(count));
-            const int got = ::getgroups(count, groups.data());
-            for (int i = 0; i < got && !inGroup; ++i) {
-                inGroup = groups[static_cast<std::size_t>(i)] == info.st_gid;
-            }
-        }
-        allowed = (info.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
-    }
-    // Access control lists and read-only mounts have the last word.
-    return allowed && ::access(path.c_str(), W_OK) == 0;
+    return MayWriteFile(path);
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key,

@@ -69,7 +69,9 @@ TEST(CliProgramTest, VersionHelpAndUnknownCommand) {
 }
 
 TEST(CliProgramTest, FindsTheDeliveredTablesBesideItself) {
-    const Process p = runProgram("env -u MOLVERIX_TABLES " + quoted(MOLVERIX_CLI) +
+    const TempDir home; // a working folder without tables of its own
+    const Process p = runProgram("env -u MOLVERIX_TABLES MOLVERIX_HOME=" + quoted(home.str()) +
+                                 " " + quoted(MOLVERIX_CLI) +
                                  " formula 'K4[Fe(CN)6]' 'Al2(SO4)3' '2H2O' 'CuSO4.5H2O' h2o");
     EXPECT_EQ(p.code, 2);
     EXPECT_EQ(p.output, "K4[Fe(CN)6]  K 4  Fe 1  C 6  N 6  368.3426\n"
@@ -81,10 +83,10 @@ TEST(CliProgramTest, FindsTheDeliveredTablesBesideItself) {
 
 TEST(CliProgramTest, EnvironmentVariableNamesTheTables) {
     const TempDir empty;
-    const Process p = runProgram("MOLVERIX_TABLES=" + quoted(empty.str()) + " " +
-                                 quoted(MOLVERIX_CLI) + " formula H2O");
+    const Process p = runProgram("MOLVERIX_HOME=" + quoted(empty.str()) + " MOLVERIX_TABLES=" +
+                                 quoted(empty.str()) + " " + quoted(MOLVERIX_CLI) + " formula H2O");
     EXPECT_EQ(p.code, 1);
-    EXPECT_EQ(p.output, molverix::app::TableNotFoundMessage("MENDELEV.DB") + "\n");
+    EXPECT_EQ(p.output, "File MENDELEV.DB not found in the folder " + empty.str() + "\n");
 }
 
 TEST(DeliveredTablesTest, HoldTheStarterCompoundsWithTheirCompositions) {

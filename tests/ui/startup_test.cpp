@@ -173,7 +173,8 @@ void StartupTest::missingTableEndsWithNotFoundBoxAndExitCodeOne() {
     const ProbeResult result = runProbe(*m_dir);
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.output,
-             QString("Error|File OUR.DB not found. Click the button for a termination|1\n"));
+             QString("Error|File OUR.DB not found. Click the button for a termination\nFolder: " +
+                     QString::fromStdString(m_dir->str()) + "|1\n"));
 }
 
 void StartupTest::damagedTableEndsWithEngineBox() {
@@ -184,7 +185,8 @@ void StartupTest::damagedTableEndsWithEngineBox() {
     QCOMPARE(result.output,
              QString("Error|Database engine (SQLite) error on a database file CONFIG.DB. Click the "
                      "button for a termination, then restore the file from the delivered "
-                     "tables|1\n"));
+                     "tables\nFolder: " +
+                     QString::fromStdString(m_dir->str()) + "|1\n"));
 }
 
 void StartupTest::startsAndEndsWithExitCodeZeroOnGoodTables() {
