@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -88,6 +89,7 @@ private slots:
     void missingTableEndsWithNotFoundBoxAndExitCodeOne();
     void damagedTableEndsWithEngineBox();
     void startsAndEndsWithExitCodeZeroOnGoodTables();
+    void anUnreachableOrMissingDisplayGivesOneLineAndExitCodeOne();
 
 private:
     std::optional<TempDir> m_dir;
@@ -203,6 +205,28 @@ void StartupTest::startsAndEndsWithExitCodeZeroOnGoodTables() {
     probe.terminate();
     QVERIFY(probe.waitForFinished(10000));
     QCOMPARE(probe.readAllStandardOutput(), QByteArray());
+}
+
+void StartupTest::anUnreachableOrMissingDisplayGivesOneLineAndExitCodeOne() {
+    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X93"))) {
+        QSKIP("an X server runs on display :93 here");
+    }
+    for (const char* display : {":93", ""}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(QString::fromStdString(m_dir->str()));
+        program.start(QStringLiteral(MOLVERIX_DESKTOP), {});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no abort
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(program.readAllStandardError(),
+                 QByteArray("molverix: no display found; use the command-line program "
+                            "molverix-cli instead (molverix-cli --help)\n"));
+    }
 }
 
 QTEST_MAIN(StartupTest)
