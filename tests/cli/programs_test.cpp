@@ -89,6 +89,61 @@ TEST(CliProgramTest, EnvironmentVariableNamesTheTables) {
     EXPECT_EQ(p.output, "File MENDELEV.DB not found in the folder " + empty.str() + "\n");
 }
 
+TEST(CliProgramTest, UsesTheTablesOfTheUsersWorkingFolder) {
+    namespace fs = std::filesystem;
+    const TempDir start;
+    // A working folder of the user's own with a compound the delivered tables do not have.
+    fs::create_directory(start.path() / "home");
+    const std::string home = (start.path() / "home").string();
+    fs::copy_file(std::string(MOLVERIX_TABLES_DIR) + "/MENDELEV.DB", home + "/MENDELEV.DB");
+    molverix::app::CompoundRecord mine;
+    mine.Name = "Моя вода";
+    mine.N = {1, 8, 0, 0, 0, 0, 0, 0};
+    mine.K = {2, 1, 0, 0, 0, 0, 0, 0};
+    molverix::app::CompoundTable::create(home + "/OUR.DB", {mine});
+    const std::string balance = " balance 'H2 + O2 = Моя вода'";
+    const std::string cli = quoted(MOLVERIX_CLI);
+
+    // A relative MOLVERIX_HOME is taken from the folder the program is started in.
+    const Process own =
+        runProgram("cd " + quoted(start.str()) + " && MOLVERIX_HOME=home " + cli + balance);
+    EXPECT_EQ(own.code, 0) << own.output;
+    EXPECT_NE(own.output.find("Моя вода"), std::string::npos);
+    EXPECT_NE(own.output.find("Материальный баланс ПОЛНЫЙ"), std::string::npos);
+
+    // --db still wins; the delivered tables do not know the compound.
+    const Process delivered =
+        runProgram("MOLVERIX_HOME=" + quoted(home) + " " + cli + " balance --db " +
+                   quoted(MOLVERIX_TABLES_DIR) + " 'H2 + O2 = Моя вода'");
+    EXPECT_EQ(delivered.code, 2) << delivered.output;
+
+    // The DBPATH of the molverix.INI there names the tables, as for the desktop program.
+    fs::create_directory(start.path() / "other");
+    std::ofstream(start.path() / "other" / "molverix.INI") << "[config]\nDBPATH=../home\n";
+    const Process viaIni =
+        runProgram("MOLVERIX_HOME=" + quoted(start.str() + "/other") + " " + cli + balance);
+    EXPECT_EQ(viaIni.code, 0) << viaIni.output;
+
+    // A folder with a table of its own that is missing another reports the missing one there.
+    fs::remove(home + "/MENDELEV.DB");
+    const Process missing = runProgram("MOLVERIX_HOME=" + quoted(home) + " " + cli + balance);
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.output, "File MENDELEV.DB not found in the folder " + home + "\n");
+}
+
+TEST(RunScriptTest, ARelativeWorkingFolderIsTakenFromWhereItWasStarted) {
+    const TempDir start;
+    const Process p =
+        runProgram("cd " + quoted(start.str()) + " && MOLVERIX_HOME=work/here " +
+                   quoted(std::string(MOLVERIX_SOURCE_DIR) + "/scripts/run") + " --where");
+    EXPECT_EQ(p.code, 0);
+    EXPECT_EQ(p.output, start.str() + "/work/here\n");
+    const Process absolute =
+        runProgram("MOLVERIX_HOME=/data/molverix " +
+                   quoted(std::string(MOLVERIX_SOURCE_DIR) + "/scripts/run") + " --where");
+    EXPECT_EQ(absolute.output, "/data/molverix\n");
+}
+
 TEST(DeliveredTablesTest, HoldTheStarterCompoundsWithTheirCompositions) {
     const auto compounds = molverix::app::CompoundTable::open(MOLVERIX_TABLES_DIR);
     EXPECT_GE(compounds.count(), 300);
