@@ -90,12 +90,12 @@ TEST(LinearSolverTest, SolvesTheElementSystems) {
          true,
          false,
          {{1, -2e11}, {2, 1}, {3, 1}}},
-        {"a singleton row next to a pivot of exactly the tolerance: only the restarted "
-         "reduction finds the column that is left without a pivot",
-         {{1, {{H, 1e-11}}}, {2, {{O, 1}}}, {3, {{H, 1}, {O, 1}}}},
+        {"a row left with one entry by the removal of a later one: only the restarted "
+         "reduction removes the locked column, so the solution stays valid",
+         {{0, {{H, 1}}}, {2, {{O, 1e-11}}}, {3, {{H, 1}, {O, 1}}}},
          true,
          true,
-         {{1, 1}}},
+         {{2, 1}}},
         {"more elements than columns",
          {{1,
            {{1, 1},
