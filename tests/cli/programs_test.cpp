@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -208,6 +213,41 @@ TEST_F(MakeDbTest, ALineThatDoesNotParseFailsNamingItAndKeepsTheOldTables) {
     EXPECT_NE(p.output.find("line 3"), std::string::npos) << p.output;
     EXPECT_NE(p.output.find("h2o вода"), std::string::npos) << p.output;
     EXPECT_EQ(readText(m_out.file("OUR.DB")), before);
+}
+
+TEST_F(MakeDbTest, RunsKilledHalfWayLeaveNothingBehindTheNextRun) {
+    m_data.write("compounds.txt", "H2O вода\nNaCl\nCuSO4*5H2O\n");
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayUs(0, 30000);
+    for (int kill = 0; kill < 15; ++kill) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execl(MOLVERIX_MAKEDB, MOLVERIX_MAKEDB, "--data", m_data.str().c_str(), "--out",
+                    m_out.str().c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    // Files of others named almost like ours, and one of a process that still runs.
+    const std::string alive = std::to_string(static_cast<long>(::getpid()));
+    const std::vector<std::string> others = {"OUR.DB.bak", ".OUR.DB.notes",
+                                             ".OUR.DB." + alive + ".makedb.tmp"};
+    for (const std::string& name : others) {
+        m_out.write(name, "keep");
+    }
+    ASSERT_EQ(makeDb().code, 0);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_out.path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {"CONFIG.DB", "MENDELEV.DB", "OUR.DB"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(molverix::app::CompoundTable::open(m_out.str()).count(), 3);
 }
 
 TEST_F(MakeDbTest, MissingSourceOrArgumentsFail) {
