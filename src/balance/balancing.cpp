@@ -88,6 +88,7 @@ void Balancer::ClearElementSides() {
 bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog,
                            app::Language language) {
     if (m_solver.SolutionValid) {
+        m_lastPass = PassEnd::Current;
         return false;
     }
     lines::UpdatingGuard updating(lines);
@@ -142,7 +143,8 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
             }
             const auto compound = catalog.FindCompound(lines.compoundName(line));
             double coefficient = 0;
-            if (compound && app::TextToReal(lines.coefficientText(line), coefficient)) {
+            // Read trimmed, as the balance check and the line tests read it: "3 " is 3.
+            if (compound && lines::ReadNumber(lines.coefficientText(line), coefficient)) {
                 addCompound(*compound, line, static_cast<long double>(coefficient));
             }
         }
@@ -150,6 +152,7 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
 
     if (m_solver.ColumnCount <= 1) {
         SetLabelSingle(lines, language);
+        m_lastPass = PassEnd::EndedEarly;
         return false;
     }
 
@@ -162,6 +165,7 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
     }
     SolutionToText(lines, catalog);
     SetLabelSingle(lines, language);
+    m_lastPass = PassEnd::Completed;
     return true;
 }
 

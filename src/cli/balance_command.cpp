@@ -246,6 +246,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
             return UsageError(err, kName, "--lang takes ru or en");
         }
     }
+    app::CurrentLanguage() = language; // also the language of a table's messages
     if (options.operands.empty()) {
         return UsageError(err, kName, "no equation given");
     }
@@ -335,7 +336,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
             PrintPlain(out, placed, lines, catalog);
         }
     } catch (const app::TableError& error) {
-        err << error.what() << "\n";
+        err << app::CommandLineTableMessage(error) << "\n";
         return kExitTableError;
     }
     return kExitOk;
@@ -374,7 +375,7 @@ const Command kBalanceCommand{
     "  are looked up in the compound table; a name that is not there is read as a formula for\n"
     "  this run only. Prints one row per line (line, coefficient, compound, molar mass, mass,\n"
     "  'locked' and 'reference' marks), then the solution verdict and the balance verdict.\n"
-    "  --db DIR            the tables of DIR instead of the delivered tables\n"
+    "  --db DIR            the tables of DIR instead of the default ones (see --help)\n"
     "  --lang ru|en        language of the verdicts (default ru)\n"
     "  --manual            automatic coefficients off: only the given coefficients count\n"
     "  --mass NAME=VALUE   the mass typed on the first line of that compound, in the order\n"

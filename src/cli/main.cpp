@@ -28,8 +28,11 @@ void printHelp(std::ostream& out) {
            "       molverix-cli --help | --version\n"
            "\n"
            "Chemical calculations on the program's tables. The tables are read from the\n"
-           "directory given with --db, else from $MOLVERIX_TABLES, else from the delivered\n"
-           "tables beside the program (tables/ next to it, or ../share/molverix/tables).\n"
+           "directory given with --db; else from the tables of your working folder, the same\n"
+           "ones the desktop program uses ($MOLVERIX_HOME, else ~/.local/share/molverix, or\n"
+           "the DBPATH of the molverix.INI there), when that folder holds any of them; else\n"
+           "from $MOLVERIX_TABLES; else from the delivered tables beside the program (tables/\n"
+           "next to it, or ../share/molverix/tables).\n"
            "\n"
            "Commands:\n";
     for (const Command* command : kCommands) {
