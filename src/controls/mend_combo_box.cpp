@@ -5,6 +5,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -210,7 +211,10 @@ void TCustomKeyCombo::keyPressEvent(QKeyEvent* event) {
 void TCustomKeyCombo::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     // Opening the list moves the focus into it; only a focus that leaves for good closes it.
-    if (event->reason() != Qt::PopupFocusReason && m_dropped) {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool intoList = focus != nullptr && m_watchedContainer != nullptr && popupVisible() &&
+                          m_watchedContainer->isAncestorOf(focus);
+    if (m_dropped && event->reason() != Qt::PopupFocusReason && !intoList) {
         HideList();
     }
 }
