@@ -9,15 +9,22 @@ namespace molverix::controls {
 
 namespace {
 
-constexpr int kHeadUnits = 4;
+constexpr qsizetype kUnitsPerWord = 4;
 
-std::uint64_t packHead(const char16_t* units, qsizetype count) {
-    std::uint64_t head = 0;
-    const qsizetype n = std::min<qsizetype>(count, kHeadUnits);
-    for (qsizetype i = 0; i < n; ++i) {
-        head |= static_cast<std::uint64_t>(units[i]) << (16 * i);
+// Up to four UTF-16 units from `from` of a text of `count` units, zero-padded.
+std::uint64_t packWord(const char16_t* units, qsizetype count, qsizetype from) {
+    std::uint64_t word = 0;
+    for (qsizetype i = from; i < std::min(count, from + kUnitsPerWord); ++i) {
+        word |= static_cast<std::uint64_t>(units[i]) << (16 * (i - from));
     }
-    return head;
+    return word;
+}
+
+std::uint64_t wordMask(qsizetype units) {
+    if (units >= kUnitsPerWord) {
+        return ~std::uint64_t{0};
+    }
+    return units <= 0 ? 0 : (std::uint64_t{1} << (16 * units)) - 1;
 }
 
 } // namespace
@@ -52,7 +59,7 @@ void KeySearchIndex::append(const QString& key) {
     const auto* units = reinterpret_cast<const char16_t*>(key.utf16());
     m_units.insert(m_units.end(), units, units + key.size());
     m_offsets.push_back(static_cast<std::uint32_t>(m_units.size()));
-    m_heads.push_back(packHead(units, key.size()));
+    m_heads.push_back({packWord(units, key.size(), 0), packWord(units, key.size(), kUnitsPerWord)});
 }
 
 int KeySearchIndex::firstMatch(const QString& prefix) const {
@@ -64,25 +71,29 @@ int KeySearchIndex::firstMatch(const QString& prefix) const {
         return 0;
     }
     const auto* prefixUnits = reinterpret_cast<const char16_t*>(prefix.utf16());
-    const std::uint64_t wanted = packHead(prefixUnits, length);
-    const std::uint64_t mask =
-        length >= kHeadUnits ? ~std::uint64_t{0} : (std::uint64_t{1} << (16 * length)) - 1;
-    // The heads decide alone for prefixes of up to four units: a search text never holds U+0000,
-    // so the zero padding of a shorter key cannot match it.
+    const Head wanted{packWord(prefixUnits, length, 0),
+                      packWord(prefixUnits, length, kUnitsPerWord)};
+    const std::uint64_t firstMask = wordMask(length);
+    const std::uint64_t secondMask = wordMask(length - kUnitsPerWord);
+    // The heads decide alone for prefixes of up to eight units: a search text never holds
+    // U+0000, so the zero padding of a shorter key cannot match it.
+    const qsizetype inHead = 2 * kUnitsPerWord;
     const std::size_t count = m_heads.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if ((m_heads[i] & mask) != wanted) {
+        const Head& head = m_heads[i];
+        if ((head.first & firstMask) != wanted.first ||
+            (head.second & secondMask) != wanted.second) {
             continue;
         }
-        if (length <= kHeadUnits) {
+        if (length <= inHead) {
             return static_cast<int>(i);
         }
         const std::uint32_t begin = m_offsets[i];
         if (m_offsets[i + 1] - begin < length) {
             continue;
         }
-        if (std::equal(prefixUnits + kHeadUnits, prefixUnits + length,
-                       m_units.begin() + begin + kHeadUnits)) {
+        if (std::equal(prefixUnits + inHead, prefixUnits + length,
+                       m_units.begin() + begin + inHead)) {
             return static_cast<int>(i);
         }
     }

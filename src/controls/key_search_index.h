@@ -6,7 +6,8 @@
 //                    its length, so that the upper-cased beginning of a name is the beginning
 //                    of the upper-cased name
 //   KeySearchIndex   the keys of one list in list order, answering "first key that begins
-//                    with this text" with one pass over packed four-character heads
+//                    with this text" with one pass over the packed first eight UTF-16 units
+//                    of every key
 //   KeySearchCache   the two indexes (upper-cased and exact) of one item model, built on the
 //                    first search after the model changed and shared by every list showing it
 //
@@ -43,8 +44,13 @@ public:
 private:
     std::vector<char16_t> m_units;
     std::vector<std::uint32_t> m_offsets{0};
-    // The first four UTF-16 units of every key, the first in the lowest bits, zero-padded.
-    std::vector<std::uint64_t> m_heads;
+    // The first eight UTF-16 units of every key, four to a word, the first in the lowest bits,
+    // zero-padded.
+    struct Head {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+    };
+    std::vector<Head> m_heads;
 };
 
 class KeySearchCache : public QObject {
