@@ -116,6 +116,8 @@ TCustomKeyCombo::TCustomKeyCombo(QWidget* parent) : QComboBox(parent) {
     if (auto* list = qobject_cast<QListView*>(view())) {
         list->setUniformItemSizes(true);
     }
+    // The list part may have been made before the style sheet said it is a list, not a menu.
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     m_hintWindow =
         new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
