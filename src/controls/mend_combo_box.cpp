@@ -140,7 +140,15 @@ TCustomKeyCombo::TCustomKeyCombo(QWidget* parent) : QComboBox(parent) {
     watchPopup();
 }
 
-TCustomKeyCombo::~TCustomKeyCombo() = default;
+TCustomKeyCombo::~TCustomKeyCombo() {
+    // The list part is destroyed after this part of the control; it must not call back into it.
+    if (m_watchedView != nullptr) {
+        m_watchedView->removeEventFilter(this);
+    }
+    if (m_watchedContainer != nullptr) {
+        m_watchedContainer->removeEventFilter(this);
+    }
+}
 
 void TCustomKeyCombo::setHintFont(const QFont& font) {
     m_hintFont = font;

@@ -25,10 +25,11 @@ struct Report {
 
 // A window with one compound list, shown and active, the list holding the focus.
 struct Fixture {
-    QWidget window;
+    // The model and the reports outlive the window and its list.
     QStringListModel model;
-    TMendKeyComboBox* combo = nullptr;
     QList<Report> reports;
+    QWidget window;
+    TMendKeyComboBox* combo = nullptr;
 
     explicit Fixture(const QStringList& entries, int current = 0) : model(entries) {
         auto* layout = new QVBoxLayout(&window);
@@ -328,8 +329,8 @@ void MendKeyComboBoxTest::tipWindowStaysOnTheScreen() {
 }
 
 void MendKeyComboBoxTest::listsSharingOneModelKeepTheirOwnSelection() {
-    QWidget window;
     QStringListModel model(kAcids);
+    QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* first = new TMendKeyComboBox(&window);
     auto* second = new TMendKeyComboBox(&window);
