@@ -113,6 +113,7 @@ private slots:
     void tipWindowPlaceAndSize();
     void tipWindowStaysOnTheScreen();
     void listsSharingOneModelKeepTheirOwnSelection();
+    void entriesHaveTheItemHeight();
     void searchIndexFindsTheFirstEntryInListOrder();
     void upperKeyTextKeepsLengthAndCyrillic();
 };
@@ -359,6 +360,21 @@ void MendKeyComboBoxTest::listsSharingOneModelKeepTheirOwnSelection() {
     QCOMPARE(first->currentText(), QStringLiteral("HNO3"));
 }
 
+void MendKeyComboBoxTest::entriesHaveTheItemHeight() {
+    Fixture fixture(kAcids, 0);
+    QCOMPARE(fixture.combo->ItemHeight(), 19);
+    QCOMPARE(fixture.combo->maxVisibleItems(), 8);
+    QVERIFY(!fixture.combo->isEditable());
+    fixture.combo->setItemHeight(23);
+    QVERIFY(fixture.show());
+    press("F4");
+    QAbstractItemView* list = fixture.combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->visualRect(fixture.model.index(1)).height(), 23);
+    QCOMPARE(list->visualRect(fixture.model.index(3)).top(),
+             list->visualRect(fixture.model.index(0)).top() + 3 * 23);
+}
+
 void MendKeyComboBoxTest::searchIndexFindsTheFirstEntryInListOrder() {
     KeySearchIndex index;
     QCOMPARE(index.firstMatch(QString()), -1);
@@ -376,6 +392,14 @@ void MendKeyComboBoxTest::searchIndexFindsTheFirstEntryInListOrder() {
     for (const Case& c : cases) {
         QVERIFY2(index.firstMatch(QString::fromLatin1(c.prefix)) == c.row, c.prefix);
     }
+
+    // A key shorter than a long prefix never matches, even where the next key would continue it.
+    KeySearchIndex adjacent;
+    for (const char* key : {"ABCDEFGHI", "JK", "ABCDEFGHIJKL"}) {
+        adjacent.append(QString::fromLatin1(key));
+    }
+    QCOMPARE(adjacent.firstMatch(QStringLiteral("ABCDEFGHIJK")), 2);
+    QCOMPARE(adjacent.firstMatch(QStringLiteral("ABCDEFGHI")), 0);
 }
 
 void MendKeyComboBoxTest::upperKeyTextKeepsLengthAndCyrillic() {
