@@ -20,8 +20,10 @@
 // becomes the control's current entry at once (as the open list shows it); the mouse only moves
 // the highlight until an entry is clicked. However the list closes (Enter, a click, Escape,
 // Alt+Up or Alt+Down, F4, Tab, a click elsewhere, the focus leaving), the current entry at that
-// moment is the choice, and `changed()` reports it once when it differs from the entry current at
-// the opening or when the user picked an entry by Enter or a click.
+// moment is the choice: Escape closes the list on the entry the keys or the search selected, it
+// does not go back to the entry of the opening. `changed()` reports the choice once when it
+// differs from the entry current at the opening, or when the user picked the highlighted entry
+// (Enter, a click on it, Alt+Up, Alt+Down, F4) even if it is the same.
 
 #include <QComboBox>
 #include <QFont>
