@@ -109,6 +109,7 @@ private slots:
     void keyRules();
     void finalChoiceIsReportedAfterDroppedIsCleared();
     void clickOnAnEntryIsTheChoice();
+    void hoverMovesOnlyTheHighlight();
     void clickElsewhereClosesTheListWithTheChosenEntry();
     void tipWindowPlaceAndSize();
     void tipWindowStaysOnTheScreen();
@@ -276,6 +277,25 @@ void MendKeyComboBoxTest::clickOnAnEntryIsTheChoice() {
     QCOMPARE(fixture.reports.size(), 1);
     QCOMPARE(fixture.reports.front().text, QStringLiteral("H2SO4"));
     QCOMPARE(fixture.reports.front().dropped, false);
+}
+
+void MendKeyComboBoxTest::hoverMovesOnlyTheHighlight() {
+    Fixture fixture(kAcids, 1);
+    QVERIFY(fixture.show());
+    press("F4");
+    QAbstractItemView* list = fixture.combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseMove(list->viewport(), list->visualRect(fixture.model.index(3)).center());
+    QCOMPARE(list->currentIndex().row(), 3);
+    QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2O"));
+    // A key moves on from the highlight; Escape then closes on the entry the key selected.
+    press("Up");
+    QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
+    press("Esc");
+    QVERIFY(!fixture.combo->Dropped());
+    QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
+    QCOMPARE(fixture.reports.size(), 2);
+    QCOMPARE(fixture.finalReports(), 1);
 }
 
 void MendKeyComboBoxTest::clickElsewhereClosesTheListWithTheChosenEntry() {
