@@ -251,8 +251,10 @@ CompoundTable& CompoundTable::operator=(CompoundTable&& other) noexcept {
     // The prepared statement belongs to the connection it was made on: drop it before that
     // connection is replaced.
     m_findByName.reset();
+    m_findById.reset();
     TableFile::operator=(std::move(other));
     m_findByName = std::move(other.m_findByName);
+    m_findById = std::move(other.m_findById);
     return *this;
 }
 CompoundTable::~CompoundTable() = default;
@@ -281,16 +283,23 @@ std::optional<CompoundRecord> CompoundTable::findByName(std::string_view name) c
 
 std::optional<CompoundRecord> CompoundTable::findById(int id) const {
     try {
-        SQLite::Statement query(db(), std::string("SELECT ") + kCompoundColumns +
-                                          " FROM OUR WHERE ID = ?");
-        query.bind(1, id);
-        if (query.executeStep()) {
-            return compoundFrom(query);
+        if (!m_findById) {
+            m_findById = std::make_unique<SQLite::Statement>(
+                db(), std::string("SELECT ") + kCompoundColumns + " FROM OUR WHERE ID = ?");
         }
+        SQLite::Statement& query = *m_findById;
+        query.reset();
+        query.bind(1, id);
+        std::optional<CompoundRecord> found;
+        if (query.executeStep()) {
+            found = compoundFrom(query);
+        }
+        query.reset();
+        return found;
     } catch (const SQLite::Exception&) {
+        m_findById.reset();
         fail();
     }
-    return std::nullopt;
 }
 
 std::vector<CompoundRecord> CompoundTable::readAll() const {
@@ -318,6 +327,46 @@ std::vector<std::string> CompoundTable::readNames() const {
         fail();
     }
     return names;
+}
+
+std::vector<int> CompoundTable::readIds() const {
+    std::vector<int> ids;
+    try {
+        SQLite::Statement query(db(), "SELECT ID FROM OUR ORDER BY Name, ID");
+        while (query.executeStep()) {
+            ids.push_back(query.getColumn(0).getInt());
+        }
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+    return ids;
+}
+
+int CompoundTable::findFirstIdWithPrefix(std::string_view prefix) const {
+    if (prefix.empty()) {
+        return 0;
+    }
+    // LIKE compares ASCII letters without regard to case; its own wildcards in the typed text
+    // are escaped so that they match themselves.
+    std::string pattern;
+    for (const char c : prefix) {
+        if (c == '%' || c == '_' || c == '\\') {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    pattern += '%';
+    try {
+        SQLite::Statement query(db(), "SELECT ID FROM OUR WHERE Name LIKE ? ESCAPE '\\' "
+                                      "ORDER BY Name, ID LIMIT 1");
+        query.bind(1, pattern);
+        if (query.executeStep()) {
+            return query.getColumn(0).getInt();
+        }
+    } catch (const SQLite::Exception&) {
+        fail();
+    }
+    return 0;
 }
 
 int CompoundTable::count() const {
