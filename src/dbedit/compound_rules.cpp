@@ -1,9 +1,12 @@
 #include "dbedit/compound_rules.h"
 
 #include "app/text_helpers.h"
+#include "balance/divide_rules.h"
 #include "chem/compounds.h"
 #include "chem/elements.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace molverix::dbedit {
@@ -11,6 +14,8 @@ namespace molverix::dbedit {
 namespace {
 
 constexpr double kSolutionScaleLimit = 100.0;
+// Significant digits of the molar mass the panel shows.
+constexpr int kMassDigits = 9;
 
 } // namespace
 
@@ -111,6 +116,28 @@ double PanelMoleMass(const chem::Elements& elements,
         sum += static_cast<long double>(element->Mass) * count;
     }
     return static_cast<double>(sum);
+}
+
+std::string MoleMassText(double mass) {
+    if (!std::isfinite(mass)) {
+        return balance::GeneralNumberText(mass);
+    }
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), mass,
+                                       std::chars_format::general, kMassDigits);
+    std::string text(buffer.data(), written.ptr);
+    // "1e-05" -> "1E-5", "1.5e+20" -> "1.5E20", as the other general numbers are written.
+    if (const auto e = text.find('e'); e != std::string::npos) {
+        std::string exponent = text.substr(e + 1);
+        text.resize(e);
+        text += 'E';
+        if (exponent[0] == '-') {
+            text += '-';
+        }
+        const std::size_t digits = exponent.find_first_not_of("+-0");
+        text += digits == std::string::npos ? "0" : exponent.substr(digits);
+    }
+    return text;
 }
 
 bool AddSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& compound,

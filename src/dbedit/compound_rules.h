@@ -75,6 +75,10 @@ struct PanelPair {
 double PanelMoleMass(const chem::Elements& elements,
                      const std::array<PanelPair, app::kCompoundSlots>& pairs);
 
+// A molar mass as the panel shows it: the general number format with 9 significant digits
+// ("18.01528", "0" for 0).
+std::string MoleMassText(double mass);
+
 // Adds the pairs of `compound` weighted by `weight` to `record`: a pair goes to the pair of the
 // record that holds its element, else to the pair after the last used one. False when an
 // element finds no ninth pair: that pair is not written (the record keeps eight pairs at most),
