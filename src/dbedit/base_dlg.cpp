@@ -253,7 +253,9 @@ TBaseDlg::TBaseDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::Browse
     DBGrid1->setFocus();
 }
 
-TBaseDlg::~TBaseDlg() = default;
+TBaseDlg::~TBaseDlg() {
+    disconnectChildren();
+}
 
 void TBaseDlg::SetLanguage() {
     const app::Language language = app::CurrentLanguage();

@@ -100,7 +100,9 @@ TCompoundDlg::TCompoundDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule
     DBEdit1->setFocus();
 }
 
-TCompoundDlg::~TCompoundDlg() = default;
+TCompoundDlg::~TCompoundDlg() {
+    disconnectChildren();
+}
 
 void TCompoundDlg::SetLanguage() {
     const app::Language language = app::CurrentLanguage();

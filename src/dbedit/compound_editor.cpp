@@ -78,7 +78,17 @@ TCompoundEditor::TCompoundEditor(QWidget* parent, VerifyRule rule, int countOffs
 }
 
 TCompoundEditor::~TCompoundEditor() {
+    disconnectChildren();
+    QObject::disconnect(DataSource1, nullptr, nullptr, nullptr);
     DataSource1->setDataSet(nullptr);
+}
+
+void TCompoundEditor::disconnectChildren() {
+    // Controls still send signals (a focus leaving, a text cleared) while the window is taken
+    // apart; its handlers are gone by then.
+    for (QObject* object : findChildren<QObject*>()) {
+        QObject::disconnect(object, nullptr, this, nullptr);
+    }
 }
 
 void TCompoundEditor::buildPanel(const PanelPlaces& places) {
@@ -123,7 +133,7 @@ void TCompoundEditor::buildPanel(const PanelPlaces& places) {
     for (int i = 0; i < app::kCompoundSlots; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         auto* count = new TDBEdit(this);
-        count->setObjectName(QStringLiteral("DBEdit%1").arg(i + m_countOffset));
+        count->setObjectName(QStringLiteral("DBEdit%1").arg(i + 1 + m_countOffset));
         count->setGeometry(places.countX[slot], places.countY, kCountWidth, kCountHeight);
         count->setDataSource(DataSource1);
         count->setDataField(QStringLiteral("K%1").arg(i + 1));

@@ -87,6 +87,9 @@ protected:
     // The shared texts of the panel for the current language.
     void setPanelLanguage();
 
+    // Cuts every connection from the window's controls to the window (destructors call it first).
+    void disconnectChildren();
+
     // Stores every pending typed text into the record; false when a count was refused.
     bool UpdateRecord();
     // Stores the pending record (`CompoundDataSet::post`); a refusal of the table is shown in

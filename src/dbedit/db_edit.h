@@ -6,13 +6,13 @@
 // the record is about to be stored: `UpdateRecord`), and follows every change of the record
 // while nothing typed is pending.
 
+#include "dbedit/data_source.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
 
 namespace molverix::dbedit {
-
-class TDataSource;
 
 class TDBEdit : public QLineEdit {
     Q_OBJECT

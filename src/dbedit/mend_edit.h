@@ -11,6 +11,8 @@
 // Typing "c" then "l": after "c" the text stays "c" with `NumElem` 6; after "l" it reads "Cl"
 // and the field holds 17.
 
+#include "dbedit/data_source.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
@@ -23,8 +25,6 @@ class Elements;
 }
 
 namespace molverix::dbedit {
-
-class TDataSource;
 
 class TCustomMend : public QLineEdit {
     Q_OBJECT

@@ -37,9 +37,11 @@ public:
 };
 
 // Once a modal window for which `matches` is true is the active modal widget, runs `action` on
-// it (from the event loop, as a user would answer it). Gives up after ten seconds.
-inline void OnModal(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
+// it (from the event loop, as a user would answer it). Gives up after ten seconds, or when
+// `context` (the window under test) is destroyed.
+inline void OnModal(QObject* context, std::function<bool(QWidget*)> matches,
+                    std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer(context);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(10);
@@ -59,20 +61,25 @@ inline void OnModal(std::function<bool(QWidget*)> matches, std::function<void(QW
 
 // Answers the next message box with the button `button`, clicked with the mouse; its text goes
 // to `text` when given.
-inline void AnswerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr) {
-    OnModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
-            [button, text](QWidget* w) {
-                auto* box = static_cast<QMessageBox*>(w);
-                if (text != nullptr) {
-                    *text = box->text();
-                }
-                QTest::mouseClick(box->button(button), Qt::LeftButton);
-            });
+inline void AnswerMessageBox(QObject* context, QMessageBox::StandardButton button,
+                             QString* text = nullptr) {
+    OnModal(
+        context, [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+        [button, text](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            if (text != nullptr) {
+                *text = box->text();
+            }
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
 }
 
 // Runs `action` once the modal window named `objectName` is shown.
-inline void OnModalNamed(const QString& objectName, std::function<void(QWidget*)> action) {
-    OnModal([objectName](QWidget* w) { return w->objectName() == objectName; }, std::move(action));
+inline void OnModalNamed(QObject* context, const QString& objectName,
+                         std::function<void(QWidget*)> action) {
+    OnModal(
+        context, [objectName](QWidget* w) { return w->objectName() == objectName; },
+        std::move(action));
 }
 
 } // namespace molverix::testing

@@ -132,7 +132,7 @@ private slots:
     void periodicTableFocusesIronAndPicksSulfurWithTheKeyboard() {
         EditorFixture f;
         QString focused;
-        OnModalNamed(QStringLiteral("MendForm"), [&focused](QWidget* form) {
+        OnModalNamed(&f.window, QStringLiteral("MendForm"), [&focused](QWidget* form) {
             focused = form->focusWidget() ? form->focusWidget()->toolTip() : QString();
             // Iron is element 26 and sulfur 16: ten buttons back in the tab order.
             for (int i = 0; i < 10; ++i) {
@@ -148,13 +148,13 @@ private slots:
 
     void escapeAndClickOnTheTable() {
         EditorFixture f;
-        OnModalNamed(QStringLiteral("MendForm"),
+        OnModalNamed(&f.window, QStringLiteral("MendForm"),
                      [](QWidget* form) { QTest::keyClick(form->focusWidget(), Qt::Key_Escape); });
         f.editor->N1()->trigger();
         QCOMPARE(f.editor->text(), QStringLiteral("Fe"));
         QCOMPARE(f.data.state(), dbedit::DataSetState::Browse);
 
-        OnModalNamed(QStringLiteral("MendForm"), [](QWidget* form) {
+        OnModalNamed(&f.window, QStringLiteral("MendForm"), [](QWidget* form) {
             auto* table = static_cast<dbedit::TMendForm*>(form);
             QTest::mouseClick(table->buttonOf(17), Qt::LeftButton);
         });
