@@ -129,8 +129,8 @@ void CompoundGridModel::refresh() {
         return;
     }
     if (m_rows > 0) {
+        // The view draws again what it shows; the row indicator is drawn again by the window.
         emit dataChanged(index(0, 0), index(m_rows - 1, 0), {Qt::DisplayRole});
-        emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
     }
 }
 
@@ -282,6 +282,7 @@ void TBaseDlg::syncGrid() {
     }
     m_syncing = true;
     m_model->refresh();
+    DBGrid1->verticalHeader()->viewport()->update();
     const int row = m_dataSet->currentRow();
     if (row >= 0 && DBGrid1->currentIndex().row() != row) {
         DBGrid1->setCurrentIndex(m_model->index(row, 0));
