@@ -319,6 +319,9 @@ void TBaseDlg::gridRowChanged(const QModelIndex& current) {
 
 void TBaseDlg::OKBtnClick() {
     // An in-place edit of the name was stored into the record when the button took the focus.
+    if (!UpdateRecord()) {
+        return;
+    }
     if (m_dataSet->state() != DataSetState::Browse && !postRecord()) {
         syncGrid();
         return;

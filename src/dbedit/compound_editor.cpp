@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -81,6 +82,16 @@ TCompoundEditor::~TCompoundEditor() {
     disconnectChildren();
     QObject::disconnect(DataSource1, nullptr, nullptr, nullptr);
     DataSource1->setDataSet(nullptr);
+    // The controls and the grid's model read the record set while they are hidden and taken
+    // apart: they go now, while it still exists.
+    hide();
+    QList<QPointer<QObject>> children;
+    for (QObject* child : this->children()) {
+        children.push_back(child);
+    }
+    for (const QPointer<QObject>& child : children) {
+        delete child.data();
+    }
 }
 
 void TCompoundEditor::disconnectChildren() {
@@ -325,10 +336,18 @@ void TCompoundEditor::resetEditors() {
 }
 
 void TCompoundEditor::showInvalidCount(TDBEdit* sender) {
+    if (QApplication::focusWidget() == CancelBtn) {
+        return; // leaving through Cancel drops the typed text anyway
+    }
+    if (m_countRefused) {
+        return; // one message for one refusal, though the focus leaving and a store both ask
+    }
+    m_countRefused = true;
     QApplication::beep();
     app::ShowMessageBox(this, pick(kInvalidCount), QMessageBox::Critical, QMessageBox::Ok,
                         kHelpContext);
-    QTimer::singleShot(0, sender, [sender] {
+    QTimer::singleShot(0, sender, [this, sender] {
+        m_countRefused = false;
         sender->setFocus();
         sender->selectAll();
     });

@@ -130,6 +130,7 @@ private:
 
     VerifyRule m_rule;
     int m_countOffset;
+    bool m_countRefused = false;
 };
 
 template <typename W> W* TCompoundEditor::placeControl(W* widget, const ControlPlace& place) {

@@ -309,6 +309,22 @@ private slots:
         QCOMPARE(b.settings.table().findByName("Fe")->N[0], 26);
     }
 
+    void aCountThatIsNoNumberIsRefused() {
+        Browser b({"Fe"});
+        typeInto(b.window->EditByNum(1), "2x");
+        QString message;
+        AnswerMessageBox(b.window.get(), QMessageBox::Ok, &message);
+        QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
+        QTRY_COMPARE(message, QStringLiteral("Неверное значение коэффициента"));
+        QVERIFY(b.window->isVisible());
+        QCOMPARE(b.countText(1), QStringLiteral("2x"));
+        QCOMPARE(b.settings.table().findByName("Fe")->K[0], 1.0);
+        // Cancel leaves without a message.
+        b.window->EditByNum(1)->setFocus();
+        QTest::mouseClick(child<QPushButton>(b.window.get(), "CancelBtn"), Qt::LeftButton);
+        QCOMPARE(b.window->result(), int(QDialog::Rejected));
+    }
+
     void refusedStoreKeepsTheTypedRecord() {
         Browser b({"Fe", "S"}, app::Language::English);
         typeGridName(*b.window, "FeS2");
