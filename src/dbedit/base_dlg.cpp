@@ -331,7 +331,7 @@ void TBaseDlg::OKBtnClick() {
 
 void TBaseDlg::CancelBtnClick() {
     resetEditors();
-    m_dataSet->cancel();
+    cancelRecord();
     QDialog::reject();
 }
 

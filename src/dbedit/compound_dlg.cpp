@@ -142,7 +142,7 @@ void TCompoundDlg::OKBtnClick() {
     const bool store =
         CompleteRecord(m_elements, record, VerifyRule::RecordDialog) == BeforePost::Store;
     if (!store) {
-        m_dataSet->cancel();
+        cancelRecord();
         QDialog::reject();
         return;
     }
@@ -157,7 +157,7 @@ void TCompoundDlg::OKBtnClick() {
 
 void TCompoundDlg::CancelBtnClick() {
     resetEditors();
-    m_dataSet->cancel();
+    cancelRecord();
     QDialog::reject();
 }
 

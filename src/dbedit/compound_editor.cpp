@@ -136,7 +136,7 @@ void TCompoundEditor::buildPanel(const PanelPlaces& places) {
         mend->setGeometry(places.mendX[slot], places.mendY, kMendWidth, kMendHeight);
         mend->setElements(&m_elements);
         mend->SetDB(DataSource1);
-        mend->SetFField(QStringLiteral("N%1").arg(i + 1));
+        mend->SetFField(ElemFieldByNum(i + 1));
         connect(mend, &TCustomMend::OnChangeText, this, &TCompoundEditor::MassChange);
         connect(mend, &TCustomMend::OnExitText, this, &TCompoundEditor::DBMendEditExit);
         m_mendEdits[slot] = mend;
@@ -147,7 +147,7 @@ void TCompoundEditor::buildPanel(const PanelPlaces& places) {
         count->setObjectName(QStringLiteral("DBEdit%1").arg(i + 1 + m_countOffset));
         count->setGeometry(places.countX[slot], places.countY, kCountWidth, kCountHeight);
         count->setDataSource(DataSource1);
-        count->setDataField(QStringLiteral("K%1").arg(i + 1));
+        count->setDataField(KoeffFieldByNum(i + 1));
         connect(count, &QLineEdit::textChanged, this, &TCompoundEditor::MassChange);
         connect(count, &TDBEdit::invalidCount, this, &TCompoundEditor::showInvalidCount);
         count->installEventFilter(this);
@@ -180,6 +180,14 @@ void TCompoundEditor::setPanelLanguage() {
     for (TDBMendEdit* mend : m_mendEdits) {
         mend->SetLang(language);
     }
+}
+
+QString TCompoundEditor::ElemFieldByNum(int i) {
+    return i >= 1 && i <= app::kCompoundSlots ? QStringLiteral("N%1").arg(i) : QString();
+}
+
+QString TCompoundEditor::KoeffFieldByNum(int i) {
+    return i >= 1 && i <= app::kCompoundSlots ? QStringLiteral("K%1").arg(i) : QString();
 }
 
 TDBMendEdit* TCompoundEditor::MendEditByNum(int i) const {
@@ -332,6 +340,14 @@ bool TCompoundEditor::postRecord() {
 void TCompoundEditor::resetEditors() {
     for (TDBEdit* edit : findChildren<TDBEdit*>()) {
         edit->Reset();
+    }
+}
+
+void TCompoundEditor::cancelRecord() {
+    try {
+        m_dataSet->cancel();
+    } catch (const app::TableError&) {
+        // The changes are dropped all the same; the grid shows the table as it can be read.
     }
 }
 

@@ -44,6 +44,9 @@ public:
 
     ~TCompoundEditor() override;
 
+    // The field names "N"i and "K"i for i = 1 ... 8; empty for another i.
+    static QString ElemFieldByNum(int i);
+    static QString KoeffFieldByNum(int i);
     // Pair i = 1 ... 8; nullptr for another i.
     TDBMendEdit* MendEditByNum(int i) const;
     TDBEdit* EditByNum(int i) const;
@@ -99,6 +102,9 @@ protected:
     void showStoreRefused();
     // The pending typed texts dropped.
     void resetEditors();
+    // Drops the record's unstored changes; a table that cannot be read then leaves the window
+    // showing what it had.
+    void cancelRecord();
 
     void DBEditDblClick(TDBEdit* sender);
     bool eventFilter(QObject* watched, QEvent* event) override;
