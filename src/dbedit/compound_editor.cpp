@@ -310,6 +310,15 @@ void TCompoundEditor::SolvateBtnClick() {
 }
 
 bool TCompoundEditor::UpdateRecord() {
+    // A record is not stored while an element editor holds a text that is no symbol: the
+    // editor keeps the focus until the symbol is corrected or cleared.
+    for (TDBMendEdit* mend : m_mendEdits) {
+        if (mend->NumElem() < 0) {
+            QApplication::beep();
+            mend->setFocus();
+            return false;
+        }
+    }
     for (TDBEdit* edit : findChildren<TDBEdit*>()) {
         if (!edit->UpdateRecord()) {
             return false;

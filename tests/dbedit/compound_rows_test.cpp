@@ -3,6 +3,9 @@
 #include "dbedit/dbedit_fixture.h"
 
 #include <SQLiteCpp/Database.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,22 @@ TEST_F(CompoundRowsTest, RefusedStoreKeepsTheTypedRecordAndTheTable) {
     // Once the lock is gone the same record stores.
     EXPECT_EQ(data.post(), PostResult::Stored);
     EXPECT_EQ(table.findByName("Zn")->K[0], 3);
+}
+
+TEST_F(CompoundRowsTest, StoreIntoAReadOnlyFileIsRefused) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    }
+    std::filesystem::permissions(tables.dir.file("OUR.DB"), std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
+    app::CompoundTable readOnly = app::CompoundTable::open(tables.dir.str());
+    CompoundRows readOnlyRows(readOnly);
+    CompoundDataSet readOnlyData(readOnlyRows);
+    readOnlyData.setName("Zn");
+    EXPECT_THROW(readOnlyData.post(), app::TableError);
+    EXPECT_EQ(readOnlyData.state(), DataSetState::Edit);
+    EXPECT_EQ(readOnlyData.current().Name, "Zn");
+    EXPECT_EQ(readOnly.count(), 5);
 }
 
 TEST(CompoundRowsEmptyTest, EditingAnEmptyTableInserts) {

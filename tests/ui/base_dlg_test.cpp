@@ -59,6 +59,7 @@ void typeGridName(dbedit::TBaseDlg& browser, const QString& name) {
     editor->selectAll();
     QTest::keyClicks(editor, name);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view stores and closes the editor from its queue
 }
 
 void clickRow(dbedit::TBaseDlg& browser, int row) {

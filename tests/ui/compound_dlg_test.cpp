@@ -125,6 +125,26 @@ private slots:
         QCOMPARE(dbedit::NewCompoundName(), QStringLiteral("before"));
     }
 
+    void okWaitsForAKnownSymbol() {
+        DbEditSettings settings({"Fe"});
+        dbedit::TCompoundDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        typeInto(dialog.DBEdit1, QStringLiteral("Salt"));
+        typeInto(dialog.MendEditByNum(1), QStringLiteral("Xx"));
+        typeInto(dialog.EditByNum(1), QStringLiteral("2"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QTRY_VERIFY(dialog.MendEditByNum(1)->hasFocus());
+        QCOMPARE(settings.table().count(), 1);
+        dialog.MendEditByNum(1)->selectAll();
+        QTest::keyClicks(dialog.MendEditByNum(1), QStringLiteral("na"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(settings.table().findByName("Salt")->N[0], 11);
+        QCOMPARE(settings.table().findByName("Salt")->K[0], 2.0);
+    }
+
     void cancelStoresNothing() {
         DbEditSettings settings({"Fe"});
         QObject context;
