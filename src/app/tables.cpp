@@ -392,8 +392,10 @@ CompoundTable& CompoundTable::operator=(CompoundTable&& other) noexcept {
     // The prepared statement belongs to the connection it was made on: drop it before that
     // connection is replaced.
     m_findByName.reset();
+    m_findById.reset();
     TableFile::operator=(std::move(other));
     m_findByName = std::move(other.m_findByName);
+    m_findById = std::move(other.m_findById);
     return *this;
 }
 CompoundTable::~CompoundTable() = default;
@@ -422,16 +424,23 @@ std::optional<CompoundRecord> CompoundTable::findByName(std::string_view name) c
 
 std::optional<CompoundRecord> CompoundTable::findById(int id) const {
     try {
-        SQLite::Statement query(db(), std::string("SELECT ") + kCompoundColumns +
-                                          " FROM OUR WHERE ID = ?");
-        query.bind(1, id);
-        if (query.executeStep()) {
-            return compoundFrom(query);
+        if (!m_findById) {
+            m_findById = std::make_unique<SQLite::Statement>(
+                db(), std::string("SELECT ") + kCompoundColumns + " FROM OUR WHERE ID = ?");
         }
+        SQLite::Statement& query = *m_findById;
+        query.reset();
+        query.bind(1, id);
+        std::optional<CompoundRecord> found;
+        if (query.executeStep()) {
+            found = compoundFrom(query);
+        }
+        query.reset();
+        return found;
     } catch (const SQLite::Exception& cause) {
+        m_findById.reset();
         fail(cause);
     }
-    return std::nullopt;
 }
 
 std::vector<CompoundRecord> CompoundTable::readAll() const {
@@ -459,6 +468,46 @@ std::vector<std::string> CompoundTable::readNames() const {
         fail(cause);
     }
     return names;
+}
+
+std::vector<int> CompoundTable::readIds() const {
+    std::vector<int> ids;
+    try {
+        SQLite::Statement query(db(), "SELECT ID FROM OUR ORDER BY Name, ID");
+        while (query.executeStep()) {
+            ids.push_back(query.getColumn(0).getInt());
+        }
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
+    }
+    return ids;
+}
+
+int CompoundTable::findFirstIdWithPrefix(std::string_view prefix) const {
+    if (prefix.empty()) {
+        return 0;
+    }
+    // LIKE compares ASCII letters without regard to case; its own wildcards in the typed text
+    // are escaped so that they match themselves.
+    std::string pattern;
+    for (const char c : prefix) {
+        if (c == '%' || c == '_' || c == '\\') {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    pattern += '%';
+    try {
+        SQLite::Statement query(db(), "SELECT ID FROM OUR WHERE Name LIKE ? ESCAPE '\\' "
+                                      "ORDER BY Name, ID LIMIT 1");
+        query.bind(1, pattern);
+        if (query.executeStep()) {
+            return query.getColumn(0).getInt();
+        }
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
+    }
+    return 0;
 }
 
 int CompoundTable::count() const {

@@ -205,6 +205,12 @@ public:
     std::vector<CompoundRecord> readAll() const;
     // Every name in index order.
     std::vector<std::string> readNames() const;
+    // Every ID in index order (name, then ID): the row order of the compound browser, read from
+    // the index alone.
+    std::vector<int> readIds() const;
+    // The ID of the first record in index order whose name begins with `prefix`, letter case of
+    // the ASCII letters ignored; 0 when none does (also for an empty prefix).
+    int findFirstIdWithPrefix(std::string_view prefix) const;
     int count() const;
 
     // Adds a record and returns its new ID (its own ID is ignored). The name is cut to 80.
@@ -223,8 +229,10 @@ public:
 private:
     using TableFile::TableFile;
 
-    // The name look-up runs for every line of every worksheet pass, so it is prepared once.
+    // The name look-up runs for every line of every worksheet pass, and the ID look-up for every
+    // row the compound browser shows, so both are prepared once.
     mutable std::unique_ptr<SQLite::Statement> m_findByName;
+    mutable std::unique_ptr<SQLite::Statement> m_findById;
 };
 
 class ConfigTable : public TableFile {

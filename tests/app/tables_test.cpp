@@ -84,6 +84,30 @@ TEST(TablesTest, NameLookupSurvivesMovesAndSeesNewRecords) {
     EXPECT_TRUE(other.findByName("KCl")) << "a prepared look-up sees records added after it";
 }
 
+TEST(TablesTest, CompoundRowOrderAndPrefixSearch) {
+    TempDir dir;
+    CompoundTable::create(dir.file("OUR.DB"),
+                          {compound("NaCl"), compound("H2O"), compound("h2o2"), compound("H2O"),
+                           compound("50%_H2SO4"), compound("5H2O")});
+    CompoundTable table = CompoundTable::open(dir.str());
+    const std::vector<int> ids = table.readIds();
+    std::vector<std::string> names;
+    for (const int id : ids) {
+        names.push_back(table.findById(id)->Name);
+    }
+    // Byte order of the names, repeated names by ID: the order every list shows.
+    EXPECT_EQ(names, (std::vector<std::string>{"50%_H2SO4", "5H2O", "H2O", "H2O", "NaCl", "h2o2"}));
+    EXPECT_LT(ids[2], ids[3]);
+    EXPECT_EQ(table.findFirstIdWithPrefix("h2"), ids[2]) << "ASCII letters without case";
+    EXPECT_EQ(table.findFirstIdWithPrefix("H2O2"), ids[5]);
+    EXPECT_EQ(table.findFirstIdWithPrefix("5"), ids[0]);
+    EXPECT_EQ(table.findFirstIdWithPrefix("5_"), 0) << "the typed text is no pattern";
+    EXPECT_EQ(table.findFirstIdWithPrefix("50%_"), ids[0]);
+    EXPECT_EQ(table.findFirstIdWithPrefix("%"), 0);
+    EXPECT_EQ(table.findFirstIdWithPrefix(""), 0);
+    EXPECT_FALSE(table.findById(99999));
+}
+
 TEST(TablesTest, CompoundUpdateAndWidthCut) {
     TempDir dir;
     CompoundTable::create(dir.file("OUR.DB"), {});
