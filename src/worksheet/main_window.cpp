@@ -11,6 +11,8 @@
 #include "worksheet/solution_dialog.h"
 #include "worksheet/window_support.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,9 +26,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringListModel>
 #include <QStyle>
-#include <QValidator>
 
 #include <algorithm>
 
@@ -140,21 +142,32 @@ void SizeToText(QLabel* label) {
     label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
 }
 
-// A coefficient edit takes at most eight typed characters; the coefficients the balancing
-// writes may be longer and are kept whole, so the limit applies to typing only.
-class TypingLimit : public QValidator {
+// The compound lists name their line to a screen reader; the compound shown is their value.
+class CompoundAccessible : public QAccessibleWidget {
 public:
-    TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), m_edit(edit), m_limit(limit) {}
+    explicit CompoundAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::ComboBox) {}
 
-    State validate(QString& input, int&) const override {
-        const bool longer = input.size() > m_edit->text().size();
-        return longer && input.size() > m_limit ? Invalid : Acceptable;
+    QString text(QAccessible::Text kind) const override {
+        const auto* box = static_cast<const QComboBox*>(widget());
+        switch (kind) {
+        case QAccessible::Name:
+            return box->accessibleName();
+        case QAccessible::Value:
+            return box->currentText();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
     }
-
-private:
-    QLineEdit* m_edit;
-    int m_limit;
 };
+
+QAccessibleInterface* CompoundAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(controls::TMendKeyComboBox::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new CompoundAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
 
 chem::Elements LoadElements(const app::ElementTable& table) {
     try {
@@ -184,6 +197,11 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
     setFont(systemFont);
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
 
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(CompoundAccessibleFactory);
+        return true;
+    }();
+    (void)accessibleInstalled;
     // F1 anywhere in the window, its edits included, opens the window's topic.
     app::SetHelpContext(this, kHelpContext);
     createControls();
@@ -301,7 +319,7 @@ void TForm1::createControls() {
         auto* coefficient = new QLineEdit(m_client);
         coefficient->setObjectName(QStringLiteral("K%1").arg(line));
         coefficient->setGeometry(lefts[0], top, kCoefficientWidth, kLineHeight);
-        coefficient->setValidator(new TypingLimit(coefficient, kCoefficientChars));
+        coefficient->setMaxLength(kCoefficientChars);
         coefficient->setContextMenuPolicy(Qt::CustomContextMenu);
         coefficient->installEventFilter(this);
         connect(coefficient, &QLineEdit::textEdited, this, [this, line] { K_All_Change(line); });
@@ -428,6 +446,13 @@ void TForm1::createMenus() {
     Exit1 = MainMenu1->addAction(QString());
     Exit1->setObjectName(QStringLiteral("Exit1"));
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+
+    // F10 puts the keyboard into the menu bar (as on other desktops): the arrows move between
+    // the commands, Enter or Down opens a menu or runs a command, Escape goes back.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setObjectName(QStringLiteral("menuKey"));
+    connect(menuKey, &QShortcut::activated, this, &TForm1::enterMenuBar);
+    MainMenu1->installEventFilter(this);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -682,6 +707,9 @@ void TForm1::K_All_Change(int line) {
     if (m_updating) {
         return;
     }
+    // Typing never makes the text longer than eight characters, nor longer than a computed
+    // coefficient that is being edited.
+    KEdits[line]->setMaxLength(std::max(kCoefficientChars, int(KEdits[line]->text().size())));
     Guarded(this, [&] { m_sheet->K_All_Change(line); });
 }
 
@@ -766,7 +794,52 @@ void TForm1::LabelBalanceClick() {
     }
 }
 
+void TForm1::enterMenuBar() {
+    m_focusBeforeMenu = QApplication::focusWidget();
+    MainMenu1->setFocus(Qt::MenuBarFocusReason);
+    MainMenu1->setActiveAction(NLanguage->menuAction());
+}
+
+void TForm1::leaveMenuBar() {
+    MainMenu1->setActiveAction(nullptr);
+    if (m_focusBeforeMenu != nullptr) {
+        m_focusBeforeMenu->setFocus(Qt::MenuBarFocusReason);
+    }
+    m_focusBeforeMenu = nullptr;
+}
+
+bool TForm1::menuBarKey(const QKeyEvent& key) {
+    QAction* active = MainMenu1->activeAction();
+    if (active == nullptr || !MainMenu1->hasFocus()) {
+        return false;
+    }
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Down:
+        if (active->menu() != nullptr) {
+            MainMenu1->setActiveAction(active); // opens it
+        } else if (key.key() != Qt::Key_Down && active->isEnabled()) {
+            leaveMenuBar();
+            active->trigger();
+        }
+        return true;
+    case Qt::Key_Escape:
+        leaveMenuBar();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MainMenu1) {
+        if (event->type() == QEvent::KeyPress && menuBarKey(*static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == LabelSingle || watched == LabelBalance) {
         bool activated = false;
         if (event->type() == QEvent::MouseButtonRelease) {

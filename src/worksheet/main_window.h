@@ -36,6 +36,7 @@
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QKeyEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -131,6 +132,10 @@ private:
     bool SaveConf();
     void FormDestroy();
     void updateLanguageTicks();
+    void enterMenuBar();
+    void leaveMenuBar();
+    // A key pressed while the menu bar has the keyboard; true when it was used.
+    bool menuBarKey(const QKeyEvent& key);
     void switchLanguage(app::Language language);
     void showCompoundChange(int line, CompoundChange change);
     void openNewCompound(int line);
@@ -177,6 +182,8 @@ private:
     bool m_destroyed = false;
     // The line whose coefficient edit the lock menu was opened on.
     int m_popupLine = 0;
+    // Where the keyboard goes back to when it leaves the menu bar.
+    QWidget* m_focusBeforeMenu = nullptr;
 
     QWidget* m_client = nullptr;
     QStringListModel* m_items = nullptr;

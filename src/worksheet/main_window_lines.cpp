@@ -13,9 +13,13 @@
 #include <QStringList>
 #include <QStringListModel>
 
+#include <algorithm>
+
 namespace molverix::worksheet {
 
 namespace {
+
+constexpr int kCoefficientChars = 8;
 
 QColor ToQColor(const lines::Rgb& colour) {
     return QColor(colour.red, colour.green, colour.blue);
@@ -57,7 +61,11 @@ std::string TForm1::Lines::coefficientText(int line) const {
 }
 
 void TForm1::Lines::setCoefficientText(int line, const std::string& text) {
-    m_window.KEdits[line]->setText(app::ToQString(text));
+    // The typing limit of eight characters does not cut what the balancing writes.
+    QLineEdit* edit = m_window.KEdits[line];
+    const QString shown = app::ToQString(text);
+    edit->setMaxLength(std::max(kCoefficientChars, static_cast<int>(shown.size())));
+    edit->setText(shown);
 }
 
 std::string TForm1::Lines::compoundName(int line) const {
