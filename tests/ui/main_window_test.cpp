@@ -76,7 +76,12 @@ void ChooseCompound(TForm1* main, int line, const QString& typed) {
     controls::TMendKeyComboBox* box = Box(main, line);
     box->setFocus();
     for (const QChar character : typed) {
-        QTest::keyClicks(KeyTarget(box), QString(character));
+        if (character.unicode() < 128) {
+            QTest::keyClicks(KeyTarget(box), QString(character));
+        } else {
+            QTest::sendKeyEvent(QTest::Click, KeyTarget(box), Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        }
     }
     QTest::keyClick(KeyTarget(box), Qt::Key_Return);
 }
@@ -139,6 +144,7 @@ private slots:
     void tabRunsLineByLine();
     void menuCommandsReachableWithoutMouse();
     void maximizedPlaceWithoutNumbersKeepsASize();
+    void newCompoundEntryAndDatabaseCommandUseTheirWindows();
 };
 
 void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
@@ -703,6 +709,58 @@ void MainWindowTest::maximizedPlaceWithoutNumbersKeepsASize() {
     QTRY_VERIFY(!main->isMaximized());
     QVERIFY(main->width() >= 632);
     QVERIFY(main->height() >= 300);
+    fixture.stop();
+}
+
+void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    ChooseCompound(main, 1, QStringLiteral("H2"));
+    // Without the record dialog the new-compound entry gives the blank compound.
+    ChooseCompound(main, 2, QString::fromUtf8("Н"));
+    QCOMPARE(Box(main, 2)->currentIndex(), 0);
+    QVERIFY(!control<QAction>(main, "N1")->isEnabled());
+    QVERIFY(!control<QAction>(main, "N2")->isEnabled()); // no printing on this build
+
+    // The record dialog stores a compound; the list gets it and the line chooses it.
+    int dialogs = 0;
+    int browsers = 0;
+    TForm1::Hooks hooks;
+    hooks.newCompound = [&]() -> std::optional<std::string> {
+        ++dialogs;
+        auto table = app::CompoundTable::open(fixture.dir().str());
+        app::CompoundRecord record;
+        record.Name = "O3";
+        record.N[0] = 8;
+        record.K[0] = 3;
+        table.insert(record);
+        return record.Name;
+    };
+    hooks.compoundBrowser = [&] {
+        ++browsers;
+        auto table = app::CompoundTable::open(fixture.dir().str());
+        app::CompoundRecord record;
+        record.Name = "CO";
+        record.N = {6, 8};
+        record.K = {1, 1};
+        table.insert(record);
+    };
+    main->setHooks(hooks);
+    ChooseCompound(main, 5, QString::fromUtf8("Н"));
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(Box(main, 5)->currentText(), QString("O3"));
+    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
+    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    QCOMPARE(K(main, 1)->text(), QString("3")); // 3 H2 + O3 = 3 H2O
+    QCOMPARE(K(main, 5)->text(), QString("1"));
+    QCOMPARE(K(main, 9)->text(), QString("3"));
+
+    QVERIFY(control<QAction>(main, "N1")->isEnabled());
+    ClickMenu(main, "N1");
+    QCOMPARE(browsers, 1);
+    QVERIFY(Box(main, 3)->findText(QStringLiteral("CO")) > 1);
+    QCOMPARE(Box(main, 5)->currentText(), QString("O3")); // the lines come back from the save
+    QCOMPARE(K(main, 9)->text(), QString("3"));
     fixture.stop();
 }
 
