@@ -555,6 +555,23 @@ void MainWindowTest::checkedLanguageDoesNothing() {
     QVERIFY(!control<QAction>(main, "NEnglish")->isChecked());
     QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
     other.exec("ROLLBACK");
+
+    // The windows of other parts join the switch in their order; the print windows only while
+    // printing is available.
+    QStringList reached;
+    fixture.windows().addLanguageWindow("TFormPreview", true, [&] { reached << "TFormPreview"; });
+    fixture.windows().addLanguageWindow("TMnozDlg", false, [&] { reached << "TMnozDlg"; });
+    ClickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    QCOMPARE(reached, QStringList{"TMnozDlg"});
+    QCOMPARE(fixture.windows().lastLanguageOrder(),
+             (QStringList{"FormBalance", "FormSolution", "TMnozDlg", "TForm1"}));
+    app::PrintAvailable() = true;
+    ClickMenu(main, "NLanguage", "NRussian");
+    QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
+    app::PrintAvailable() = false;
+    QCOMPARE(fixture.windows().lastLanguageOrder(),
+             (QStringList{"FormBalance", "FormSolution", "TFormPreview", "TMnozDlg", "TForm1"}));
     fixture.stop();
 }
 
@@ -621,6 +638,14 @@ void MainWindowTest::designPlacesAndResize() {
     QCOMPARE(Box(main, 1)->maxVisibleItems(), 12);
     QCOMPARE(Box(main, 1)->ItemHeight(), 19);
     QCOMPARE(Box(main, 1)->model(), Box(main, 16)->model()); // one list for sixteen controls
+    for (const char* name : {"Label1", "Label6", "Label12"}) {
+        const QFont heading = Label(main, name)->font();
+        QCOMPARE(heading.family(), QString("Arial Cyr"));
+        QCOMPARE(heading.pointSize(), 14);
+        QVERIFY(heading.bold());
+    }
+    QCOMPARE(Label(main, "Label9")->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(Label(main, "Label10")->palette().color(QPalette::WindowText), QColor(Qt::yellow));
 
     // Typing stops at eight characters; a longer computed coefficient is shown whole.
     TypeInto(K(main, 1), QStringLiteral("1234567890"));
