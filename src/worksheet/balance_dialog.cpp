@@ -55,8 +55,8 @@ void TFormBalance::SetLanguage() {
     setWindowTitle(Pick(kCaption));
     Label1->setText(Pick(kLabel1));
     Label3->setText(Pick(kLabel3));
-    Label2->setAccessibleName(Pick(kLabel2Name));
-    Label4->setAccessibleName(Pick(kLabel4Name));
+    Label2->setAccessibleDescription(Pick(kLabel2Name));
+    Label4->setAccessibleDescription(Pick(kLabel4Name));
     BitBtn2->setText(Pick(kHelp));
 }
 

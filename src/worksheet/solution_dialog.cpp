@@ -73,8 +73,8 @@ void TFormSolution::SetLanguage() {
     Label3->setText(Pick(kLabel3));
     Label5->setText(Pick(kLabel5));
     Label6->setText(Pick(kLabel6));
-    Label2->setAccessibleName(Pick(kLabel2Name));
-    Label4->setAccessibleName(Pick(kLabel4Name));
+    Label2->setAccessibleDescription(Pick(kLabel2Name));
+    Label4->setAccessibleDescription(Pick(kLabel4Name));
     BitBtn2->setText(Pick(kHelp));
 }
 

@@ -255,7 +255,7 @@ void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
     bool label1 = false, label3 = false, label5 = true, label6 = true;
     ModalWatcher watcher([&](QWidget* dialog) {
         label1 = Label(dialog, "Label1")->isVisible();
-        label2 = Label(dialog, "Label2")->text();
+        label2 = AccessibleName(Label(dialog, "Label2")); // what a screen reader says
         label3 = Label(dialog, "Label3")->isVisible();
         label4 = Label(dialog, "Label4")->text();
         label5 = Label(dialog, "Label5")->isVisible();
