@@ -7,6 +7,7 @@
 #include "app/startup_screen.h"
 #include "app/tables.h"
 #include "app/window_set.h"
+#include "controls/mend_combo_box.h"
 #include "worksheet/main_window.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QStringList>
+#include <QStringListModel>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <filesystem>
@@ -89,6 +93,32 @@ void BM_WindowBuildItems(benchmark::State& state) {
     application.processEvents();
 }
 BENCHMARK(BM_WindowBuildItems)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The window's own share of BuildItems: 100 000 names converted once and handed to the one
+// model that sixteen compound lists show.
+void BM_SixteenListsShareOneModel(benchmark::State& state) {
+    Application();
+    std::vector<std::string> items;
+    for (int i = 0; i < state.range(0); ++i) {
+        items.push_back("CuSO4*5H2O " + std::to_string(i));
+    }
+    QWidget window;
+    auto* model = new QStringListModel(&window);
+    for (int line = 0; line < 16; ++line) {
+        auto* box = new controls::TMendKeyComboBox(&window);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setModel(model);
+    }
+    for (auto _ : state) {
+        QStringList list;
+        list.reserve(static_cast<qsizetype>(items.size()));
+        for (const std::string& item : items) {
+            list.append(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+        }
+        model->setStringList(list);
+    }
+}
+BENCHMARK(BM_SixteenListsShareOneModel)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From the start-up screen's creation to the main window shown, on a copy of the delivered
 // tables (the screen's first tick comes 100 ms after it is shown, by design).
