@@ -123,8 +123,15 @@ private:
     class Lines;
     friend class Lines;
 
+    // A coefficient edit takes at most this many typed characters.
+    static constexpr int kCoefficientChars = 8;
+
     void createControls();
     void createMenus();
+    // The first size and place: the worksheet's height, the width rules, on the screen.
+    void placeAtStart();
+    // The Russian caption of AutoKoeff, which measures the check box in both languages.
+    static QString autoKoeffRussianCaption();
     void FormResize();
     // `LabelSingle` stands right-aligned at the right edge of the product frame.
     void placeLabelSingle();

@@ -19,8 +19,6 @@ namespace molverix::worksheet {
 
 namespace {
 
-constexpr int kCoefficientChars = 8;
-
 QColor ToQColor(const lines::Rgb& colour) {
     return QColor(colour.red, colour.green, colour.blue);
 }
@@ -64,7 +62,7 @@ void TForm1::Lines::setCoefficientText(int line, const std::string& text) {
     // The typing limit of eight characters does not cut what the balancing writes.
     QLineEdit* edit = m_window.KEdits[line];
     const QString shown = app::ToQString(text);
-    edit->setMaxLength(std::max(kCoefficientChars, static_cast<int>(shown.size())));
+    edit->setMaxLength(std::max(TForm1::kCoefficientChars, static_cast<int>(shown.size())));
     edit->setText(shown);
 }
 
