@@ -115,6 +115,7 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
     WWW1->setEnabled(app::BrowserAvailable());
     Quest1->setEnabled(app::BrowserAvailable());
     N1->setEnabled(false);
+    About1->setEnabled(false);
 
     for (int number = 1; number <= 12; ++number) {
         auto* label = qobject_cast<QLabel*>(FindComp(QStringLiteral("Label%1").arg(number)));
@@ -159,6 +160,7 @@ void TForm1::setHooks(Hooks hooks) {
     m_hooks = std::move(hooks);
     N1->setEnabled(static_cast<bool>(m_hooks.compoundBrowser));
     N2->setEnabled(app::PrintAvailable() && static_cast<bool>(m_hooks.preview));
+    About1->setEnabled(static_cast<bool>(m_hooks.about));
 }
 
 void TForm1::createMenus() {

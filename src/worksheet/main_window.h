@@ -59,7 +59,8 @@ class TForm1 : public QMainWindow {
 public:
     // The windows of other parts of the program that this window opens. Each is optional; a
     // command whose window is missing is disabled (the new-compound entry then gives the blank
-    // compound, as a cancelled dialog does).
+    // compound, as a cancelled dialog does). The web commands follow `BrowserAvailable` and do
+    // nothing without their function.
     struct Hooks {
         // The compound browser, shown modally (the database command N1).
         std::function<void()> compoundBrowser;
