@@ -3,6 +3,7 @@
 #include "app/app_settings.h"
 #include "app/startup_screen.h"
 #include "app/ui_support.h"
+#include "app/web_browser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,8 @@ int RunMolverix(QApplication& application) {
     InstallFontSubstitutes();
     // The INI file and the tables are looked up in the directory the program was started in.
     ResetSettings(FromQString(QDir::currentPath()));
+    // Whether the desktop can open web pages is decided once, at start.
+    BrowserAvailable() = DetectBrowser();
 
     QApplication::setApplicationName(QStringLiteral("Molverix"));
     // The program ends when the start-up screen closes, not when the main window does.

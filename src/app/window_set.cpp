@@ -1,6 +1,14 @@
 #include "app/window_set.h"
 
 #include "app/app_settings.h"
+#include "app/ui_support.h"
+#include "app/web_browser.h"
+#include "dbedit/base_dlg.h"
+#include "dbedit/compound_dlg.h"
+#include "dbedit/divide_dialog.h"
+#include "dbedit/mend_form.h"
+#include "dbedit/solvate_form.h"
+#include "worksheet/about_box.h"
 #include "worksheet/balance_dialog.h"
 #include "worksheet/main_window.h"
 #include "worksheet/solution_dialog.h"
@@ -10,8 +18,12 @@ namespace molverix::app {
 WindowSet::WindowSet() = default;
 
 WindowSet::~WindowSet() {
-    // The main window saves the worksheet as it goes, while the dialogs it refers to still exist.
+    // The main window saves the worksheet as it goes, while the dialogs it refers to still exist;
+    // then the solution wizard stores its last entries in the same worksheet table.
     m_mainWindow.reset();
+    m_formSolvate.reset();
+    m_mnozDlg.reset();
+    dbedit::DestroyMendForm();
 }
 
 void WindowSet::createAll() {
@@ -23,13 +35,37 @@ void WindowSet::createAll() {
     m_order << m_formSolution->objectName();
     addLanguageWindow(m_formSolution->objectName(), false,
                       [window = m_formSolution.get()] { window->SetLanguage(); });
-    // The solution wizard follows here; it is the first window to open tables.
+    // The solution wizard is the first window to open tables; it restores its last entries.
+    m_formSolvate = std::make_unique<dbedit::TFormSolvate>();
+    m_order << m_formSolvate->objectName();
+    addLanguageWindow(m_formSolvate->objectName(), false,
+                      [window = m_formSolvate.get()] { window->SetLanguage(); });
     createPrintWindows();
-    // The vessel-weight and divide dialogs follow here.
+    m_mnozDlg = std::make_unique<dbedit::TMnozDlg>();
+    m_order << m_mnozDlg->objectName();
+    addLanguageWindow(m_mnozDlg->objectName(), false,
+                      [window = m_mnozDlg.get()] { window->SetLanguage(); });
     m_mainWindow = std::make_unique<worksheet::TForm1>(
         *m_formBalance, *m_formSolution,
         [this](worksheet::TForm1& main) { SetAllLanguages(main); });
     m_order << m_mainWindow->objectName();
+    connectMainWindow();
+}
+
+void WindowSet::connectMainWindow() {
+    worksheet::TForm1* main = m_mainWindow.get();
+    worksheet::TForm1::Hooks hooks;
+    hooks.compoundBrowser = [main] { dbedit::RunCompoundBrowser(main); };
+    hooks.newCompound = [main]() -> std::optional<std::string> {
+        if (!dbedit::RunCompoundDialog(main)) {
+            return std::nullopt;
+        }
+        return FromQString(dbedit::NewCompoundName());
+    };
+    hooks.about = [main] { worksheet::ShowAboutBox(main); };
+    hooks.homePage = [] { RunWithBrowser(Settings().HomePageUrl); };
+    hooks.question = [] { RunWithBrowser(Settings().QuestionUrl); };
+    main->setHooks(std::move(hooks));
 }
 
 void WindowSet::createPrintWindows() {

@@ -20,6 +20,11 @@
 #include <memory>
 #include <vector>
 
+namespace molverix::dbedit {
+class TFormSolvate;
+class TMnozDlg;
+} // namespace molverix::dbedit
+
 namespace molverix::worksheet {
 class TForm1;
 class TFormBalance;
@@ -64,9 +69,13 @@ private:
     };
 
     void createPrintWindows();
+    // Gives the main window the windows it opens: the compound editors, the about box, the web.
+    void connectMainWindow();
 
     std::unique_ptr<worksheet::TFormBalance> m_formBalance;
     std::unique_ptr<worksheet::TFormSolution> m_formSolution;
+    std::unique_ptr<dbedit::TFormSolvate> m_formSolvate;
+    std::unique_ptr<dbedit::TMnozDlg> m_mnozDlg;
     std::unique_ptr<worksheet::TForm1> m_mainWindow;
     std::vector<LanguageWindow> m_languageWindows;
     QStringList m_order;

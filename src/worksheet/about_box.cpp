@@ -25,7 +25,6 @@ const app::TextPair kHelpName{"Справка", "Help"};
 const app::TextPair kOkDescription{"Закрыть окно", "Close the window"};
 const app::TextPair kHelpDescription{"Справка об этом окне", "Help for this window"};
 
-constexpr int kAboutHelpContext = 71251;
 constexpr int kClientWidth = 360;
 constexpr int kClientHeight = 194;
 constexpr int kFontPixels = 13;

@@ -29,6 +29,9 @@ private:
 };
 
 // Creates the about box over `parent`, shows it modally and frees it when it closes.
+// Help topic of the about box.
+constexpr int kAboutHelpContext = 71251;
+
 void ShowAboutBox(QWidget* parent);
 
 } // namespace molverix::worksheet

@@ -6,6 +6,7 @@
 #include "app/ui_support.h"
 #include "balance/divide_rules.h"
 #include "controls/mend_combo_box.h"
+#include "worksheet/about_box.h"
 #include "worksheet/balance_dialog.h"
 #include "worksheet/main_window_lines.h"
 #include "worksheet/solution_dialog.h"
@@ -106,6 +107,8 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
       m_formBalance(formBalance), m_formSolution(formSolution),
       m_setAllLanguages(std::move(setAllLanguages)) {
     setObjectName(QStringLiteral("TForm1"));
+    // The help hook comes first, with its nesting count at 0.
+    app::InstallHelpHook();
     createControls();
     // F1 anywhere in the window, its edits included, opens the window's topic.
     app::SetHelpContext(this, kHelpContext);
@@ -207,6 +210,13 @@ void TForm1::createMenus() {
     Exit1 = MainMenu1->addAction(QString());
     Exit1->setObjectName(QStringLiteral("Exit1"));
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+
+    // F1 on a highlighted command opens the topic of that command.
+    for (QAction* item : {N1, N2, A1->menuAction(), Exit1}) {
+        app::SetHelpContext(item, kHelpContext);
+    }
+    app::SetHelpContext(N3, app::kHelpContents);
+    app::SetHelpContext(About1, kAboutHelpContext);
 
     // F10 puts the keyboard into the menu bar (as on other desktops): the arrows move between
     // the commands, Enter or Down opens a menu or runs a command, Escape goes back.
@@ -352,6 +362,8 @@ bool TForm1::SaveConf() {
 void TForm1::FormDestroy() {
     m_destroyed = true;
     SaveConf();
+    // The program needs its help no longer.
+    app::QuitHelp();
 }
 
 void TForm1::runModal() {

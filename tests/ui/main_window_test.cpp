@@ -2,6 +2,8 @@
 #include "app/tables.h"
 #include "app/window_set.h"
 #include "controls/mend_combo_box.h"
+#include "dbedit/compound_dlg.h"
+#include "dbedit/db_edit.h"
 #include "worksheet/balance_dialog.h"
 #include "worksheet/main_window.h"
 #include "worksheet/solution_dialog.h"
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -145,6 +148,7 @@ private slots:
     void menuCommandsReachableWithoutMouse();
     void maximizedPlaceWithoutNumbersKeepsASize();
     void newCompoundEntryAndDatabaseCommandUseTheirWindows();
+    void newCompoundFromTheRecordDialogIsInEveryListAndBalanced();
 };
 
 void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
@@ -513,7 +517,7 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
     QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
     check(true);
     QCOMPARE(fixture.windows().lastLanguageOrder(),
-             (QStringList{"FormBalance", "FormSolution", "TForm1"}));
+             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "MnozDlg", "TForm1"}));
     QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
     QCOMPARE(K(main, 9)->text(), QString("2"));
 
@@ -565,13 +569,15 @@ void MainWindowTest::checkedLanguageDoesNothing() {
     QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
     QCOMPARE(reached, QStringList{"TMnozDlg"});
     QCOMPARE(fixture.windows().lastLanguageOrder(),
-             (QStringList{"FormBalance", "FormSolution", "TMnozDlg", "TForm1"}));
+             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "MnozDlg", "TMnozDlg",
+                          "TForm1"}));
     app::PrintAvailable() = true;
     ClickMenu(main, "NLanguage", "NRussian");
     QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
     app::PrintAvailable() = false;
     QCOMPARE(fixture.windows().lastLanguageOrder(),
-             (QStringList{"FormBalance", "FormSolution", "TFormPreview", "TMnozDlg", "TForm1"}));
+             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "MnozDlg", "TFormPreview",
+                          "TMnozDlg", "TForm1"}));
     fixture.stop();
 }
 
@@ -740,6 +746,7 @@ void MainWindowTest::maximizedPlaceWithoutNumbersKeepsASize() {
 void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
     WindowFixture fixture;
     TForm1* main = fixture.start();
+    main->setHooks({}); // as if the compound editors were missing
     ChooseCompound(main, 1, QStringLiteral("H2"));
     // Without the record dialog the new-compound entry gives the blank compound.
     ChooseCompound(main, 2, QString::fromUtf8("Н"));
@@ -790,4 +797,34 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
 }
 
 QTEST_MAIN(MainWindowTest)
+void MainWindowTest::newCompoundFromTheRecordDialogIsInEveryListAndBalanced() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start(); // with the program's own compound editors
+    ChooseCompound(main, 1, QStringLiteral("H2"));
+    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    // The new-compound entry opens the real record dialog: the name alone is typed, the
+    // composition comes from it when the record is stored.
+    ModalWatcher watcher([](QWidget* modal) {
+        auto* dialog = qobject_cast<molverix::dbedit::TCompoundDlg*>(modal);
+        if (dialog == nullptr) {
+            return;
+        }
+        dialog->DBEdit1->setFocus();
+        QTest::keyClicks(dialog->DBEdit1, QStringLiteral("O3"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    });
+    ChooseCompound(main, 2, QString::fromUtf8("Н"));
+    QTRY_COMPARE(Box(main, 2)->currentText(), QString("O3"));
+    QCOMPARE(watcher.texts(), QStringList{"CompoundDlg"});
+    for (int line = 1; line <= 16; ++line) {
+        QVERIFY2(Box(main, line)->findText(QStringLiteral("O3")) > 1,
+                 qPrintable(QString::number(line)));
+    }
+    // Balanced at once: 3 H2 + O3 = 3 H2O.
+    QCOMPARE(K(main, 1)->text(), QString("3"));
+    QCOMPARE(K(main, 2)->text(), QString("1"));
+    QCOMPARE(K(main, 9)->text(), QString("3"));
+    fixture.stop();
+}
+
 #include "main_window_test.moc"
