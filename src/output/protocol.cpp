@@ -19,6 +19,11 @@ std::array<const bool*, 14> ProtocolOptions::marks() const {
             &NCenter, &NRight, &NTop,  &Nzs100,    &NzsWidth,  &NzsFit,     &NPlus};
 }
 
+double& VesselWeight() {
+    static double weight = 0;
+    return weight;
+}
+
 std::string OptionsRecordText(const ProtocolOptions& options) {
     std::string text(kOptionMarks, '-');
     const auto marks = options.marks();
@@ -47,7 +52,8 @@ void ApplyOptionsRecordText(std::string_view text, ProtocolOptions& options) {
 
 std::string VesselRecordText(double vesselWeight) {
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, vesselWeight);
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, vesselWeight, std::chars_format::general, 15);
     return error == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 

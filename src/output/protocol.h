@@ -59,11 +59,15 @@ std::string OptionsRecordText(const ProtocolOptions& options);
 // Sets each of the 14 ticks from its character of `text` ("+" ticked, any other character or a
 // position beyond the end unticked). Characters are code points.
 void ApplyOptionsRecordText(std::string_view text, ProtocolOptions& options);
-// `VesselWeight` as record 104 keeps it: the shortest decimal form that reads back exactly
-// (0.22587, 12.5, 0), with a point.
+// `VesselWeight` as record 104 keeps it: the general decimal form with up to 15 significant
+// digits and a point (0.22587, 12.5, 0).
 std::string VesselRecordText(double vesselWeight);
 // The vessel weight of record 104's `Mass`: read with `TextToReal`; empty or unreadable gives 0.
 double VesselFromRecordText(std::string_view text);
+
+// The weight of the vessel that the optional fifth column adds to each mass: process-wide,
+// 0 at start, loaded, changed and stored by the preview window.
+double& VesselWeight();
 
 // One worksheet line of the saved worksheet.
 struct ProtocolLine {
@@ -81,6 +85,17 @@ using ProtocolLines = std::array<std::optional<ProtocolLine>, kProtocolLines>;
 // `app::TableError` when a statement fails.
 ProtocolLines ReadProtocolLines(const app::ConfigTable& config, const app::CompoundTable& compounds,
                                 const chem::Elements& elements);
+
+// Everything a printed protocol needs besides the report font: what the command line hands to
+// the PDF painter.
+struct ProtocolRequest {
+    ProtocolLines lines;
+    ProtocolOptions options;
+    double vesselWeight = 0;
+    std::string now;
+    int language = 1; // 1 Russian, 2 English
+    std::string path; // the PDF file
+};
 
 // Whether a protocol shows the line: its number is 1..16, its coefficient is not empty or
 // `NNullKoeff` is ticked, its compound is not empty, its mass is not empty or `NNullMass` is
