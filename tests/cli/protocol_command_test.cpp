@@ -133,8 +133,9 @@ TEST(ProtocolCommandTest, RefusesBadInput) {
     }
     const molverix::testing::TempDir missing;
     std::ostringstream out, err;
-    EXPECT_EQ(kProtocolCommand.run(std::vector<std::string>{"--db", missing.str(), "H2 = H2"}, out, err),
-              kExitTableError);
+    EXPECT_EQ(
+        kProtocolCommand.run(std::vector<std::string>{"--db", missing.str(), "H2 = H2"}, out, err),
+        kExitTableError);
 }
 
 TEST(ProtocolCommandTest, PdfOfTheProgramHasThePageAndItsText) {
