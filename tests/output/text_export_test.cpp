@@ -132,6 +132,9 @@ TEST(TextExportTest, RulesFollowTheShownSidesNotTheRows) {
     EXPECT_EQ(SpreadsheetProtocol(molverix::testing::EmptyLines(), options, captions, 0),
               "Коэффициент в уравнении\tХимическое соединение\tМолярная масса\tМасса реагента\r\n");
 
+    options.NProd = false;
+    EXPECT_EQ(rules(PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow)), 2u);
+    options.NProd = true;
     options.NIsh = false;
     const std::string products =
         PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow);
