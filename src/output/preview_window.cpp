@@ -405,6 +405,7 @@ void TFormPreview::NFontClick() {
 
 void TFormPreview::N12Click() {
     QPageSetupDialog dialog(&m_printer, this);
+    app::SetHelpContext(&dialog, kHelpContext);
     dialog.exec();
     // Whatever the answer, the report takes the printer's orientation now.
     PrepareAndUpdate();

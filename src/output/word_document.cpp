@@ -368,7 +368,8 @@ bool DocumentTransport::run(const std::string& name, const std::vector<Argument>
         const std::string* mark = named("Name");
         if (mark && named("Add")) {
             m_bookmarks[*mark] = m_cursorParagraph;
-        } else if (mark && named("Goto") && m_bookmarks.count(*mark)) {
+        } else if (mark && named("Goto") && m_bookmarks.count(*mark) &&
+                   m_bookmarks[*mark] < m_document.paragraphs.size()) {
             m_cursorParagraph = m_bookmarks[*mark];
             m_selection = Selection::None;
         }
@@ -376,7 +377,8 @@ bool DocumentTransport::run(const std::string& name, const std::vector<Argument>
         m_selection = !arguments.empty() && IntegerOf(arguments[0].value) == 1 ? Selection::ToEnd
                                                                                : Selection::None;
     } else if (name == "TextToTable") {
-        if (m_selection != Selection::ToEnd || table) {
+        if (m_selection != Selection::ToEnd || table ||
+            m_cursorParagraph >= m_document.paragraphs.size()) {
             return true;
         }
         auto& paragraphs = m_document.paragraphs;

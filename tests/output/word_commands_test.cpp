@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -281,6 +283,30 @@ TEST(WordDocumentTest, MalformedBatchIsRefused) {
     EXPECT_FALSE(transport.execute("text outside"));
     EXPECT_FALSE(transport.execute("[Insert \"a\" + Chr$(999)]"));
     EXPECT_EQ(transport.document().paragraphs[0].plainText(), "a]b");
+}
+
+TEST(WordDocumentTest, CommandsInAnyOrderDoNoHarm) {
+    WordCommands stream;
+    auto lines = molverix::testing::NitrogenDioxideLines();
+    lines[2] = molverix::testing::Line(3, "1", "Fe2(SO4)3*9H2O \"x\"", "", 0);
+    BuildWordProtocol(stream, lines, ExampleInput());
+    std::vector<std::string> commands = stream.commands();
+    commands.push_back("[EditBookMark .Name=\"TableBeginning\", .Goto]");
+    commands.push_back("[TextToTable .ConvertFrom=1]");
+    std::mt19937 random(20261221);
+    for (int round = 0; round < 200; ++round) {
+        std::shuffle(commands.begin(), commands.end(), random);
+        DocumentTransport transport([](const WordDocument& document) {
+            (void)DocumentToHtml(document);
+            (void)DocumentToRtf(document);
+            (void)DocumentToPlainText(document);
+        });
+        ASSERT_TRUE(transport.open());
+        for (const std::string& command : commands) {
+            EXPECT_TRUE(transport.execute(command));
+        }
+        (void)DocumentToRtf(transport.document());
+    }
 }
 
 } // namespace
