@@ -101,7 +101,11 @@ std::string SpreadsheetProtocol(const ProtocolLines& lines, const ProtocolOption
         text += line->Koeff + "\t" + line->Compound + "\t" + FixedText(line->MoleMass, 4) + "\t" +
                 line->Mass;
         if (options.NPlus) {
-            text += "\t" + MassPlusVessel(line->Mass, vesselWeight).value_or(" ");
+            // A mass that is no number gives one blank (appended as characters: g++ 12 warns
+            // about an overlap that cannot happen when short literals are concatenated here).
+            text += '\t';
+            const auto plus = MassPlusVessel(line->Mass, vesselWeight);
+            text.append(plus ? *plus : std::string(1, ' '));
         }
         text += kLineEnd;
     }

@@ -118,10 +118,16 @@ void BuildWordProtocol(WordCommands& commands, const ProtocolLines& lines,
         }
         commands.AddWordCommand(Insert(line->Koeff + "\t"));
         commands.InsertChemTextCommands(line->Compound);
-        commands.AddWordCommand(Insert("\t" + FixedText(line->MoleMass, 4) + "\t" + line->Mass));
+        // The cells are appended piece by piece: g++ 12 warns about an overlap that cannot
+        // happen when short literals are concatenated here.
+        std::string cells(1, '\t');
+        cells.append(FixedText(line->MoleMass, 4)).append(1, '\t').append(line->Mass);
+        commands.AddWordCommand(Insert(cells));
         if (options.NPlus) {
-            commands.AddWordCommand(
-                Insert("\t" + MassPlusVessel(line->Mass, input.vesselWeight).value_or("   ")));
+            const auto plus = MassPlusVessel(line->Mass, input.vesselWeight);
+            std::string cell(1, '\t');
+            cell.append(plus ? *plus : std::string(3, ' '));
+            commands.AddWordCommand(Insert(cell));
         }
         commands.InsertFontCommand(font, size);
         if (i <= kReagentLines) {
