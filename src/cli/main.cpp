@@ -8,6 +8,11 @@
 #include "cli/balance_command.h"
 #include "cli/cli_command.h"
 #include "cli/formula_command.h"
+#include "cli/protocol_command.h"
+
+#ifdef MOLVERIX_CLI_PDF
+#include "output/protocol_pdf.h"
+#endif
 
 #include <array>
 #include <iostream>
@@ -18,9 +23,10 @@ namespace {
 
 using molverix::cli::Command;
 
-constexpr std::array<const Command*, 2> kCommands{
+constexpr std::array<const Command*, 3> kCommands{
     &molverix::cli::kFormulaCommand,
     &molverix::cli::kBalanceCommand,
+    &molverix::cli::kProtocolCommand,
 };
 
 void printHelp(std::ostream& out) {
@@ -49,6 +55,9 @@ void printHelp(std::ostream& out) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef MOLVERIX_CLI_PDF
+    molverix::cli::SetProtocolPdfWriter(&molverix::output::WriteProtocolPdfFile);
+#endif
     if (args.empty()) {
         printHelp(std::cerr);
         return molverix::cli::kExitUsage;
