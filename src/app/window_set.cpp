@@ -8,10 +8,14 @@
 #include "dbedit/divide_dialog.h"
 #include "dbedit/mend_form.h"
 #include "dbedit/solvate_form.h"
+#include "output/preview_window.h"
+#include "output/print_form.h"
 #include "worksheet/about_box.h"
+
 #include "worksheet/balance_dialog.h"
 #include "worksheet/main_window.h"
 #include "worksheet/solution_dialog.h"
+#include <exception>
 
 namespace molverix::app {
 
@@ -22,6 +26,9 @@ WindowSet::~WindowSet() {
     // then the solution wizard stores its last entries in the same worksheet table.
     m_mainWindow.reset();
     m_formSolvate.reset();
+    // The preview stores its options record as it goes.
+    m_preview.reset();
+    m_printForm.reset();
     m_mnozDlg.reset();
     dbedit::DestroyMendForm();
 }
@@ -62,6 +69,9 @@ void WindowSet::connectMainWindow() {
         }
         return FromQString(dbedit::NewCompoundName());
     };
+    if (m_preview) {
+        hooks.preview = [preview = m_preview.get()] { preview->ShowProtocol(); };
+    }
     hooks.about = [main] { worksheet::ShowAboutBox(main); };
     hooks.homePage = [] { RunWithBrowser(Settings().HomePageUrl); };
     hooks.question = [] { RunWithBrowser(Settings().QuestionUrl); };
@@ -71,9 +81,24 @@ void WindowSet::connectMainWindow() {
 void WindowSet::createPrintWindows() {
     // Printing is optional: the preview window and the report layout are created here under a
     // guard, and only when both exist does `PrintAvailable` become true; a failure leaves the
-    // print command disabled and the rest of the program working. Until those windows are part
-    // of the program, printing stays unavailable.
+    // print command disabled and the rest of the program working. A table that cannot be opened
+    // is not such a failure: it ends the program from inside the window, as everywhere.
     PrintAvailable() = false;
+    try {
+        output::PrintWindows windows = output::CreatePrintWindows();
+        m_preview = std::move(windows.preview);
+        m_printForm = std::move(windows.layout);
+    } catch (const std::exception&) {
+        m_preview.reset();
+        m_printForm.reset();
+        return;
+    }
+    m_order << m_preview->objectName() << m_printForm->objectName();
+    addLanguageWindow(m_preview->objectName(), true,
+                      [window = m_preview.get()] { window->SetLanguage(); });
+    addLanguageWindow(m_printForm->objectName(), true,
+                      [window = m_printForm.get()] { window->SetLanguage(); });
+    PrintAvailable() = true;
 }
 
 void WindowSet::addLanguageWindow(const QString& name, bool needsPrinting,

@@ -25,6 +25,11 @@ class TFormSolvate;
 class TMnozDlg;
 } // namespace molverix::dbedit
 
+namespace molverix::output {
+class TFormPreview;
+class TPrintForm;
+} // namespace molverix::output
+
 namespace molverix::worksheet {
 class TForm1;
 class TFormBalance;
@@ -75,6 +80,8 @@ private:
     std::unique_ptr<worksheet::TFormBalance> m_formBalance;
     std::unique_ptr<worksheet::TFormSolution> m_formSolution;
     std::unique_ptr<dbedit::TFormSolvate> m_formSolvate;
+    std::unique_ptr<output::TFormPreview> m_preview;
+    std::unique_ptr<output::TPrintForm> m_printForm;
     std::unique_ptr<dbedit::TMnozDlg> m_mnozDlg;
     std::unique_ptr<worksheet::TForm1> m_mainWindow;
     std::vector<LanguageWindow> m_languageWindows;

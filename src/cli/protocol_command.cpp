@@ -11,8 +11,8 @@
 #include "output/text_export.h"
 #include "output/word_commands.h"
 #include "output/word_document.h"
-#include "worksheet/compound_catalog.h"
-#include "worksheet/memory_worksheet.h"
+#include "lines/compound_catalog.h"
+#include "lines/memory_worksheet.h"
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
@@ -213,7 +213,7 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
     try {
         const chem::Elements elements = chem::Elements::load(directory);
         const app::CompoundTable compounds = app::CompoundTable::open(directory);
-        worksheet::TableCatalog catalog(compounds, elements);
+        lines::TableCatalog catalog(compounds, elements);
 
         // The same set-up as the balance command: lines, unknown names read as formulas, then
         // compounds, typed coefficients and masses in the window's order.
@@ -223,7 +223,7 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         for (std::size_t i = 0; i < equation.products.size(); ++i) {
             placed.push_back(
-                {worksheet::kReagentLines + static_cast<int>(i) + 1, equation.products[i]});
+                {lines::kReagentLines + static_cast<int>(i) + 1, equation.products[i]});
         }
         for (const Placed& p : placed) {
             if (catalog.FindCompound(p.item.compound)) {
@@ -236,7 +236,7 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
             }
             catalog.addTransient(p.item.compound, composition);
         }
-        worksheet::MemoryWorksheet lines;
+        lines::MemoryWorksheet lines;
         lines.setAutoKoeff(!options.has("manual"));
         worksheet::Worksheet sheet(lines, catalog, nullptr, language);
         (void)sheet.BuildItems();
@@ -264,7 +264,7 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
             lines.setMassText(on->line, mass.value);
             sheet.E_All_Change(on->line);
         }
-        for (const worksheet::WorksheetMessage& message : lines.messages()) {
+        for (const lines::WorksheetMessage& message : lines.messages()) {
             err << "molverix-cli protocol: " << message.text << "\n";
         }
 

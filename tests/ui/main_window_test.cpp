@@ -149,6 +149,7 @@ private slots:
     void maximizedPlaceWithoutNumbersKeepsASize();
     void newCompoundEntryAndDatabaseCommandUseTheirWindows();
     void newCompoundFromTheRecordDialogIsInEveryListAndBalanced();
+    void printCommandPreviewsTheSavedWorksheet();
 };
 
 void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
@@ -517,7 +518,8 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
     QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
     check(true);
     QCOMPARE(fixture.windows().lastLanguageOrder(),
-             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "MnozDlg", "TForm1"}));
+             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
+                          "MnozDlg", "TForm1"}));
     QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
     QCOMPARE(K(main, 9)->text(), QString("2"));
 
@@ -560,24 +562,26 @@ void MainWindowTest::checkedLanguageDoesNothing() {
     QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
     other.exec("ROLLBACK");
 
-    // The windows of other parts join the switch in their order; the print windows only while
-    // printing is available.
+    // Windows join the switch in their order; the print windows only while printing is
+    // available.
+    QVERIFY(app::PrintAvailable()); // the preview and the report layout exist on this build
     QStringList reached;
-    fixture.windows().addLanguageWindow("TFormPreview", true, [&] { reached << "TFormPreview"; });
-    fixture.windows().addLanguageWindow("TMnozDlg", false, [&] { reached << "TMnozDlg"; });
+    fixture.windows().addLanguageWindow("LatePrintWindow", true,
+                                        [&] { reached << "LatePrintWindow"; });
+    fixture.windows().addLanguageWindow("LateWindow", false, [&] { reached << "LateWindow"; });
+    app::PrintAvailable() = false;
     ClickMenu(main, "NLanguage", "NEnglish");
     QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
-    QCOMPARE(reached, QStringList{"TMnozDlg"});
+    QCOMPARE(reached, QStringList{"LateWindow"});
     QCOMPARE(fixture.windows().lastLanguageOrder(),
-             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "MnozDlg", "TMnozDlg",
+             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "MnozDlg", "LateWindow",
                           "TForm1"}));
     app::PrintAvailable() = true;
     ClickMenu(main, "NLanguage", "NRussian");
     QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
-    app::PrintAvailable() = false;
     QCOMPARE(fixture.windows().lastLanguageOrder(),
-             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "MnozDlg", "TFormPreview",
-                          "TMnozDlg", "TForm1"}));
+             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
+                          "MnozDlg", "LatePrintWindow", "LateWindow", "TForm1"}));
     fixture.stop();
 }
 
@@ -752,7 +756,7 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
     ChooseCompound(main, 2, QString::fromUtf8("Н"));
     QCOMPARE(Box(main, 2)->currentIndex(), 0);
     QVERIFY(!control<QAction>(main, "N1")->isEnabled());
-    QVERIFY(!control<QAction>(main, "N2")->isEnabled()); // no printing on this build
+    QVERIFY(!control<QAction>(main, "N2")->isEnabled()); // nor without the preview
 
     // The record dialog stores a compound; the list gets it and the line chooses it.
     int dialogs = 0;
@@ -824,6 +828,34 @@ void MainWindowTest::newCompoundFromTheRecordDialogIsInEveryListAndBalanced() {
     QCOMPARE(K(main, 1)->text(), QString("3"));
     QCOMPARE(K(main, 2)->text(), QString("1"));
     QCOMPARE(K(main, 9)->text(), QString("3"));
+    fixture.stop();
+}
+
+void MainWindowTest::printCommandPreviewsTheSavedWorksheet() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    ChooseCompound(main, 1, QStringLiteral("H2"));
+    ChooseCompound(main, 2, QStringLiteral("O2"));
+    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    QVERIFY(control<QAction>(main, "N2")->isEnabled());
+    // The preview shows the worksheet as saved by the command; Escape closes it.
+    QStringList savedNames;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto config = app::ConfigTable::open(fixture.dir().str());
+        for (int num = 1; num <= 16; ++num) {
+            const std::optional<app::ConfigRecord> record = config.read(num);
+            if (record && !QString::fromStdString(record->Compound).trimmed().isEmpty()) {
+                savedNames << QString::fromStdString(record->Compound);
+            }
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    ClickMenu(main, "N2");
+    QTRY_COMPARE(watcher.texts(), QStringList{"FormPreview"});
+    QCOMPARE(savedNames, (QStringList{"H2", "O2", "H2O"}));
+    // Afterwards the lists and texts are rebuilt and the worksheet is as it was.
+    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(K(main, 1)->text(), QString("2"));
     fixture.stop();
 }
 

@@ -11,8 +11,8 @@
 #include "output/preview_window.h"
 #include "output/print_form.h"
 #include "output/qr_chem_text.h"
-#include "worksheet/compound_catalog.h"
-#include "worksheet/memory_worksheet.h"
+#include "lines/compound_catalog.h"
+#include "lines/memory_worksheet.h"
 #include "worksheet/worksheet.h"
 
 #include "support/temp_dir.h"
@@ -472,10 +472,14 @@ void ProtocolWindowsTest::savesThePdfAsShown() {
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
     const QString text =
         RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    // Chemical text leaves a pixel after every run of lowered digits, which the text extractor
+    // may read as a blank: the texts are compared without blanks.
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
     for (const char* expected :
          {"Расчет навесок", "Дата и время печати 20.12.1999 14:05:00", "Химическое соединение",
           "NO2", "N2O4", "46.0055", "92.011", "10.00000"}) {
-        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY2(compact.contains(QString::fromUtf8(expected).remove(QLatin1Char(' '))), expected);
     }
 
     // Sixteen lines with long names in a large font wrap onto three lines each: two pages,
@@ -554,9 +558,9 @@ void ProtocolWindowsTest::printCommandOnASavedWorksheet() {
     {
         const app::CompoundTable compounds = app::CompoundTable::open(m_dir->str());
         const auto elements = molverix::chem::Elements::load(m_dir->str());
-        molverix::worksheet::TableCatalog catalog(compounds, elements);
+        molverix::lines::TableCatalog catalog(compounds, elements);
         app::ConfigTable config = app::ConfigTable::open(m_dir->str());
-        molverix::worksheet::MemoryWorksheet lines;
+        molverix::lines::MemoryWorksheet lines;
         lines.setCompoundItems({"", "H2", "O2", "H2O"});
         lines.selectCompound(1, "H2");
         lines.setCoefficientText(1, "2");
