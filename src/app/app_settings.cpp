@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace molverix::app {
 
@@ -56,6 +57,14 @@ void ReadSettings() {
     s.PrintFontColor = static_cast<std::uint32_t>(
         ini.readInteger(section, "PrintFontColor", static_cast<int>(s.PrintFontColor)));
     s.WholeCoefficients = ini.readBool(section, "WHOLECOEFFICIENTS", s.WholeCoefficients);
+    // An empty address would only disable the command silently; the default serves better.
+    for (auto [key, value] : {std::pair<const char*, std::string*>{"HOMEPAGEURL", &s.HomePageUrl},
+                              {"QUESTIONURL", &s.QuestionUrl}}) {
+        std::string address = TrimText(ini.readString(section, key, *value));
+        if (!address.empty()) {
+            *value = std::move(address);
+        }
+    }
 }
 
 bool WriteReportFont(const AppSettings& s) {

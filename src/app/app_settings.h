@@ -28,6 +28,10 @@ struct AppSettings {
     // WHOLECOEFFICIENTS=1: unique solutions without locks as the smallest whole numbers, also
     // where the multiplier search stops at 19 (off by default).
     bool WholeCoefficients = false;
+    // Addresses of the help menu's web commands: the program's home page and the page with the
+    // form for questions to the developer.
+    std::string HomePageUrl = "https://molverix.example.org/";
+    std::string QuestionUrl = "https://molverix.example.org/question.html";
 };
 
 // Interface language: 1 = Russian, 2 = English; no other value is ever set.
@@ -51,8 +55,8 @@ void ResetSettings(const std::string& currentDirectory);
 // Reads the INI file named by `Settings().IniPath` into the settings, in the start-up order:
 // DBPATH, HELPFILENAME, GRAPHFONTNAME, PRINTFONTNAME, GRAPHFONTSIZE, PRINTFONTSIZE, PRINTFONTBold,
 // PRINTFONTItalic, PRINTFONTStrikeout, PRINTFONTUnderLine, PrintFontColor, then the program's own
-// WHOLECOEFFICIENTS. Each missing or bad
-// value keeps the value already set. A missing file changes nothing.
+// WHOLECOEFFICIENTS and the web addresses HOMEPAGEURL and QUESTIONURL. Each missing or bad value
+// keeps the value already set (an empty address too). A missing file changes nothing.
 void ReadSettings();
 
 // Writes the report-font keys in their fixed order into the INI file. False when writing failed.

@@ -20,7 +20,7 @@ void ShowFatalTableBox(const QString& text) {
 }
 
 void EndWithTableError(const TableOpenError& error) {
-    ShowFatalTableBox(ToQString(error.what()));
+    ShowFatalTableBox(ToQString(DesktopTableMessage(error)));
     std::exit(kTableErrorExitCode);
 }
 

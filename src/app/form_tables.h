@@ -1,8 +1,9 @@
 #pragma once
 
 // `OpenFormTables`: the one way a window opens a table of the table directory. A table that is
-// missing or that the database engine cannot use ends the program: the fixed English box
-// (caption "Error", stop icon, one button), then exit code 1.
+// missing, that the database engine cannot use or that another program keeps locked ends the
+// program: the box (caption "Error", stop icon, one button) with the table's message and, on a
+// line of its own, the folder it was looked for in; then exit code 1.
 
 #include "app/app_settings.h"
 #include "app/tables.h"

@@ -4,35 +4,51 @@
 // the topic of the window that shows them.
 //
 //   ShowHelpTopic     shows a topic (Russian number; English topics are 100 higher)
-//   SetHelpContext    gives a window its topic: F1 anywhere in it opens that topic
+//   SetHelpContext    gives a window (or a menu item) its topic: F1 anywhere in it opens it
 //   ShowMessageBox    a modal message box with the program's buttons, F1 opening a topic
+//   InstallHelpHook   resets the help hook's nesting count (the main window, when created)
+//   QuitHelp          the program needs the help no longer: the help window goes away
 //
 // A window sets its context once (`SetHelpContext(this, 71252)`); pressing F1 in any of its
-// controls then shows topic 71252, or 71352 while the interface is English.
+// controls then shows topic 71252, or 71352 while the interface is English. Every request goes
+// through the help hook (app/help_hook.h), which adds the offset of the current language, to the
+// program's help window (app/help_window.h).
+
+#include "app/help_hook.h"
 
 #include <QMessageBox>
 #include <QString>
 
+class QAction;
 class QWidget;
 
 namespace molverix::app {
 
-// Help context numbers of the Russian topics; English topics carry the same number + 100.
+// The Russian topic of the help contents; its English twin is kHelpContents +
+// kEnglishHelpOffset (app/help_hook.h).
 constexpr int kHelpContents = 71250;
-constexpr int kEnglishHelpOffset = 100;
 
 // Shows the topic of `context` (a Russian context number) for the current language, in the
-// program's help window. A context without a topic shows the contents.
+// program's help window. A context without a topic shows a message and the contents.
 void ShowHelpTopic(int context);
 
-// F1 pressed anywhere inside `window` shows `context`. Replaces an earlier context.
+// F1 pressed anywhere inside `window` shows `context`. Replaces an earlier context; 0 removes
+// it. The innermost widget with a context wins, so a dialog's controls may carry their own.
+// The context is kept as the widget's dynamic property "helpContext".
 void SetHelpContext(QWidget* window, int context);
+// F1 while `item` is highlighted in an open menu shows `context` instead of the window's topic.
+void SetHelpContext(QAction* item, int context);
 
 // A modal message box over `parent` with `text`, `icon` and `buttons`; F1 in it shows
 // `helpContext` (0: none). Returns the button pressed. The caption is the program's name.
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& text,
                                            QMessageBox::Icon icon,
-                                           QMessageBox::StandardButtons buttons,
-                                           int helpContext);
+                                           QMessageBox::StandardButtons buttons, int helpContext);
+
+// Sets the help hook's nesting count to 0.
+void InstallHelpHook();
+
+// Tells the help that the program needs it no longer: the help window is closed and freed.
+void QuitHelp();
 
 } // namespace molverix::app

@@ -3,12 +3,14 @@
 #include "app/atomic_file.h"
 #include "app/text_helpers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <ios>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -66,29 +68,82 @@ bool keyOf(std::string_view line, std::string_view& key, std::string_view& value
     return !key.empty();
 }
 
-std::string readWholeFile(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) {
-        return {};
+enum class FileRead {
+    Missing, // nothing at the path
+    Read,    // a regular file, read whole
+    Refused, // there, but not a regular file, too large or not readable
+};
+
+// Reads a settings file whole. A FIFO or device is recognised before any read, so opening one
+// neither blocks nor reads forever.
+FileRead readWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        std::error_code error;
+        const bool nothing =
+            errno == ENOENT && std::filesystem::symlink_status(path, error).type() ==
+                                   std::filesystem::file_type::not_found;
+        return nothing ? FileRead::Missing : FileRead::Refused;
     }
-    try {
-        // A read error (the path is a directory, a failing disk) throws from the stream buffer.
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-    } catch (const std::ios_base::failure&) {
-        ok = false;
-        return {};
+    struct stat info {};
+    FileRead result = FileRead::Refused;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uint64_t>(info.st_size) <= IniFile::kMaxFileBytes) {
+        result = FileRead::Read;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                result = FileRead::Refused;
+                break;
+            }
+            if (got == 0) {
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(got));
+            if (bytes.size() > IniFile::kMaxFileBytes) {
+                result = FileRead::Refused; // it grew while being read
+                break;
+            }
+        }
     }
+    ::close(fd);
+    if (result != FileRead::Read) {
+        bytes.clear();
+    }
+    return result;
 }
 
-std::string decodeFileText(std::string text) {
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text.erase(0, 3);
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool startsWithMark(std::string_view text) {
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+}
+
+// One line as UTF-8: kept when it is valid UTF-8, else read as Windows-1251.
+std::string decodeLine(std::string_view line) {
+    if (IsValidUtf8(line)) {
+        return std::string(line);
     }
-    if (!IsValidUtf8(text)) {
-        return Cp1251ToUtf8(text);
+    return Cp1251ToUtf8(line);
+}
+
+std::string indexKey(std::string_view section, std::string_view key) {
+    std::string index;
+    index.reserve(section.size() + 1 + key.size());
+    index.append(section);
+    index += '\n';
+    index.append(key);
+    for (char& c : index) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
-    return text;
+    return index;
 }
 
 std::string keyLine(const std::string& key, const std::string& value) {
@@ -96,6 +151,32 @@ std::string keyLine(const std::string& key, const std::string& value) {
     line += '=';
     line += value;
     return line;
+}
+
+// One line of a file as it stands: its bytes without the line end, and the line end.
+struct RawLine {
+    std::string body;
+    std::string end; // "\n", "\r\n" or "" for a last line without one
+};
+
+std::vector<RawLine> splitRawLines(std::string_view text) {
+    std::vector<RawLine> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t newline = text.find('\n', start);
+        if (newline == std::string_view::npos) {
+            lines.push_back({std::string(text.substr(start)), ""});
+            break;
+        }
+        std::size_t bodyEnd = newline;
+        if (bodyEnd > start && text[bodyEnd - 1] == '\r') {
+            --bodyEnd;
+        }
+        lines.push_back({std::string(text.substr(start, bodyEnd - start)),
+                         std::string(text.substr(bodyEnd, newline + 1 - bodyEnd))});
+        start = newline + 1;
+    }
+    return lines;
 }
 
 } // namespace
@@ -127,16 +208,20 @@ bool ParseIniInteger(std::string_view text, int& value) {
 }
 
 IniFile IniFile::load(const std::string& path) {
-    bool ok = false;
-    const std::string raw = readWholeFile(path, ok);
-    return fromText(decodeFileText(raw));
+    std::string raw;
+    readWholeFile(path, raw);
+    return fromText(raw);
 }
 
 IniFile IniFile::fromText(std::string_view text) {
     IniFile file;
+    if (startsWithMark(text)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     std::string section;
     bool inSection = false;
-    for (const std::string_view line : SplitLines(text)) {
+    for (const std::string_view rawLine : SplitLines(text)) {
+        const std::string line = decodeLine(rawLine);
         std::string name;
         if (sectionOf(line, name)) {
             section = name;
@@ -150,38 +235,34 @@ IniFile IniFile::fromText(std::string_view text) {
                 value = value.substr(1, value.size() - 2);
             }
             // The first line of a key wins, as with the system's own profile reader.
-            if (file.find(section, key) == nullptr) {
-                file.m_entries.push_back({section, lowerAscii(key), std::string(value)});
-            }
+            file.m_values.try_emplace(indexKey(section, key), value);
         }
     }
     return file;
 }
 
-const IniFile::Entry* IniFile::find(std::string_view section, std::string_view key) const {
-    const std::string wantedSection = lowerAscii(section);
-    const std::string wantedKey = lowerAscii(key);
-    for (const Entry& entry : m_entries) {
-        if (entry.section == wantedSection && entry.key == wantedKey) {
-            return &entry;
-        }
-    }
-    return nullptr;
+const std::string* IniFile::find(std::string_view section, std::string_view key) const {
+    const auto found = m_values.find(indexKey(section, key));
+    return found == m_values.end() ? nullptr : &found->second;
+}
+
+bool IniFile::mayReplace(const std::string& path) {
+    return MayWriteFile(path);
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
-    const Entry* entry = find(section, key);
-    if (entry == nullptr) {
+    const std::string* value = find(section, key);
+    if (value == nullptr) {
         return std::string(fallback);
     }
-    return CutToChars(entry->value, kMaxValueChars);
+    return CutToChars(*value, kMaxValueChars);
 }
 
 int IniFile::readInteger(std::string_view section, std::string_view key, int fallback) const {
-    const Entry* entry = find(section, key);
+    const std::string* text = find(section, key);
     int value = 0;
-    if (entry == nullptr || !ParseIniInteger(entry->value, value)) {
+    if (text == nullptr || !ParseIniInteger(*text, value)) {
         return fallback;
     }
     return value;
@@ -193,20 +274,22 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool fall
 
 bool IniFile::writeKeys(const std::string& path, std::string_view section,
                         const std::vector<std::pair<std::string, std::string>>& values) {
-    bool readable = false;
-    const std::string raw = readWholeFile(path, readable);
-    std::error_code statusError;
-    if (!readable && std::filesystem::symlink_status(path, statusError).type() !=
-                         std::filesystem::file_type::not_found) {
+    std::string raw;
+    const FileRead read = readWholeFile(path, raw);
+    if (read == FileRead::Refused) {
         // A file that is there but cannot be read whole would lose its other lines.
         return false;
     }
-    const bool crlf = raw.find("\r\n") != std::string::npos;
-    const std::string decoded = decodeFileText(raw);
-    std::vector<std::string> lines;
-    for (const std::string_view line : SplitLines(decoded)) {
-        lines.emplace_back(line);
+    if (read == FileRead::Read && !mayReplace(path)) {
+        return false;
     }
+    std::string_view text = raw;
+    const bool mark = startsWithMark(text);
+    if (mark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    const std::string newline = raw.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::vector<RawLine> lines = splitRawLines(text);
 
     const std::string wantedSection = lowerAscii(section);
     std::vector<bool> written(values.size(), false);
@@ -214,8 +297,9 @@ bool IniFile::writeKeys(const std::string& path, std::string_view section,
     bool inSection = false;
     std::size_t insertAt = lines.size(); // after the last key line of the section
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = decodeLine(lines[i].body);
         std::string name;
-        if (sectionOf(lines[i], name)) {
+        if (sectionOf(line, name)) {
             if (inSection) {
                 break; // the section ended; only its first occurrence is used
             }
@@ -231,43 +315,47 @@ bool IniFile::writeKeys(const std::string& path, std::string_view section,
         }
         std::string_view key;
         std::string_view value;
-        if (keyOf(lines[i], key, value)) {
+        if (keyOf(line, key, value)) {
             const std::string lowered = lowerAscii(key);
             for (std::size_t v = 0; v < values.size(); ++v) {
                 if (!written[v] && lowerAscii(values[v].first) == lowered) {
-                    lines[i] = keyLine(values[v].first, values[v].second);
+                    lines[i].body = keyLine(values[v].first, values[v].second);
                     written[v] = true;
                     break;
                 }
             }
             insertAt = i + 1;
-        } else if (!trimSpace(lines[i]).empty()) {
+        } else if (!trimSpace(line).empty()) {
             insertAt = i + 1;
         }
     }
-    std::vector<std::string> added;
+    std::vector<RawLine> added;
     if (!sectionFound) {
-        if (!lines.empty() && !trimSpace(lines.back()).empty()) {
-            lines.emplace_back();
+        if (!lines.empty() && !trimSpace(decodeLine(lines.back().body)).empty()) {
+            added.push_back({"", newline});
         }
         std::string header = "[";
         header.append(section);
         header += ']';
-        lines.push_back(std::move(header));
+        added.push_back({std::move(header), newline});
         insertAt = lines.size();
     }
     for (std::size_t v = 0; v < values.size(); ++v) {
         if (!written[v]) {
-            added.push_back(keyLine(values[v].first, values[v].second));
+            added.push_back({keyLine(values[v].first, values[v].second), newline});
         }
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
 
-    const char* newline = crlf ? "\r\n" : "\n";
     std::string out;
-    for (const std::string& line : lines) {
-        out += line;
-        out += newline;
+    out.reserve(raw.size() + 256);
+    if (mark) {
+        out.append(kByteOrderMark);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].body;
+        // A last line without a line end keeps it so, unless a line now follows it.
+        out += lines[i].end.empty() && i + 1 < lines.size() ? newline : lines[i].end;
     }
 
     return WriteFileAtomically(path, out);

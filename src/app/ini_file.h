@@ -6,10 +6,18 @@
 // rules the program's settings rely on: section and key names match without regard to case,
 // text values are cut to 255 characters, integers are decimal or "0x" hexadecimal, and a value
 // that is missing or not a number gives the caller's default. `IniFile::writeKeys` updates or
-// adds keys of one section and replaces the file atomically, keeping every other line.
+// adds keys of one section and replaces the file atomically, keeping every other line byte for
+// byte.
+//
+// Each line is read as UTF-8 when it is valid UTF-8 and as Windows-1251 otherwise, so one line
+// of either kind does not change how the others read. A byte-order mark at the start is skipped
+// when reading and kept when writing. Only a regular file of at most `kMaxFileBytes` is read; a
+// FIFO, a device, a directory or a larger file reads as an empty profile and is never replaced.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,12 +27,13 @@ class IniFile {
 public:
     // Longest text value handed out, in characters.
     static constexpr std::size_t kMaxValueChars = 255;
+    // Largest file read: far above any settings file, small enough to read at once.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
-    // Reads the file at `path`. A missing or unreadable file gives an empty profile (every read
-    // then answers its default). The file is read as UTF-8; a file that is not valid UTF-8 is
-    // read as Windows-1251.
+    // Reads the file at `path`. A missing, unreadable, too large or not regular file gives an
+    // empty profile (every read then answers its default).
     static IniFile load(const std::string& path);
-    // A profile from a text already in memory (same rules as `load`).
+    // A profile from the bytes of a file already in memory (same rules as `load`).
     static IniFile fromText(std::string_view text);
 
     // The value of `key` in `section`, cut to 255 characters, or `fallback` when missing.
@@ -40,20 +49,24 @@ public:
     // line replaced where it stands, the others are added at the end of the section in the
     // given order, and a missing section is added at the end of the file. Every other line stays
     // as it was. The new file is written beside the old one and renamed over it, so a failure
-    // leaves the old file whole. Returns false, changing nothing, when the file is there but
-    // cannot be read, and when the new file could not be written.
+    // leaves the old file whole. Lines not written keep their bytes and line ends; written lines
+    // are UTF-8 and end as the file's lines do (CR LF when any line does). Returns false,
+    // changing nothing, when the file is there but cannot be read whole (not a regular file,
+    // larger than `kMaxFileBytes`, no read permission), when its permissions do not let this
+    // user write it (a read-only file of one's own, another user's file in one's folder), and
+    // when the new file could not be written.
     static bool writeKeys(const std::string& path, std::string_view section,
                           const std::vector<std::pair<std::string, std::string>>& values);
 
-private:
-    struct Entry {
-        std::string section; // lower case
-        std::string key;     // lower case
-        std::string value;
-    };
-    const Entry* find(std::string_view section, std::string_view key) const;
+    // Whether the permission bits and the access rules let this process write the existing
+    // file at `path`; false for a file that is not there.
+    static bool mayReplace(const std::string& path);
 
-    std::vector<Entry> m_entries;
+private:
+    const std::string* find(std::string_view section, std::string_view key) const;
+
+    // Values by lower-cased "section\nkey"; the first line of a key wins.
+    std::unordered_map<std::string, std::string> m_values;
 };
 
 // Parses an integer the way the INI file writes them. Returns false for anything else.

@@ -19,4 +19,17 @@ std::string ExecutableDirectory();
 // table there reports the missing file by name).
 std::string DeliveredTablesDirectory();
 
+// The user's working folder, the one `scripts/run` prepares and starts the desktop program in:
+// $MOLVERIX_HOME when set and not empty (a relative one against the current directory), else
+// $XDG_DATA_HOME/molverix, else $HOME/.local/share/molverix; "" when none of them is set.
+std::string UserWorkingDirectory();
+
+// The folder the desktop program reads its tables from when started in `workingDirectory`:
+// DBPATH of the molverix.INI there (a relative one against `workingDirectory`), else the folder.
+std::string TablesDirectoryOf(const std::string& workingDirectory);
+
+// Whether `directory` holds any of the three table files (then they are the user's own, and a
+// missing one is reported rather than taken from elsewhere).
+bool HoldsTables(const std::string& directory);
+
 } // namespace molverix::app

@@ -4,6 +4,7 @@
 #include "app/paths.h"
 #include "app/startup_screen.h"
 #include "app/ui_support.h"
+#include "app/web_browser.h"
 #include "app/working_folder.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ int RunMolverix(QApplication& application) {
     }
     // The INI file and the tables are looked up in the directory the program was started in.
     ResetSettings(FromQString(QDir::currentPath()));
+    // Whether the desktop can open web pages is decided once, at start.
+    BrowserAvailable() = DetectBrowser();
 
     QApplication::setApplicationName(QStringLiteral("Molverix"));
     // The program ends when the start-up screen closes, not when the main window does.

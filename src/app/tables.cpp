@@ -1,11 +1,14 @@
 #include "app/tables.h"
 
+#include "app/app_settings.h"
+#include "app/atomic_file.h"
 #include "app/text_helpers.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,9 +21,6 @@
 namespace molverix::app {
 
 namespace {
-
-// Milliseconds a statement waits for another process holding a lock on the same file.
-constexpr int kBusyTimeoutMs = 2000;
 
 std::string joinPath(const std::string& directory, const char* fileName) {
     if (directory.empty()) {
@@ -61,20 +61,60 @@ bool hasShape(SQLite::Database& db, const TableShape& shape) {
     });
 }
 
+// The folder a table file is looked for in, as the user knows it.
+std::string shownDirectory(const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path shown = fs::absolute(directory.empty() ? fs::path(".") : fs::path(directory), error);
+    if (error) {
+        return directory;
+    }
+    shown = shown.lexically_normal();
+    if (shown.filename().empty() && shown.has_relative_path()) {
+        shown = shown.parent_path(); // "/data/tables/" as "/data/tables"
+    }
+    return shown.string();
+}
+
+// What a failed SQLite call means for the user.
+TableFailure failureOf(const std::exception& cause) {
+    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&cause);
+    if (sqlite == nullptr) {
+        return TableFailure::EngineError;
+    }
+    switch (sqlite->getErrorCode() & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return TableFailure::InUse;
+    case SQLITE_READONLY:
+        return TableFailure::ReadOnly;
+    default:
+        return TableFailure::EngineError;
+    }
+}
+
 std::unique_ptr<SQLite::Database> openFile(const std::string& directory, const char* fileName,
                                            const TableShape& shape, bool readOnly) {
     const std::string path = joinPath(directory, fileName);
+    // A file this user may not write is opened read only: reading works, each write is refused.
+    const bool writable = !readOnly && MayWriteFile(path);
     try {
         auto db = std::make_unique<SQLite::Database>(
-            path, readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE, kBusyTimeoutMs);
+            path, writable ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY, kTableBusyTimeoutMs);
         if (!hasShape(*db, shape)) {
-            throw TableOpenError(TableFailure::EngineError, fileName);
+            throw TableOpenError(TableFailure::EngineError, fileName, shownDirectory(directory));
         }
         return db;
-    } catch (const SQLite::Exception&) {
+    } catch (const SQLite::Exception& cause) {
         std::error_code error;
         const bool exists = std::filesystem::is_regular_file(path, error);
-        throw TableOpenError(exists ? TableFailure::EngineError : TableFailure::NotFound, fileName);
+        TableFailure failure = failureOf(cause);
+        if (!exists) {
+            failure = TableFailure::NotFound;
+        } else if (failure != TableFailure::InUse) {
+            failure = TableFailure::EngineError;
+        }
+        throw TableOpenError(failure, fileName, shownDirectory(directory));
     }
 }
 
@@ -110,6 +150,10 @@ std::chrono::steady_clock::time_point CoarseNow() {
     }
 #endif
     return std::chrono::steady_clock::now();
+}
+
+std::string directoryOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
 }
 
 // A new file at `path`, replacing an older one; the caller fills it in one transaction.
@@ -173,13 +217,94 @@ std::string TableEngineErrorMessage(std::string_view tableName) {
            "tables";
 }
 
-TableError::TableError(std::string_view tableName)
-    : std::runtime_error(TableEngineErrorMessage(tableName)) {}
+namespace {
 
-TableOpenError::TableOpenError(TableFailure failure, std::string tableName)
-    : TableError(Text{failure == TableFailure::NotFound ? TableNotFoundMessage(tableName)
-                                                        : TableEngineErrorMessage(tableName)}),
-      m_failure(failure), m_tableName(std::move(tableName)) {}
+const char* Pick(int language, const char* russian, const char* english) {
+    return language == static_cast<int>(Language::English) ? english : russian;
+}
+
+std::string messageOf(TableFailure failure, std::string_view tableName) {
+    const int language = static_cast<int>(CurrentLanguage());
+    switch (failure) {
+    case TableFailure::NotFound:
+        return TableNotFoundMessage(tableName);
+    case TableFailure::InUse:
+        return TableInUseMessage(tableName, language);
+    case TableFailure::ReadOnly:
+        return TableReadOnlyMessage(tableName, language);
+    case TableFailure::EngineError:
+        break;
+    }
+    return TableEngineErrorMessage(tableName);
+}
+
+} // namespace
+
+std::string TableInUseMessage(std::string_view tableName, int language) {
+    return Pick(language, "Файл ", "File ") + std::string(tableName) +
+           Pick(language, " занят другой программой. Закройте её и повторите попытку",
+                " is in use by another program. Close that program and try again");
+}
+
+std::string TableReadOnlyMessage(std::string_view tableName, int language) {
+    return Pick(language, "Файл ", "File ") + std::string(tableName) +
+           Pick(language, " защищён от записи. Изменения не сохранены",
+                " is write-protected. The changes were not saved");
+}
+
+TableError::TableError(std::string_view tableName)
+    : TableError(TableFailure::EngineError, std::string(tableName), {}) {}
+
+TableError::TableError(TableFailure failure, std::string tableName, std::string directory)
+    : std::runtime_error(messageOf(failure, tableName)), m_failure(failure),
+      m_tableName(std::move(tableName)), m_directory(std::move(directory)) {}
+
+TableOpenError::TableOpenError(TableFailure failure, std::string tableName, std::string directory)
+    : TableError(failure, std::move(tableName), std::move(directory)) {}
+
+std::string DesktopTableMessage(const TableError& error) {
+    std::string text = error.what();
+    if (!error.directory().empty()) {
+        const bool fixedEnglish = error.failure() == TableFailure::NotFound ||
+                                  error.failure() == TableFailure::EngineError;
+        const int language = fixedEnglish ? static_cast<int>(Language::English)
+                                          : static_cast<int>(CurrentLanguage());
+        text += '\n';
+        text += Pick(language, "Папка: ", "Folder: ");
+        text += error.directory();
+    }
+    return text;
+}
+
+std::string CommandLineTableMessage(const TableError& error) {
+    const std::string& name = error.tableName();
+    const std::string& directory = error.directory();
+    const int language = static_cast<int>(CurrentLanguage());
+    std::string where;
+    if (!directory.empty()) {
+        where = " in the folder " + directory;
+    }
+    switch (error.failure()) {
+    case TableFailure::NotFound:
+        return "File " + name + " not found" + where;
+    case TableFailure::EngineError:
+        return "Database engine (SQLite) error on a database file " + name + where +
+               "; restore the file from the delivered tables";
+    case TableFailure::InUse:
+    case TableFailure::ReadOnly:
+        break;
+    }
+    std::string text = Pick(language, "Файл ", "File ") + name;
+    if (!directory.empty()) {
+        text += Pick(language, " в папке ", " in the folder ") + directory;
+    }
+    text += error.failure() == TableFailure::InUse
+                ? Pick(language, " занят другой программой; закройте её и повторите попытку",
+                       " is in use by another program; close that program and try again")
+                : Pick(language, " защищён от записи; изменения не сохранены",
+                       " is write-protected; the changes were not saved");
+    return text;
+}
 
 TableFile::TableFile(std::string fileName, std::string path, std::unique_ptr<SQLite::Database> db)
     : m_fileName(std::move(fileName)), m_path(std::move(path)), m_db(std::move(db)),
@@ -189,15 +314,19 @@ TableFile& TableFile::operator=(TableFile&&) noexcept = default;
 TableFile::~TableFile() = default;
 
 void TableFile::fail() const {
-    throw TableError(m_fileName);
+    throw TableError(TableFailure::EngineError, m_fileName, shownDirectory(directoryOf(m_path)));
+}
+
+void TableFile::fail(const std::exception& cause) const {
+    throw TableError(failureOf(cause), m_fileName, shownDirectory(directoryOf(m_path)));
 }
 
 void TableFile::inTransaction(const std::function<void()>& work) {
     std::optional<SQLite::Transaction> transaction;
     try {
         transaction.emplace(db());
-    } catch (const SQLite::Exception&) {
-        fail();
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
     }
     // Counted however the transaction ends: a count too many only makes a reader look again.
     struct CountCommit {
@@ -207,8 +336,8 @@ void TableFile::inTransaction(const std::function<void()>& work) {
     work(); // a throw here rolls the transaction back in its destructor
     try {
         transaction->commit();
-    } catch (const SQLite::Exception&) {
-        fail();
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
     }
 }
 
@@ -219,8 +348,8 @@ TableFile::ChangeStamp TableFile::changeStamp() const {
     if (!m_dataVersion || now - m_dataVersionAsked >= kOtherProgramsInterval) {
         try {
             m_dataVersion = db().execAndGet("PRAGMA data_version").getInt64();
-        } catch (const SQLite::Exception&) {
-            fail();
+        } catch (const SQLite::Exception& cause) {
+            fail(cause);
         }
         m_dataVersionAsked = now;
     }
@@ -231,6 +360,18 @@ TableFile::ChangeStamp TableFile::changeStamp() const {
 
 ElementTable ElementTable::open(const std::string& directory) {
     auto db = openFile(directory, kFileName, kElementShape, true);
+    // An element table without elements would weigh every compound as nothing.
+    bool empty = true;
+    try {
+        empty = !db->execAndGet("SELECT EXISTS (SELECT 1 FROM MENDELEV)").getInt();
+    } catch (const SQLite::Exception& cause) {
+        const TableFailure failure = failureOf(cause);
+        throw TableOpenError(failure == TableFailure::InUse ? failure : TableFailure::EngineError,
+                             kFileName, shownDirectory(directory));
+    }
+    if (empty) {
+        throw TableOpenError(TableFailure::EngineError, kFileName, shownDirectory(directory));
+    }
     return ElementTable(kFileName, joinPath(directory, kFileName), std::move(db));
 }
 
@@ -272,8 +413,8 @@ std::vector<ElementRecord> ElementTable::readAll() const {
             r.Name2 = query.getColumn(7).getString();
             records.push_back(std::move(r));
         }
-    } catch (const SQLite::Exception&) {
-        fail();
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
     }
     return records;
 }
@@ -302,8 +443,10 @@ CompoundTable& CompoundTable::operator=(CompoundTable&& other) noexcept {
     // The prepared statement belongs to the connection it was made on: drop it before that
     // connection is replaced.
     m_findByName.reset();
+    m_findById.reset();
     TableFile::operator=(std::move(other));
     m_findByName = std::move(other.m_findByName);
+    m_findById = std::move(other.m_findById);
     return *this;
 }
 CompoundTable::~CompoundTable() = default;
@@ -324,24 +467,31 @@ std::optional<CompoundRecord> CompoundTable::findByName(std::string_view name) c
         }
         query.reset();
         return found;
-    } catch (const SQLite::Exception&) {
+    } catch (const SQLite::Exception& cause) {
         m_findByName.reset();
-        fail();
+        fail(cause);
     }
 }
 
 std::optional<CompoundRecord> CompoundTable::findById(int id) const {
     try {
-        SQLite::Statement query(db(), std::string("SELECT ") + kCompoundColumns +
-                                          " FROM OUR WHERE ID = ?");
-        query.bind(1, id);
-        if (query.executeStep()) {
-            return compoundFrom(query);
+        if (!m_findById) {
+            m_findById = std::make_unique<SQLite::Statement>(
+                db(), std::string("SELECT ") + kCompoundColumns + " FROM OUR WHERE ID = ?");
         }
-    } catch (const SQLite::Exception&) {
-        fail();
+        SQLite::Statement& query = *m_findById;
+        query.reset();
+        query.bind(1, id);
+        std::optional<CompoundRecord> found;
+        if (query.executeStep()) {
+            found = compoundFrom(query);
+        }
+        query.reset();
+        return found;
+    } catch (const SQLite::Exception& cause) {
+        m_findById.reset();
+        fail(cause);
     }
-    return std::nullopt;
 }
 
 std::vector<CompoundRecord> CompoundTable::readAll() const {
@@ -352,8 +502,8 @@ std::vector<CompoundRecord> CompoundTable::readAll() const {
         while (query.executeStep()) {
             records.push_back(compoundFrom(query));
         }
-    } catch (const SQLite::Exception&) {
-        fail();
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
     }
     return records;
 }
@@ -365,10 +515,50 @@ std::vector<std::string> CompoundTable::readNames() const {
         while (query.executeStep()) {
             names.push_back(query.getColumn(0).getString());
         }
-    } catch (const SQLite::Exception&) {
-        fail();
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
     }
     return names;
+}
+
+std::vector<int> CompoundTable::readIds() const {
+    std::vector<int> ids;
+    try {
+        SQLite::Statement query(db(), "SELECT ID FROM OUR ORDER BY Name, ID");
+        while (query.executeStep()) {
+            ids.push_back(query.getColumn(0).getInt());
+        }
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
+    }
+    return ids;
+}
+
+int CompoundTable::findFirstIdWithPrefix(std::string_view prefix) const {
+    if (prefix.empty()) {
+        return 0;
+    }
+    // LIKE compares ASCII letters without regard to case; its own wildcards in the typed text
+    // are escaped so that they match themselves.
+    std::string pattern;
+    for (const char c : prefix) {
+        if (c == '%' || c == '_' || c == '\\') {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    pattern += '%';
+    try {
+        SQLite::Statement query(db(), "SELECT ID FROM OUR WHERE Name LIKE ? ESCAPE '\\' "
+                                      "ORDER BY Name, ID LIMIT 1");
+        query.bind(1, pattern);
+        if (query.executeStep()) {
+            return query.getColumn(0).getInt();
+        }
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
+    }
+    return 0;
 }
 
 int CompoundTable::count() const {
@@ -376,8 +566,8 @@ int CompoundTable::count() const {
         SQLite::Statement query(db(), "SELECT COUNT(*) FROM OUR");
         query.executeStep();
         return query.getColumn(0).getInt();
-    } catch (const SQLite::Exception&) {
-        fail();
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
     }
 }
 
@@ -399,8 +589,8 @@ std::vector<int> CompoundTable::insertMany(const std::vector<CompoundRecord>& re
                 insert.reset();
                 ids.push_back(static_cast<int>(db().getLastInsertRowid()));
             }
-        } catch (const SQLite::Exception&) {
-            fail();
+        } catch (const SQLite::Exception& cause) {
+            fail(cause);
         }
     });
     return ids;
@@ -417,8 +607,8 @@ bool CompoundTable::update(const CompoundRecord& record) {
             bindCompound(statement, record, 1);
             statement.bind(18, record.ID);
             changed = statement.exec();
-        } catch (const SQLite::Exception&) {
-            fail();
+        } catch (const SQLite::Exception& cause) {
+            fail(cause);
         }
     });
     return changed > 0;
@@ -431,8 +621,8 @@ bool CompoundTable::remove(int id) {
             SQLite::Statement statement(db(), "DELETE FROM OUR WHERE ID = ?");
             statement.bind(1, id);
             changed = statement.exec();
-        } catch (const SQLite::Exception&) {
-            fail();
+        } catch (const SQLite::Exception& cause) {
+            fail(cause);
         }
     });
     return changed > 0;
@@ -476,8 +666,8 @@ std::optional<ConfigRecord> ConfigTable::read(int num) const {
         record.LastLine = query.getColumn(4).getInt();
         record.AutoKoeff = query.getColumn(5).getInt() != 0;
         return record;
-    } catch (const SQLite::Exception&) {
-        fail();
+    } catch (const SQLite::Exception& cause) {
+        fail(cause);
     }
 }
 
@@ -520,8 +710,8 @@ void ConfigTable::write(const std::vector<ConfigWrite>& writes) {
                 update.exec();
                 update.reset();
             }
-        } catch (const SQLite::Exception&) {
-            fail();
+        } catch (const SQLite::Exception& cause) {
+            fail(cause);
         }
     });
 }

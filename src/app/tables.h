@@ -8,10 +8,13 @@
 //
 // `<Table>::open(directory)` opens one table or throws `TableOpenError`: NotFound when the file
 // is missing, EngineError when it exists but cannot be opened as that table (not an SQLite file,
-// damaged, a missing table or field). Once open, a failing statement throws `TableError` (the
-// base of `TableOpenError`), whose text is the same engine-error message. Every statement binds its
-// values; a write that touches several records is one transaction. Texts longer than a field are
-// cut to its width in characters when stored.
+// damaged, a missing table or field, an element table without elements), InUse when another
+// program keeps it locked for longer than `kTableBusyTimeoutMs`. Once open, a failing statement
+// throws `TableError` (the base of `TableOpenError`): InUse for a lock that did not go away,
+// ReadOnly for a write the file refused (a file whose permissions do not let this user write it
+// is opened read only, so reading works and every write is refused), EngineError otherwise.
+// Every statement binds its values; a write that touches several records is one transaction.
+// Texts longer than a field are cut to its width in characters when stored.
 
 #include <array>
 #include <atomic>
@@ -32,36 +35,55 @@ class Statement;
 
 namespace molverix::app {
 
-enum class TableFailure { NotFound, EngineError };
+enum class TableFailure {
+    NotFound,    // the file is missing
+    EngineError, // the file is no table of its kind, or damaged
+    InUse,       // another program keeps the file locked
+    ReadOnly,    // a write was refused: the file may not be written
+};
+
+// Milliseconds a statement waits for another program's lock on the same file to go away.
+constexpr int kTableBusyTimeoutMs = 3000;
 
 // The fixed English texts shown when a table cannot be used; the program ends after them.
 std::string TableNotFoundMessage(std::string_view tableName);
 std::string TableEngineErrorMessage(std::string_view tableName);
+// The texts of a table locked by another program and of a refused write, in `language`
+// (1 Russian, 2 English; see `Language`). Neither advises restoring the file: it is intact.
+std::string TableInUseMessage(std::string_view tableName, int language);
+std::string TableReadOnlyMessage(std::string_view tableName, int language);
 
-// A table could not be used; what() is the message the program shows for it. A statement that
-// failed on an open table throws this class itself, with the engine-error message.
+// A table could not be used; what() is the message the program shows for it (InUse and ReadOnly
+// in the language current when it was thrown). A statement that failed on an open table throws
+// this class itself.
 class TableError : public std::runtime_error {
 public:
+    // The engine error of a statement on `tableName`.
     explicit TableError(std::string_view tableName);
+    // `directory` is the folder the file was looked for in ("" when not known).
+    TableError(TableFailure failure, std::string tableName, std::string directory);
 
-protected:
-    struct Text {
-        std::string message;
-    };
-    explicit TableError(Text text) : std::runtime_error(text.message) {}
-};
-
-// A table could not be opened: missing, or not a table of its kind.
-class TableOpenError : public TableError {
-public:
-    TableOpenError(TableFailure failure, std::string tableName);
     TableFailure failure() const { return m_failure; }
     const std::string& tableName() const { return m_tableName; }
+    const std::string& directory() const { return m_directory; }
 
 private:
-    TableFailure m_failure;
+    TableFailure m_failure = TableFailure::EngineError;
     std::string m_tableName;
+    std::string m_directory;
 };
+
+// A table could not be opened: missing, not a table of its kind, or locked by another program.
+class TableOpenError : public TableError {
+public:
+    TableOpenError(TableFailure failure, std::string tableName, std::string directory = {});
+};
+
+// The text the desktop program shows for `error`: what() and, on a line of its own, the folder.
+std::string DesktopTableMessage(const TableError& error);
+// The text the command line prints for `error`: the same facts in one line, with the folder it
+// looked in and without the desktop's button.
+std::string CommandLineTableMessage(const TableError& error);
 
 // One element of MENDELEV.DB.
 struct ElementRecord {
@@ -150,6 +172,8 @@ protected:
     TableFile(std::string fileName, std::string path, std::unique_ptr<SQLite::Database> db);
     SQLite::Database& db() const { return *m_db; }
     [[noreturn]] void fail() const;
+    // The error of a failed statement: InUse for a lock, ReadOnly for a refused write.
+    [[noreturn]] void fail(const std::exception& cause) const;
 
     std::string m_fileName;
     std::string m_path;
@@ -194,6 +218,12 @@ public:
     std::vector<CompoundRecord> readAll() const;
     // Every name in index order.
     std::vector<std::string> readNames() const;
+    // Every ID in index order (name, then ID): the row order of the compound browser, read from
+    // the index alone.
+    std::vector<int> readIds() const;
+    // The ID of the first record in index order whose name begins with `prefix`, letter case of
+    // the ASCII letters ignored; 0 when none does (also for an empty prefix).
+    int findFirstIdWithPrefix(std::string_view prefix) const;
     int count() const;
 
     // Adds a record and returns its new ID (its own ID is ignored). The name is cut to 80.
@@ -212,8 +242,10 @@ public:
 private:
     using TableFile::TableFile;
 
-    // The name look-up runs for every line of every worksheet pass, so it is prepared once.
+    // The name look-up runs for every line of every worksheet pass, and the ID look-up for every
+    // row the compound browser shows, so both are prepared once.
     mutable std::unique_ptr<SQLite::Statement> m_findByName;
+    mutable std::unique_ptr<SQLite::Statement> m_findById;
 };
 
 class ConfigTable : public TableFile {

@@ -7,15 +7,34 @@
 // program from inside the window that opens it first). The preview window and the report layout
 // are created under a guard: when either fails, `PrintAvailable` stays false and start-up goes
 // on. The main window comes last.
+//
+// `SetAllLanguages` switches the windows to the current language in the same order: every
+// window registered with `addLanguageWindow`, those that need printing only while
+// `PrintAvailable`, and the main window last (its part rebuilds the worksheet).
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <vector>
+
+namespace molverix::dbedit {
+class TFormSolvate;
+class TMnozDlg;
+} // namespace molverix::dbedit
+
+namespace molverix::output {
+class TFormPreview;
+class TPrintForm;
+} // namespace molverix::output
 
 namespace molverix::worksheet {
 class TForm1;
-}
+class TFormBalance;
+class TFormSolution;
+} // namespace molverix::worksheet
 
 namespace molverix::app {
 
@@ -31,15 +50,43 @@ public:
     // Destroys the main window (it saves the worksheet as it goes).
     void destroyMainWindow();
 
+    // Every registered window's `SetLanguage` in creation order, then `main`'s.
+    void SetAllLanguages(worksheet::TForm1& main);
+
+    // Adds a window to the language switch, after the ones added before. `needsPrinting`: the
+    // window exists only when printing is available and is skipped otherwise.
+    void addLanguageWindow(const QString& name, bool needsPrinting,
+                           std::function<void()> setLanguage);
+
     worksheet::TForm1* mainWindow() const { return m_mainWindow.get(); }
+    worksheet::TFormBalance* formBalance() const { return m_formBalance.get(); }
+    worksheet::TFormSolution* formSolution() const { return m_formSolution.get(); }
     // The object names of the windows created so far, in creation order.
     const QStringList& creationOrder() const { return m_order; }
+    // The names of the windows the last `SetAllLanguages` reached, in its order.
+    const QStringList& lastLanguageOrder() const { return m_lastLanguageOrder; }
 
 private:
-    void createPrintWindows();
+    struct LanguageWindow {
+        QString name;
+        bool needsPrinting = false;
+        std::function<void()> setLanguage;
+    };
 
+    void createPrintWindows();
+    // Gives the main window the windows it opens: the compound editors, the about box, the web.
+    void connectMainWindow();
+
+    std::unique_ptr<worksheet::TFormBalance> m_formBalance;
+    std::unique_ptr<worksheet::TFormSolution> m_formSolution;
+    std::unique_ptr<dbedit::TFormSolvate> m_formSolvate;
+    std::unique_ptr<output::TFormPreview> m_preview;
+    std::unique_ptr<output::TPrintForm> m_printForm;
+    std::unique_ptr<dbedit::TMnozDlg> m_mnozDlg;
     std::unique_ptr<worksheet::TForm1> m_mainWindow;
+    std::vector<LanguageWindow> m_languageWindows;
     QStringList m_order;
+    QStringList m_lastLanguageOrder;
 };
 
 } // namespace molverix::app

@@ -1,7 +1,8 @@
 #include "app/working_folder.h"
 
+#include "app/paths.h"
+
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -13,24 +14,11 @@ namespace fs = std::filesystem;
 
 constexpr std::array<const char*, 3> kTableFiles = {"MENDELEV.DB", "OUR.DB", "CONFIG.DB"};
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
 } // namespace
 
 std::string UserWorkingFolder() {
-    if (std::string home = Environment("MOLVERIX_HOME"); !home.empty()) {
-        return home;
-    }
-    if (const std::string data = Environment("XDG_DATA_HOME"); !data.empty()) {
-        return (fs::path(data) / "molverix").string();
-    }
-    if (const std::string home = Environment("HOME"); !home.empty()) {
-        return (fs::path(home) / ".local" / "share" / "molverix").string();
-    }
-    return {};
+    // One answer for the desktop program and the command line, which reads the same tables.
+    return UserWorkingDirectory();
 }
 
 std::string PrepareWorkingFolder(const std::string& folder, const std::string& deliveredTables) {

@@ -125,6 +125,7 @@ void Balancer::ClearElementSides() {
 bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog,
                            app::Language language) {
     if (m_solver.SolutionValid) {
+        m_lastPass = PassEnd::Current;
         return false;
     }
     lines::UpdatingGuard updating(lines);
@@ -190,7 +191,9 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
             const app::CompoundRecord* compound =
                 catalog.FindCompoundRecord(lines.compoundName(line));
             double coefficient = 0;
-            if (compound != nullptr && app::TextToReal(lines.coefficientText(line), coefficient)) {
+            // Read trimmed, as the balance check and the line tests read it: "3 " is 3.
+            if (compound != nullptr &&
+                lines::ReadNumber(lines.coefficientText(line), coefficient)) {
                 addCompound(*compound, line, static_cast<long double>(coefficient));
             }
         }
@@ -198,6 +201,7 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
 
     if (m_solver.ColumnCount <= 1) {
         SetLabelSingle(lines, language);
+        m_lastPass = PassEnd::EndedEarly;
         return false;
     }
 
@@ -220,6 +224,7 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
     // `Updating` is set), so the look-ups of the build stand for those of SolutionToText.
     WriteCoefficients(lines, known);
     SetLabelSingle(lines, language);
+    m_lastPass = PassEnd::Completed;
     return true;
 }
 

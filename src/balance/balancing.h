@@ -78,13 +78,22 @@ const char* SolutionReasonText(ReasonLabel label, app::Language language);
 std::vector<std::string> SolutionReasonLines(const SolutionReasons& reasons,
                                              app::Language language);
 
+// How the last call of `Balancer::GetSolution` ended.
+enum class PassEnd {
+    Current,    // the shown solution was current: nothing was done
+    EndedEarly, // fewer than two columns: only the label was set, no coefficient was written
+    Completed,  // the coefficients were written: the mass calculation comes next
+};
+
 class Balancer {
 public:
     // The balancing pass. Returns at once (false) while the shown solution is current. Otherwise
     // builds and solves the system with `Updating` set and the wait cursor shown. With fewer than
-    // two columns it only sets the label and returns false, touching no coefficient. Else it
-    // writes the coefficients of the free lines, sets the label and returns true: the caller
-    // must then run the mass calculation, which is the next step of every completed pass.
+    // two columns it only sets the label and returns false, touching no coefficient; the caller
+    // must then refresh the balance verdict, since the lines changed without a new solution
+    // (`lastPassEnd` tells this case from the first). Else it writes the coefficients of the
+    // free lines, sets the label and returns true: the caller must then run the mass
+    // calculation, which is the next step of every completed pass.
     bool GetSolution(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog,
                      app::Language language);
     // Writes the coefficients of the free lines from the last solution; nothing when it is not
@@ -110,6 +119,7 @@ public:
     SolutionReasons Reasons(int numFixed, const lines::CompoundCatalog& catalog) const;
     // The number of locked lines counted by the last pass.
     int NumFixed() const { return m_numFixed; }
+    PassEnd lastPassEnd() const { return m_lastPass; }
     const LinearSolver& solver() const { return m_solver; }
 
 private:
@@ -126,6 +136,7 @@ private:
     bool m_wholeNumbers = false;
     // The whole numbers of the last pass, when it had them.
     std::optional<WholeCoefficients> m_whole;
+    PassEnd m_lastPass = PassEnd::Current;
 };
 
 } // namespace molverix::balance

@@ -481,6 +481,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
             return UsageError(err, kName, "--lang takes ru or en");
         }
     }
+    app::CurrentLanguage() = run.language; // also the language of a table's messages
     run.manual = options.has("manual");
     run.whole = options.has("whole");
     const auto batch = options.values.find("batch");
@@ -544,7 +545,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         out << output;
     } catch (const app::TableError& error) {
-        err << error.what() << "\n";
+        err << app::CommandLineTableMessage(error) << "\n";
         return kExitTableError;
     }
     return kExitOk;
@@ -586,7 +587,7 @@ const Command kBalanceCommand{
     "  this run only. Prints one row per line (line, coefficient, compound, molar mass, mass,\n"
     "  'locked' and 'reference' marks), then the solution verdict (with its reasons when there\n"
     "  is no solution) and the balance verdict.\n"
-    "  --db DIR            the tables of DIR instead of the delivered tables\n"
+    "  --db DIR            the tables of DIR instead of the default ones (see --help)\n"
     "  --lang ru|en        language of the verdicts (default ru)\n"
     "  --manual            automatic coefficients off: only the given coefficients count\n"
     "  --whole             a unique solution without locks as the smallest whole numbers,\n"

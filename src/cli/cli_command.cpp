@@ -50,7 +50,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args,
 
 std::string TablesDirectory(const ParsedOptions& options) {
     const auto db = options.values.find("db");
-    return db != options.values.end() ? db->second : app::DeliveredTablesDirectory();
+    if (db != options.values.end()) {
+        return db->second;
+    }
+    // The desktop program's tables, with the compounds the user added, when there are any.
+    const std::string working = app::UserWorkingDirectory();
+    if (!working.empty()) {
+        const std::string users = app::TablesDirectoryOf(working);
+        if (app::HoldsTables(users)) {
+            return users;
+        }
+    }
+    return app::DeliveredTablesDirectory();
 }
 
 int UsageError(std::ostream& err, std::string_view name, std::string_view message) {

@@ -48,7 +48,9 @@ struct ParsedOptions {
 // operand. Refused: an unknown option, a missing value, a value given to a flag.
 ParsedOptions ParseOptions(const std::vector<std::string>& args, std::span<const OptionSpec> specs);
 
-// The table directory of "--db DIR", or the delivered tables when the option is absent.
+// The table directory: "--db DIR"; else the tables of the user's working folder, as the desktop
+// program reads them (`UserWorkingDirectory`, `TablesDirectoryOf`), when that folder holds
+// any; else the delivered tables.
 std::string TablesDirectory(const ParsedOptions& options);
 
 // Writes a usage error of command `name` and returns `kExitUsage`.

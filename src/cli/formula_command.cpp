@@ -88,7 +88,7 @@ int runFormula(const std::vector<std::string>& args, std::ostream& out, std::ost
     try {
         elements = chem::Elements::load(TablesDirectory(options));
     } catch (const app::TableError& error) {
-        err << error.what() << "\n";
+        err << app::CommandLineTableMessage(error) << "\n";
         return kExitTableError;
     }
     const bool json = options.has("json");
@@ -113,7 +113,7 @@ const Command kFormulaCommand{
     "  one line per text: the text, each element with its count in order of first appearance,\n"
     "  and the molar mass in g/mol. A text that is no formula prints 'not a formula', the\n"
     "  fault and the character where it was found.\n"
-    "  --db DIR   read the element table MENDELEV.DB of DIR instead of the delivered tables\n"
+    "  --db DIR   read the element table MENDELEV.DB of DIR instead of the default one\n"
     "  --json     print one JSON object per line instead: {\"text\":...,\"ok\":true,\n"
     "             \"composition\":[{\"symbol\":\"Cu\",\"number\":29,\"count\":1},...],\n"
     "             \"molar_mass\":...} or {\"text\":...,\"ok\":false}\n"

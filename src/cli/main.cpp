@@ -8,6 +8,11 @@
 #include "cli/balance_command.h"
 #include "cli/cli_command.h"
 #include "cli/formula_command.h"
+#include "cli/protocol_command.h"
+
+#ifdef MOLVERIX_CLI_PDF
+#include "output/protocol_pdf.h"
+#endif
 
 #include <array>
 #include <iostream>
@@ -18,9 +23,10 @@ namespace {
 
 using molverix::cli::Command;
 
-constexpr std::array<const Command*, 2> kCommands{
+constexpr std::array<const Command*, 3> kCommands{
     &molverix::cli::kFormulaCommand,
     &molverix::cli::kBalanceCommand,
+    &molverix::cli::kProtocolCommand,
 };
 
 void printHelp(std::ostream& out) {
@@ -28,8 +34,11 @@ void printHelp(std::ostream& out) {
            "       molverix-cli --help | --version\n"
            "\n"
            "Chemical calculations on the program's tables. The tables are read from the\n"
-           "directory given with --db, else from $MOLVERIX_TABLES, else from the delivered\n"
-           "tables beside the program (tables/ next to it, or ../share/molverix/tables).\n"
+           "directory given with --db; else from the tables of your working folder, the same\n"
+           "ones the desktop program uses ($MOLVERIX_HOME, else ~/.local/share/molverix, or\n"
+           "the DBPATH of the molverix.INI there), when that folder holds any of them; else\n"
+           "from $MOLVERIX_TABLES; else from the delivered tables beside the program (tables/\n"
+           "next to it, or ../share/molverix/tables).\n"
            "\n"
            "Commands:\n";
     for (const Command* command : kCommands) {
@@ -46,6 +55,9 @@ void printHelp(std::ostream& out) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef MOLVERIX_CLI_PDF
+    molverix::cli::SetProtocolPdfWriter(&molverix::output::WriteProtocolPdfFile);
+#endif
     if (args.empty()) {
         printHelp(std::cerr);
         return molverix::cli::kExitUsage;

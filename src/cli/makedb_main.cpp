@@ -8,6 +8,7 @@
 //   DIR/compounds.txt  -> OUR.DB (compositions by the formula parser)
 //                      -> CONFIG.DB with its sixteen empty line records
 
+#include "app/atomic_file.h"
 #include "app/tables.h"
 #include "chem/elements.h"
 #include "chem/table_sources.h"
@@ -45,11 +46,10 @@ std::optional<std::string> readFile(const fs::path& path) {
 // Writes one table through `create` at a temporary name beside the target, then renames it.
 void writeAtomically(const fs::path& target,
                      const std::function<void(const std::string&)>& create) {
-    std::string name = target.filename().string();
-    name.insert(0, 1, '.');
-    name += '.';
-    name += std::to_string(::getpid());
-    name += ".tmp";
+    // A run killed half-way leaves its temporary table (and SQLite's journal) behind: removed
+    // here once that run's process is gone.
+    app::RemoveStaleTemporaryFiles(target.string());
+    const std::string name = app::TemporaryFileName(target.filename().string(), "makedb");
     const fs::path temporary = target.parent_path() / name;
     try {
         create(temporary.string());

@@ -4,13 +4,20 @@
 // another formula character are lowered below the baseline, and "*" is shown as a middle dot.
 // The look comes from the characters alone; the stored name carries no markup.
 //
+//   LayOutChemText   where every glyph of a text goes (position, width, lowered or not)
 //   DrawChemText     draws one name into a rectangle with the painter's font, brush and pen
 //   ChemTextWidth    the horizontal extent DrawChemText uses for a text
 //
 // Every surface that shows a compound name (the compound lists, the compound grid, the name
-// preview of the record dialog, the printed protocol) draws it through these two functions.
+// preview of the record dialog, the printed protocol) draws it through these functions.
+//
+// Typical call: an item delegate sets the painter's brush and pen to the item colours and calls
+// DrawChemText(painter, option.rect, name, false); DrawChemText asks LayOutChemText for the
+// glyphs measured on the screen and paints those that fit.
 
 #include <QString>
+
+#include <vector>
 
 class QFont;
 class QFontMetrics;
@@ -20,12 +27,43 @@ class QRect;
 
 namespace molverix::controls {
 
+// One glyph of a laid-out chemical text. `text` is one character (two UTF-16 units for a
+// character outside the Basic Multilingual Plane); "*" is already replaced by the middle dot.
+struct ChemGlyph {
+    QString text;
+    int x = 0;
+    int width = 0;
+    bool lowered = false;
+};
+
+struct ChemTextLayout {
+    std::vector<ChemGlyph> glyphs;
+    // The pen position after the last glyph (the start position for an empty text).
+    int end = 0;
+};
+
+// Lays `text` out from the pen position `startX`, glyph widths from `metrics`:
+//   - the number characters are the digits, "," and "."; a digit after TAB, blank, "%", "&",
+//     "*", "+", ",", "-", ".", a digit, "\" or "|" (or at the start) stays on the baseline, a
+//     digit after any other character starts a lowered run, and the rest of that run of number
+//     characters stays lowered (so "2.5" after an element is lowered as a whole);
+//   - one pixel of space follows every run of number characters;
+//   - "*" becomes the middle dot U+00B7 with one pixel of space before it, and every middle dot
+//     drawn gets one pixel of space after it.
+ChemTextLayout LayOutChemText(const QString& text, const QFontMetrics& metrics, int startX);
+
+// Pixels by which lowered runs sit below the baseline: the font's size in whole points divided
+// by 3 (10 points lower by 3, 8 by 2, 12 by 4). A font sized in pixels is converted to points at
+// the screen's resolution.
+int LoweredOffset(const QFont& font);
+
 // Draws `text` into `rect` (device coordinates of the painter) in the painter's font and pen
 // colour. When `transparent` is false the whole rectangle is first filled with the painter's
 // brush. Glyphs start at rect.left() + 1 on rect.top(); lowered runs sit `pointSize / 3` pixels
-// lower. A glyph that does not end at or left of rect.right() is not drawn. The painter's font,
-// brush and pen are left as they were. Glyph widths are measured with the font on the screen,
-// whatever the painter's device is.
+// lower. A glyph is drawn only when it fits whole: its last pixel column (x + width - 1) is at
+// or left of rect.right(); the glyphs drawn are therefore the longest prefix that fits. The
+// painter's font, brush and pen are left as they were. Glyph widths are measured with the font
+// on the screen, whatever the painter's device is.
 void DrawChemText(QPainter& painter, const QRect& rect, const QString& text, bool transparent);
 
 // Pixels from the left edge of the rectangle to the end of the last glyph when `text` is drawn

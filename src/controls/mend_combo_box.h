@@ -5,6 +5,7 @@
 //
 //   TCustomKeyCombo    the list with the key search, the tip window and the `Dropped` state
 //   TMendKeyComboBox   a TCustomKeyCombo whose closed face and entries are chemical text
+//   KeySearchCache     (key_search_index.h) the search over the shared model
 //
 // Typing "h2" on a closed list: the first character opens the list (selecting its first entry),
 // starts the search and selects the first entry beginning with "H"; the second narrows it to
@@ -13,11 +14,24 @@
 // `changed()` again, so a listener that ignores changes while the list is open acts once.
 //
 // Many lists may show one shared model (`setModel`), so a long compound table costs one list.
+//
+// While the list is open, Qt sends the keys to the list's view; the control filters that view's
+// key events and applies the same rules as to its own. The entry a key or the search selects
+// becomes the control's current entry at once (as the open list shows it); the mouse only moves
+// the highlight until an entry is clicked. However the list closes (Enter, a click, Escape,
+// Alt+Up or Alt+Down, F4, Tab, a click elsewhere, the focus leaving), the current entry at that
+// moment is the choice: Escape closes the list on the entry the keys or the search selected, it
+// does not go back to the entry of the opening. `changed()` reports the choice once when it
+// differs from the entry current at the opening, or when the user picked the highlighted entry
+// (Enter, a click on it, Alt+Up, Alt+Down, F4) even if it is the same.
 
 #include <QComboBox>
 #include <QFont>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 
+class QAbstractItemView;
 class QLabel;
 
 namespace molverix::controls {
@@ -65,6 +79,31 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps of the key rules.
+    void ShowList();
+    void HideList();
+    void BeginKeySearch();
+    void EndKeySearch();
+    // Key-down rules; true when the key is consumed.
+    bool keyDown(const QKeyEvent* event);
+    // Key-press rules for the typed character; true when it is consumed.
+    bool keyCharacter(const QKeyEvent* event);
+    // A navigation key in the open list: moves the selection as the list would.
+    void moveInList(const QKeyEvent* event);
+    // Closes the open list with the highlighted entry as the user's pick.
+    void closeChoosing();
+    void selectEntry(int row, bool toTop);
+    void highlightEntry(int row, bool toTop);
+    int highlightedRow() const;
+    bool popupVisible() const;
+    void watchPopup();
+    void setHintText(const QString& text);
+    // The list has closed: `Dropped` cleared, the search ended, the final report pending.
+    void listClosed();
+    // Reports the final choice once, after `listClosed`.
+    void finishClose();
+    void entryActivated();
+
     bool m_dropped = false;
     bool m_searching = false;
     QString m_searchText;
@@ -72,6 +111,13 @@ private:
     QFont m_hintFont;
     int m_itemHeight = 19;
     QLabel* m_hintWindow = nullptr;
+    QPoint m_hintAnchor;
+    QPointer<QAbstractItemView> m_watchedView;
+    QPointer<QWidget> m_watchedContainer;
+    int m_indexAtOpen = -1;
+    QString m_textAtOpen;
+    bool m_closePending = false;
+    bool m_picked = false;
 };
 
 class TMendKeyComboBox : public TCustomKeyCombo {

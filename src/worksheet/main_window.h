@@ -1,31 +1,113 @@
 #pragma once
 
-// The main window `TForm1`: the worksheet, its menus and labels. It opens its three tables when
-// it is created (worksheet, element and compound table, in that order) and runs modally from the
-// start-up screen; closing it ends the program.
+// The main window `TForm1`: the worksheet of sixteen lines in two framed halves (reagents left,
+// products right), the automatic-coefficient switch, the two verdict labels, the main menu and
+// the lock menu of the coefficient edits.
+//
+//   TForm1              the controls, their places and texts, the menus; forwards every user
+//                       action to one method of `Worksheet`
+//   TForm1::Lines       (main_window_lines.cpp) `lines::WorksheetLines` on the window's own
+//                       controls: the lock is the aqua base colour of a coefficient edit, the
+//                       reference line the yellow mass edit
+//   TFormSolution,      the dialogs behind the two verdict labels, long-lived windows of their
+//   TFormBalance        own that the window set creates before this one
+//
+// A typical edit: the user types "4" into E1; `E_All_Change` hands line 1 to
+// `Worksheet::E_All_Change`, which marks E1 yellow through `Lines::setReference` and writes the
+// other masses through `Lines::setMassText` with `Updating` set, so that the window's own change
+// handlers ignore those writes.
+//
+// The window opens its tables when it is created (worksheet, element and compound table, in that
+// order) and runs modally from the start-up screen; closing it in any way saves the worksheet.
 
 #include "app/tables.h"
+#include "chem/elements.h"
+#include "lines/compound_catalog.h"
+#include "worksheet/worksheet.h"
 
 #include <QMainWindow>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
 class QAction;
+class QCheckBox;
 class QCloseEvent;
+class QKeyEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
 class QMenuBar;
+class QStringListModel;
+
+namespace molverix::controls {
+class TMendKeyComboBox;
+}
 
 namespace molverix::worksheet {
+
+class TFormBalance;
+class TFormSolution;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // The windows of other parts of the program that this window opens. Each is optional; a
+    // command whose window is missing is disabled (the new-compound entry then gives the blank
+    // compound, as a cancelled dialog does). The web commands follow `BrowserAvailable` and do
+    // nothing without their function.
+    struct Hooks {
+        // The compound browser, shown modally (the database command N1).
+        std::function<void()> compoundBrowser;
+        // The record dialog for a new compound, shown modally: the name it stored, or nothing
+        // when it was cancelled.
+        std::function<std::optional<std::string>()> newCompound;
+        // The preview of the saved worksheet, shown modally (N2, only when printing is
+        // available).
+        std::function<void()> preview;
+        // The about box, the product's home page and the question page (About1, WWW1, Quest1).
+        std::function<void()> about;
+        std::function<void()> homePage;
+        std::function<void()> question;
+    };
+
+    // Switches every long-lived window to the current language, this one last.
+    using SetAllLanguagesFunction = std::function<void(TForm1&)>;
+
+    // Runs the creation steps: tables, controls, locks from the worksheet table, size, and the
+    // language switch of every window, which fills the lists and restores the worksheet. A table
+    // that cannot be opened ends the program.
+    TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
+           SetAllLanguagesFunction setAllLanguages, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Sets every caption for the current language.
+    void setHooks(Hooks hooks);
+
+    // Every caption, hint and accessible name for the current language; then the lists are
+    // rebuilt from the saved worksheet and the solution label is set again.
     void SetLanguage();
+    // Rebuilds the compound lists and restores the worksheet from CONFIG.DB; switches every
+    // window when the saved language differs.
+    void BuildItems();
     // Shows the window modally and returns when it has been closed.
     void runModal();
 
+    // The first control of the window whose object name is `name`; nullptr when none.
+    QObject* FindComp(const QString& name) const;
+    // The line (16 down to 1) of a compound control, coefficient edit or mass edit; 0 otherwise.
+    int GetLineNumber(const QObject* control) const;
+
+    // The window width (frame included) for a screen `screenWidth` pixels wide and a window
+    // `windowHeight` pixels high: the screen's width, at least the design width and at most
+    // three times the height.
+    static int InitialWidth(int screenWidth, int windowHeight);
+
+    Worksheet& worksheet() { return *m_sheet; }
     app::ConfigTable& TConf() { return m_conf; }
     app::ElementTable& TM() { return m_elements; }
     app::CompoundTable& Table1() { return m_compounds; }
@@ -35,16 +117,112 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class Lines;
+    friend class Lines;
+
+    // A coefficient edit takes at most this many typed characters.
+    static constexpr int kCoefficientChars = 8;
+
+    void createControls();
+    void createMenus();
+    // The first size and place: the worksheet's height, the width rules, on the screen.
+    void placeAtStart();
+    // The Russian caption of AutoKoeff, which measures the check box in both languages.
+    static QString autoKoeffRussianCaption();
+    void FormResize();
+    // `LabelSingle` stands right-aligned at the right edge of the product frame.
+    void placeLabelSingle();
+    // Saves the worksheet; a save the table refuses is told to the user. False when it failed.
+    bool SaveConf();
+    void FormDestroy();
+    void updateLanguageTicks();
+    void enterMenuBar();
+    void leaveMenuBar();
+    // A key pressed while the menu bar has the keyboard; true when it was used.
+    bool menuBarKey(const QKeyEvent& key);
+    void switchLanguage(app::Language language);
+    void showCompoundChange(int line, CompoundChange change);
+    void openNewCompound(int line);
+
+    void K_All_Change(int line);
+    void E_All_Change(int line);
+    void CB_All_Change(int line);
+    bool MendKeyComboBoxKeyDown(int line);
+    void PopupMenu1Popup(int line, const QPoint& globalPos);
+    void N5Click();
+    void N6Click();
+    void AutoKoeffClick();
+    void LabelSingleClick();
+    void LabelBalanceClick();
+    void N1Click();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void About1Click();
+    void WWW1Click();
+    void Quest1Click();
     void Exit1Click();
+    void NRussianClick();
+    void NEnglishClick();
 
     app::ConfigTable m_conf;
     app::ElementTable m_elements;
     app::CompoundTable m_compounds;
+    chem::Elements m_elementData;
+    std::unique_ptr<lines::TableCatalog> m_catalog;
+    std::unique_ptr<Lines> m_lines;
+    std::unique_ptr<Worksheet> m_sheet;
+
+    TFormBalance& m_formBalance;
+    TFormSolution& m_formSolution;
+    SetAllLanguagesFunction m_setAllLanguages;
+    Hooks m_hooks;
+
+    // The reference line and the flag that silences the change handlers while the program
+    // writes into the lines.
+    int m_lastLine = 0;
+    bool m_updating = false;
+    int m_waitDepth = 0;
+    bool m_destroyed = false;
+    // The line whose coefficient edit the lock menu was opened on.
+    int m_popupLine = 0;
+    // Where the keyboard goes back to when it leaves the menu bar.
+    QWidget* m_focusBeforeMenu = nullptr;
+
+    QWidget* m_client = nullptr;
+    QStringListModel* m_items = nullptr;
+    std::array<QLineEdit*, 17> KEdits{};
+    std::array<controls::TMendKeyComboBox*, 17> CompoundBoxes{};
+    std::array<QLineEdit*, 17> EEdits{};
+    std::array<QLabel*, 13> m_headings{};
+    QFrame* Bevel1 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QFrame* Bevel3 = nullptr;
+    QCheckBox* AutoKoeff = nullptr;
+    QLabel* LabelAuto = nullptr;
+    QLabel* LabelBalance = nullptr;
+    QLabel* LabelSingle = nullptr;
 
     QMenuBar* MainMenu1 = nullptr;
+    QMenu* NLanguage = nullptr;
+    QAction* NRussian = nullptr;
+    QAction* NEnglish = nullptr;
+    QAction* N1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N4 = nullptr;
+    QMenu* A1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* About1 = nullptr;
+    QAction* WWW1 = nullptr;
+    QAction* Quest1 = nullptr;
     QAction* Exit1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N6 = nullptr;
 };
 
 } // namespace molverix::worksheet

@@ -313,6 +313,10 @@ void Worksheet::GetSolution() {
     m_catalog.Refresh();
     if (m_balancer.GetSolution(m_lines, m_catalog, m_language)) {
         Calculate();
+    } else if (m_balancer.lastPassEnd() == balance::PassEnd::EndedEarly) {
+        // No new coefficients, but the lines changed: the verdict of an earlier state would
+        // stand for coefficients that no longer hold it.
+        RefreshBalance();
     }
 }
 
@@ -372,6 +376,10 @@ void Worksheet::Calculate() {
         }
     }
 
+    RefreshBalance();
+}
+
+void Worksheet::RefreshBalance() {
     m_lastBalance = balance::Balance(m_lines, m_catalog);
     bool everyLineEmpty = true;
     for (int line = 1; line <= kLineCount && everyLineEmpty; ++line) {

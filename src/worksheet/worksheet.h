@@ -119,7 +119,8 @@ public:
     balance::LockMenu PopupMenu1Popup(int line) const;
 
     // ---- the steps, also for the window's own commands
-    // The balancing pass followed, when it completed, by Calculate.
+    // The balancing pass followed, when it completed, by Calculate; when it ended early (fewer
+    // than two columns), by the balance check of the coefficients as they stand.
     void GetSolution();
     // All masses from the reference line, then the balance check and its label.
     void Calculate();
@@ -140,6 +141,8 @@ private:
     // The order of work after a compound changed.
     void AfterCompoundChange();
     std::optional<app::Language> RestoreWorksheet();
+    // The balance check of the lines as they stand and its label LabelBalance.
+    void RefreshBalance();
 
     lines::WorksheetLines& m_lines;
     const lines::CompoundCatalog& m_catalog;

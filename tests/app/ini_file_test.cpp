@@ -1,19 +1,45 @@
 #include "app/app_settings.h"
+#include "app/atomic_file.h"
 #include "app/ini_file.h"
 
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace molverix::app {
 namespace {
 
 using molverix::testing::TempDir;
+namespace fs = std::filesystem;
+
+// The id of a process that has just ended, so no process runs with it.
+long GonePid() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return static_cast<long>(child);
+}
+
+std::vector<std::string> FileNames(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -72,6 +98,19 @@ TEST_F(SettingsTest, ReadsValuesWithTheirRules) {
     EXPECT_EQ(s.PrintFontColor, 0x00FF0000u);
     EXPECT_EQ(s.GraphFontName, std::string(80, 'F'));
     EXPECT_EQ(s.PrintFontName, "Arial Cyr");
+}
+
+TEST_F(SettingsTest, WebAddressesComeFromTheIniFile) {
+    ResetSettings(m_dir.str());
+    ReadSettings();
+    EXPECT_EQ(Settings().HomePageUrl, "https://molverix.example.org/");
+    EXPECT_EQ(Settings().QuestionUrl, "https://molverix.example.org/question.html");
+
+    const AppSettings s = readFrom("[config]\nhomepageurl= https://lab.example.net/molverix \n"
+                                   "QUESTIONURL=\n");
+    EXPECT_EQ(s.HomePageUrl, "https://lab.example.net/molverix") << "blanks trimmed";
+    EXPECT_EQ(s.QuestionUrl, "https://molverix.example.org/question.html")
+        << "an empty address keeps the default";
 }
 
 TEST_F(SettingsTest, AnIniPathThatIsNoFileGivesDefaults) {
@@ -200,6 +239,173 @@ TEST(IniFileTest, WriteKeepsPermissionsAndFollowsALink) {
 
 TEST(IniFileTest, WriteIntoUnwritableDirectoryFailsAndKeepsNothing) {
     EXPECT_FALSE(IniFile::writeKeys("/nonexistent-dir/molverix.INI", "config", {{"a", "1"}}));
+}
+
+TEST(IniFileTest, ReadingIsLinearInTheNumberOfKeys) {
+    // About 2.5 MB of distinct keys: comparing each key with every earlier one takes minutes.
+    constexpr int kKeys = 120000;
+    std::string text = "[config]\n";
+    for (int i = 0; i < kKeys; ++i) {
+        text += "Key" + std::to_string(i) + "=value of key " + std::to_string(i) + "\n";
+    }
+    text += "[CONFIG]\nkey7=late duplicate\n";
+    const auto start = std::chrono::steady_clock::now();
+    const IniFile ini = IniFile::fromText(text);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(ini.readString("Config", "KEY119999", ""), "value of key 119999");
+    EXPECT_EQ(ini.readString("config", "key7", ""), "value of key 7") << "the first line wins";
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+}
+
+TEST(IniFileTest, WhatIsNoRegularFileOrTooLargeGivesDefaultsAndIsNeverWritten) {
+    TempDir dir;
+    const std::string ini = dir.file("molverix.INI");
+    // A FIFO: opening it for reading would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0);
+    EXPECT_EQ(IniFile::load(ini).readInteger("config", "GRAPHFONTSIZE", 14), 14);
+    EXPECT_FALSE(IniFile::writeKeys(ini, "config", {{"PRINTFONTSIZE", "9"}}));
+    EXPECT_TRUE(fs::is_fifo(ini));
+    fs::remove(ini);
+
+    // A link to an endless device.
+    fs::create_symlink("/dev/zero", ini);
+    EXPECT_EQ(IniFile::load(ini).readInteger("config", "GRAPHFONTSIZE", 14), 14);
+    EXPECT_FALSE(IniFile::writeKeys(ini, "config", {{"PRINTFONTSIZE", "9"}}));
+    EXPECT_EQ(fs::read_symlink(ini), "/dev/zero");
+    fs::remove(ini);
+
+    // One byte more than a settings file may have; the limit itself is read.
+    for (const std::size_t size : {IniFile::kMaxFileBytes + 1, IniFile::kMaxFileBytes}) {
+        std::string big = "[config]\nGRAPHFONTSIZE=20\n;";
+        big.resize(size - 1, 'x');
+        big += '\n';
+        dir.write("molverix.INI", big);
+        const bool tooLarge = size > IniFile::kMaxFileBytes;
+        EXPECT_EQ(IniFile::load(ini).readInteger("config", "GRAPHFONTSIZE", 14),
+                  tooLarge ? 14 : 20);
+        EXPECT_EQ(IniFile::writeKeys(ini, "config", {{"PRINTFONTSIZE", "9"}}), !tooLarge);
+        if (tooLarge) {
+            EXPECT_EQ(dir.read("molverix.INI"), big);
+        }
+    }
+}
+
+TEST(IniFileTest, WriteRefusesAFileThisUserMayNotWrite) {
+    TempDir dir;
+    const std::string ini = dir.file("molverix.INI");
+    const std::string original = "[config]\nDBPATH=/data/tables\n";
+    dir.write("molverix.INI", original);
+    // Made read-only by its owner: refused even for the superuser, who could write it.
+    fs::permissions(ini, fs::perms(0444));
+    EXPECT_FALSE(IniFile::writeKeys(ini, "config", {{"PRINTFONTSIZE", "9"}}));
+    EXPECT_EQ(dir.read("molverix.INI"), original);
+    EXPECT_EQ(fs::status(ini).permissions(), fs::perms(0444));
+    fs::permissions(ini, fs::perms(0644));
+    EXPECT_TRUE(IniFile::mayReplace(ini));
+
+    // Another user's file in a folder of one's own.
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    }
+    ASSERT_EQ(::chown(ini.c_str(), 54321, 54321), 0);
+    EXPECT_FALSE(IniFile::writeKeys(ini, "config", {{"PRINTFONTSIZE", "9"}}));
+    struct stat info {};
+    ASSERT_EQ(::stat(ini.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 54321u) << "the file still belongs to its owner";
+    EXPECT_EQ(dir.read("molverix.INI"), original);
+    fs::permissions(ini, fs::perms(0666));
+    EXPECT_TRUE(IniFile::writeKeys(ini, "config", {{"PRINTFONTSIZE", "9"}}))
+        << "a file every user may write is written";
+}
+
+TEST(IniFileTest, EncodingIsDecidedPerLineAndUntouchedLinesKeepTheirBytes) {
+    TempDir dir;
+    // A byte-order mark, a UTF-8 path, a Windows-1251 comment ("; Шрифт") and a 1251 value.
+    const std::string utf8Path = "/home/user/\xD1\x82\xD0\xB0\xD0\xB1"; // "таб"
+    const std::string comment = "; \xD8\xF0\xE8\xF4\xF2";
+    const std::string original = "\xEF\xBB\xBF[config]\r\nDBPATH=" + utf8Path + "\r\n" + comment +
+                                 "\r\nGRAPHFONTNAME=\xD8\xF0\xE8\xF4\xF2\r\nPRINTFONTSIZE=12\r\n"
+                                 "[other]\nx=1";
+    dir.write("molverix.INI", original);
+    const IniFile ini = IniFile::load(dir.file("molverix.INI"));
+    EXPECT_EQ(ini.readString("config", "DBPATH", ""), utf8Path);
+    EXPECT_EQ(ini.readString("config", "GRAPHFONTNAME", ""),
+              "\xD0\xA8\xD1\x80\xD0\xB8\xD1\x84\xD1\x82");
+    ASSERT_TRUE(IniFile::writeKeys(dir.file("molverix.INI"), "config",
+                                   {{"PRINTFONTSIZE", "9"}, {"PRINTFONTNAME", "\xD0\xA8"}}));
+    EXPECT_EQ(dir.read("molverix.INI"),
+              "\xEF\xBB\xBF[config]\r\nDBPATH=" + utf8Path + "\r\n" + comment +
+                  "\r\nGRAPHFONTNAME=\xD8\xF0\xE8\xF4\xF2\r\nPRINTFONTSIZE=9\r\n"
+                  "PRINTFONTNAME=\xD0\xA8\r\n[other]\nx=1");
+}
+
+TEST(IniFileTest, TemporaryFileNamesOfOurWriters) {
+    long pid = 0;
+    struct Case {
+        const char* name;
+        bool ours;
+        long pid;
+    };
+    const Case cases[] = {
+        {".molverix.INI.123.aB9xYz.tmp", true, 123},
+        {".molverix.INI.123.makedb.tmp-journal", true, 123},
+        {".molverix.INI.77.x.tmp-wal", true, 77},
+        {".molverix.INI.77.x.tmp-shm", true, 77},
+        {".molverix.INI.123..tmp", false, 0},                 // no tag
+        {".molverix.INI.abc.xyz123.tmp", false, 0},           // no process id
+        {".molverix.INI.-5.xyz123.tmp", false, 0},            // no process id
+        {".molverix.INI.12.xy-z.tmp", false, 0},              // a tag of other characters
+        {".molverix.INI.12.xyz.tmp.bak", false, 0},           // another suffix
+        {".molverix.INI.12.xyz", false, 0},                   // no suffix
+        {".molverix.INI.XXXXXX", false, 0},                   // an older writer's name: unknown pid
+        {"molverix.INI.12.xyz.tmp", false, 0},                // not hidden
+        {".other.INI.12.xyz.tmp", false, 0},                  // another file's
+        {".molverix.INI2.12.xyz.tmp", false, 0},              // another file's
+        {".molverix.INI.12.abcdefghijklmnopq.tmp", false, 0}, // a tag longer than 16
+    };
+    for (const Case& c : cases) {
+        pid = 0;
+        EXPECT_EQ(IsTemporaryFileOf(c.name, "molverix.INI", pid), c.ours) << c.name;
+        if (c.ours) {
+            EXPECT_EQ(pid, c.pid) << c.name;
+        }
+    }
+    const std::string own = TemporaryFileName("CONFIG.DB", "abc");
+    EXPECT_TRUE(IsTemporaryFileOf(own, "CONFIG.DB", pid));
+    EXPECT_EQ(pid, static_cast<long>(::getpid()));
+}
+
+TEST(IniFileTest, WriteRemovesOnlyStaleTemporaryFilesOfItsOwnFile) {
+    TempDir dir;
+    const std::string gone = std::to_string(GonePid());
+    const std::string alive = std::to_string(static_cast<long>(::getppid()));
+    const std::string own = std::to_string(static_cast<long>(::getpid()));
+    dir.write("molverix.INI", "[config]\n");
+    const std::vector<std::string> stale = {".molverix.INI." + gone + ".Ab12Cd.tmp",
+                                            ".molverix.INI." + gone + ".makedb.tmp-journal"};
+    const std::vector<std::string> kept = {
+        ".molverix.INI." + alive + ".Ab12Cd.tmp", // its writer still runs
+        ".molverix.INI." + own + ".Ab12Cd.tmp",   // another writer of this process
+        ".molverix.INI.XXXXXX",                   // no process id to tell
+        ".CONFIG.DB." + gone + ".Ab12Cd.tmp",     // another file's
+        "molverix.INI.bak",                       // the user's
+        ".molverix.INI." + gone + ".Ab12Cd.tmp.old",
+    };
+    for (const std::string& name : stale) {
+        dir.write(name, "stale");
+    }
+    for (const std::string& name : kept) {
+        dir.write(name, "keep");
+    }
+    // A link named like a temporary file is not a file of ours.
+    fs::create_symlink(dir.file("molverix.INI.bak"),
+                       dir.path() / (".molverix.INI." + gone + ".L.tmp"));
+    ASSERT_TRUE(IniFile::writeKeys(dir.file("molverix.INI"), "config", {{"PRINTFONTSIZE", "9"}}));
+    std::vector<std::string> expected = kept;
+    expected.push_back("molverix.INI");
+    expected.push_back(".molverix.INI." + gone + ".L.tmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FileNames(dir), expected);
 }
 
 } // namespace

@@ -2,10 +2,16 @@
 
 #include "support/temp_dir.h"
 
+#include "app/app_settings.h"
+
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -76,6 +82,30 @@ TEST(TablesTest, NameLookupSurvivesMovesAndSeesNewRecords) {
     EXPECT_FALSE(other.findByName("NaCl"));
     other.insert(compound("KCl", 19, 1));
     EXPECT_TRUE(other.findByName("KCl")) << "a prepared look-up sees records added after it";
+}
+
+TEST(TablesTest, CompoundRowOrderAndPrefixSearch) {
+    TempDir dir;
+    CompoundTable::create(dir.file("OUR.DB"),
+                          {compound("NaCl"), compound("H2O"), compound("h2o2"), compound("H2O"),
+                           compound("50%_H2SO4"), compound("5H2O")});
+    CompoundTable table = CompoundTable::open(dir.str());
+    const std::vector<int> ids = table.readIds();
+    std::vector<std::string> names;
+    for (const int id : ids) {
+        names.push_back(table.findById(id)->Name);
+    }
+    // Byte order of the names, repeated names by ID: the order every list shows.
+    EXPECT_EQ(names, (std::vector<std::string>{"50%_H2SO4", "5H2O", "H2O", "H2O", "NaCl", "h2o2"}));
+    EXPECT_LT(ids[2], ids[3]);
+    EXPECT_EQ(table.findFirstIdWithPrefix("h2"), ids[2]) << "ASCII letters without case";
+    EXPECT_EQ(table.findFirstIdWithPrefix("H2O2"), ids[5]);
+    EXPECT_EQ(table.findFirstIdWithPrefix("5"), ids[0]);
+    EXPECT_EQ(table.findFirstIdWithPrefix("5_"), 0) << "the typed text is no pattern";
+    EXPECT_EQ(table.findFirstIdWithPrefix("50%_"), ids[0]);
+    EXPECT_EQ(table.findFirstIdWithPrefix("%"), 0);
+    EXPECT_EQ(table.findFirstIdWithPrefix(""), 0);
+    EXPECT_FALSE(table.findById(99999));
 }
 
 TEST(TablesTest, CompoundUpdateAndWidthCut) {
@@ -227,6 +257,160 @@ TEST(TablesTest, ChangeStampSeesEveryChange) {
     std::this_thread::sleep_for(TableFile::kOtherProgramsInterval + std::chrono::milliseconds(50));
     EXPECT_NE(reader.changeStamp(), stamp) << "another program";
     EXPECT_FALSE(reader.findByName("H2O"));
+}
+
+// Another process that holds an exclusive lock on a table file until it is released.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            try {
+                SQLite::Database db(path, SQLite::OPEN_READWRITE);
+                db.exec("BEGIN EXCLUSIVE");
+                char byte = 1;
+                static_cast<void>(::write(ready[1], &byte, 1));
+                static_cast<void>(::read(release[0], &byte, 1)); // until the parent lets go
+                db.exec("ROLLBACK");
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        char byte = 0;
+        m_locked = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        m_release = release[1];
+    }
+    ~LockHolder() { release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool locked() const { return m_locked; }
+    void release() {
+        if (m_release >= 0) {
+            ::close(m_release);
+            m_release = -1;
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+    bool m_locked = false;
+};
+
+TEST(TablesTest, ATableLockedByAnotherProgramIsWaitedForThenReportedInUse) {
+    TempDir dir;
+    CompoundTable::create(dir.file("OUR.DB"), {compound("H2O", 1, 2)});
+    CurrentLanguage() = Language::English;
+    {
+        LockHolder holder(dir.file("OUR.DB"));
+        ASSERT_TRUE(holder.locked());
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            (void)CompoundTable::open(dir.str());
+            ADD_FAILURE() << "opened";
+        } catch (const TableOpenError& error) {
+            EXPECT_EQ(error.failure(), TableFailure::InUse);
+            EXPECT_EQ(std::string(error.what()),
+                      "File OUR.DB is in use by another program. Close that program and try "
+                      "again");
+            EXPECT_EQ(error.directory(), dir.str());
+            EXPECT_EQ(CommandLineTableMessage(error),
+                      "File OUR.DB in the folder " + dir.str() +
+                          " is in use by another program; close that program and try again");
+        }
+        EXPECT_GE(std::chrono::steady_clock::now() - start,
+                  std::chrono::milliseconds(kTableBusyTimeoutMs - 100));
+    }
+    {
+        // A lock that goes away within the wait is no error.
+        LockHolder holder(dir.file("OUR.DB"));
+        ASSERT_TRUE(holder.locked());
+        std::thread letGo([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            holder.release();
+        });
+        EXPECT_EQ(CompoundTable::open(dir.str()).count(), 1);
+        letGo.join();
+    }
+    // A statement of an open table meets a lock: the same report, in Russian now.
+    CurrentLanguage() = Language::Russian;
+    CompoundTable table = CompoundTable::open(dir.str());
+    {
+        LockHolder holder(dir.file("OUR.DB"));
+        ASSERT_TRUE(holder.locked());
+        try {
+            table.insert(compound("NaCl", 11, 1));
+            ADD_FAILURE() << "written";
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.failure(), TableFailure::InUse);
+            EXPECT_EQ(std::string(error.what()),
+                      "Файл OUR.DB занят другой программой. Закройте её и повторите попытку");
+            EXPECT_EQ(DesktopTableMessage(error),
+                      std::string(error.what()) + "\nПапка: " + dir.str());
+        }
+    }
+    EXPECT_EQ(table.count(), 1);
+}
+
+TEST(TablesTest, AWriteProtectedTableReadsAndRefusesEveryWrite) {
+    TempDir dir;
+    CompoundTable::create(dir.file("OUR.DB"), {compound("H2O", 1, 2)});
+    ConfigTable::create(dir.file("CONFIG.DB"));
+    namespace fs = std::filesystem;
+    fs::permissions(dir.file("OUR.DB"), fs::perms(0444));
+    fs::permissions(dir.file("CONFIG.DB"), fs::perms(0444));
+    CurrentLanguage() = Language::English;
+    CompoundTable compounds = CompoundTable::open(dir.str());
+    EXPECT_EQ(compounds.count(), 1);
+    try {
+        compounds.insert(compound("NaCl", 11, 1));
+        ADD_FAILURE() << "written";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.failure(), TableFailure::ReadOnly);
+        EXPECT_EQ(std::string(error.what()),
+                  "File OUR.DB is write-protected. The changes were not saved");
+    }
+    ConfigTable config = ConfigTable::open(dir.str());
+    ASSERT_TRUE(config.read(1).has_value());
+    ConfigWrite write;
+    write.Num = 1;
+    write.Koeff = "2";
+    try {
+        config.write({write});
+        ADD_FAILURE() << "written";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.failure(), TableFailure::ReadOnly);
+    }
+    EXPECT_EQ(config.read(1)->Koeff, "");
+    EXPECT_EQ(compounds.count(), 1);
+    fs::permissions(dir.file("OUR.DB"), fs::perms(0644));
+    CurrentLanguage() = Language::Russian;
+}
+
+TEST(TablesTest, AnElementTableWithoutElementsIsAnEngineError) {
+    TempDir dir;
+    ElementTable::create(dir.file("MENDELEV.DB"), {});
+    try {
+        (void)ElementTable::open(dir.str());
+        ADD_FAILURE() << "opened";
+    } catch (const TableOpenError& error) {
+        EXPECT_EQ(error.failure(), TableFailure::EngineError);
+        EXPECT_EQ(std::string(error.what()), TableEngineErrorMessage("MENDELEV.DB"));
+        EXPECT_EQ(DesktopTableMessage(error),
+                  TableEngineErrorMessage("MENDELEV.DB") + "\nFolder: " + dir.str());
+    }
 }
 
 } // namespace

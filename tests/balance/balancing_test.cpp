@@ -134,6 +134,34 @@ TEST(BalancingTest, BalancesTheWorksheet) {
          {{1, "Fe"}, {2, "S"}, {9, "FeS"}},
          SolutionVerdict::Unique,
          {{1, "1"}, {2, "1"}, {9, "1"}}},
+        {"a locked coefficient with a trailing blank reads trimmed",
+         {{1, "H2", "3 ", true}, {2, "O2"}, {9, "H2O"}},
+         SolutionVerdict::Unique,
+         {{1, "3 "}, {2, "1.5"}, {9, "3"}}},
+        {"only the multiplier 19 makes every value whole",
+         {{1, "H19"}, {9, "H2"}},
+         SolutionVerdict::Unique,
+         {{1, "2"}, {9, "19"}}},
+        {"as many negative values as positive: the sign is kept",
+         {{1, "H2"}, {2, "H2"}},
+         SolutionVerdict::Unique,
+         {{1, "-1"}, {2, "1"}}},
+        {"locks that force the scale to zero",
+         {{1, "Fe", "1", true}, {2, "H2", "4"}, {3, "O2"}, {9, "H2O"}},
+         SolutionVerdict::None,
+         {{1, "1"}, {2, "4"}, {3, ""}, {9, ""}},
+         true,
+         {"Fe"},
+         {},
+         0},
+        {"one lock and no solution: the compounds are blamed",
+         {{1, "H2O", "1", true}, {9, "H2O2"}},
+         SolutionVerdict::None,
+         {{1, "1"}, {9, ""}},
+         true,
+         {},
+         {},
+         5},
         {"permanganate and hydrochloric acid",
          {{1, "KMnO4"}, {2, "HCl"}, {9, "KCl"}, {10, "MnCl2"}, {11, "Cl2"}, {12, "H2O"}},
          SolutionVerdict::Unique,
@@ -141,7 +169,9 @@ TEST(BalancingTest, BalancesTheWorksheet) {
     };
     for (const BalancingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::ChemFixture chem;
+        std::vector<std::string> names = testing::FixtureCompoundNames();
+        names.push_back("H19");
+        testing::ChemFixture chem(names);
         MemoryWorksheet lines;
         chem.fillItems(lines);
         for (const Entry& e : c.entries) {

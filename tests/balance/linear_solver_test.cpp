@@ -90,6 +90,12 @@ TEST(LinearSolverTest, SolvesTheElementSystems) {
          true,
          false,
          {{1, -2e11}, {2, 1}, {3, 1}}},
+        {"a row left with one entry by the removal of a later one: only the restarted "
+         "reduction removes the locked column, so the solution stays valid",
+         {{0, {{H, 1}}}, {2, {{O, 1e-11}}}, {3, {{H, 1}, {O, 1}}}},
+         true,
+         true,
+         {{2, 1}}},
         {"more elements than columns",
          {{1,
            {{1, 1},

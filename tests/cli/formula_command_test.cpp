@@ -60,14 +60,17 @@ TEST(FormulaCommandTest, TableErrorsExitWithOneAndTheTableMessage) {
     const molverix::testing::TempDir missing;
     const CommandRun notFound = run({"--db", missing.str(), "H2O"});
     EXPECT_EQ(notFound.code, molverix::cli::kExitTableError);
-    EXPECT_EQ(notFound.err, molverix::app::TableNotFoundMessage("MENDELEV.DB") + "\n");
+    // The folder looked in is named, and there is no button to click.
+    EXPECT_EQ(notFound.err, "File MENDELEV.DB not found in the folder " + missing.str() + "\n");
     EXPECT_EQ(notFound.out, "");
 
     const molverix::testing::TempDir damaged;
     damaged.write("MENDELEV.DB", "this is no table file, just some text of sufficient length");
     const CommandRun engine = run({"--db", damaged.str(), "H2O"});
     EXPECT_EQ(engine.code, molverix::cli::kExitTableError);
-    EXPECT_EQ(engine.err, molverix::app::TableEngineErrorMessage("MENDELEV.DB") + "\n");
+    EXPECT_EQ(engine.err, "Database engine (SQLite) error on a database file MENDELEV.DB in the "
+                          "folder " +
+                              damaged.str() + "; restore the file from the delivered tables\n");
 }
 
 TEST(FormulaCommandTest, UsageErrors) {

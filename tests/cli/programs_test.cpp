@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,7 +74,9 @@ TEST(CliProgramTest, VersionHelpAndUnknownCommand) {
 }
 
 TEST(CliProgramTest, FindsTheDeliveredTablesBesideItself) {
-    const Process p = runProgram("env -u MOLVERIX_TABLES " + quoted(MOLVERIX_CLI) +
+    const TempDir home; // a working folder without tables of its own
+    const Process p = runProgram("env -u MOLVERIX_TABLES MOLVERIX_HOME=" + quoted(home.str()) +
+                                 " " + quoted(MOLVERIX_CLI) +
                                  " formula 'K4[Fe(CN)6]' 'Al2(SO4)3' '2H2O' 'CuSO4.5H2O' h2o");
     EXPECT_EQ(p.code, 2);
     EXPECT_EQ(p.output, "K4[Fe(CN)6]  K 4  Fe 1  C 6  N 6  368.3426\n"
@@ -81,10 +88,65 @@ TEST(CliProgramTest, FindsTheDeliveredTablesBesideItself) {
 
 TEST(CliProgramTest, EnvironmentVariableNamesTheTables) {
     const TempDir empty;
-    const Process p = runProgram("MOLVERIX_TABLES=" + quoted(empty.str()) + " " +
-                                 quoted(MOLVERIX_CLI) + " formula H2O");
+    const Process p = runProgram("MOLVERIX_HOME=" + quoted(empty.str()) + " MOLVERIX_TABLES=" +
+                                 quoted(empty.str()) + " " + quoted(MOLVERIX_CLI) + " formula H2O");
     EXPECT_EQ(p.code, 1);
-    EXPECT_EQ(p.output, molverix::app::TableNotFoundMessage("MENDELEV.DB") + "\n");
+    EXPECT_EQ(p.output, "File MENDELEV.DB not found in the folder " + empty.str() + "\n");
+}
+
+TEST(CliProgramTest, UsesTheTablesOfTheUsersWorkingFolder) {
+    namespace fs = std::filesystem;
+    const TempDir start;
+    // A working folder of the user's own with a compound the delivered tables do not have.
+    fs::create_directory(start.path() / "home");
+    const std::string home = (start.path() / "home").string();
+    fs::copy_file(std::string(MOLVERIX_TABLES_DIR) + "/MENDELEV.DB", home + "/MENDELEV.DB");
+    molverix::app::CompoundRecord mine;
+    mine.Name = "Моя вода";
+    mine.N = {1, 8, 0, 0, 0, 0, 0, 0};
+    mine.K = {2, 1, 0, 0, 0, 0, 0, 0};
+    molverix::app::CompoundTable::create(home + "/OUR.DB", {mine});
+    const std::string balance = " balance 'H2 + O2 = Моя вода'";
+    const std::string cli = quoted(MOLVERIX_CLI);
+
+    // A relative MOLVERIX_HOME is taken from the folder the program is started in.
+    const Process own =
+        runProgram("cd " + quoted(start.str()) + " && MOLVERIX_HOME=home " + cli + balance);
+    EXPECT_EQ(own.code, 0) << own.output;
+    EXPECT_NE(own.output.find("Моя вода"), std::string::npos);
+    EXPECT_NE(own.output.find("Материальный баланс ПОЛНЫЙ"), std::string::npos);
+
+    // --db still wins; the delivered tables do not know the compound.
+    const Process delivered =
+        runProgram("MOLVERIX_HOME=" + quoted(home) + " " + cli + " balance --db " +
+                   quoted(MOLVERIX_TABLES_DIR) + " 'H2 + O2 = Моя вода'");
+    EXPECT_EQ(delivered.code, 2) << delivered.output;
+
+    // The DBPATH of the molverix.INI there names the tables, as for the desktop program.
+    fs::create_directory(start.path() / "other");
+    std::ofstream(start.path() / "other" / "molverix.INI") << "[config]\nDBPATH=../home\n";
+    const Process viaIni =
+        runProgram("MOLVERIX_HOME=" + quoted(start.str() + "/other") + " " + cli + balance);
+    EXPECT_EQ(viaIni.code, 0) << viaIni.output;
+
+    // A folder with a table of its own that is missing another reports the missing one there.
+    fs::remove(home + "/MENDELEV.DB");
+    const Process missing = runProgram("MOLVERIX_HOME=" + quoted(home) + " " + cli + balance);
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.output, "File MENDELEV.DB not found in the folder " + home + "\n");
+}
+
+TEST(RunScriptTest, ARelativeWorkingFolderIsTakenFromWhereItWasStarted) {
+    const TempDir start;
+    const Process p =
+        runProgram("cd " + quoted(start.str()) + " && MOLVERIX_HOME=work/here " +
+                   quoted(std::string(MOLVERIX_SOURCE_DIR) + "/scripts/run") + " --where");
+    EXPECT_EQ(p.code, 0);
+    EXPECT_EQ(p.output, start.str() + "/work/here\n");
+    const Process absolute =
+        runProgram("MOLVERIX_HOME=/data/molverix " +
+                   quoted(std::string(MOLVERIX_SOURCE_DIR) + "/scripts/run") + " --where");
+    EXPECT_EQ(absolute.output, "/data/molverix\n");
 }
 
 TEST(DeliveredTablesTest, HoldTheStarterCompoundsWithTheirCompositions) {
@@ -151,6 +213,41 @@ TEST_F(MakeDbTest, ALineThatDoesNotParseFailsNamingItAndKeepsTheOldTables) {
     EXPECT_NE(p.output.find("line 3"), std::string::npos) << p.output;
     EXPECT_NE(p.output.find("h2o вода"), std::string::npos) << p.output;
     EXPECT_EQ(readText(m_out.file("OUR.DB")), before);
+}
+
+TEST_F(MakeDbTest, RunsKilledHalfWayLeaveNothingBehindTheNextRun) {
+    m_data.write("compounds.txt", "H2O вода\nNaCl\nCuSO4*5H2O\n");
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayUs(0, 30000);
+    for (int kill = 0; kill < 15; ++kill) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execl(MOLVERIX_MAKEDB, MOLVERIX_MAKEDB, "--data", m_data.str().c_str(), "--out",
+                    m_out.str().c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    // Files of others named almost like ours, and one of a process that still runs.
+    const std::string alive = std::to_string(static_cast<long>(::getpid()));
+    const std::vector<std::string> others = {"OUR.DB.bak", ".OUR.DB.notes",
+                                             ".OUR.DB." + alive + ".makedb.tmp"};
+    for (const std::string& name : others) {
+        m_out.write(name, "keep");
+    }
+    ASSERT_EQ(makeDb().code, 0);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_out.path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {"CONFIG.DB", "MENDELEV.DB", "OUR.DB"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(molverix::app::CompoundTable::open(m_out.str()).count(), 3);
 }
 
 TEST_F(MakeDbTest, MissingSourceOrArgumentsFail) {

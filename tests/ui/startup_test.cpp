@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -88,6 +89,7 @@ private slots:
     void missingTableEndsWithNotFoundBoxAndExitCodeOne();
     void damagedTableEndsWithEngineBox();
     void startsAndEndsWithExitCodeZeroOnGoodTables();
+    void anUnreachableOrMissingDisplayGivesOneLineAndExitCodeOne();
 
 private:
     std::optional<TempDir> m_dir;
@@ -137,7 +139,8 @@ void StartupTest::startUpShowsScreenThenMainWindowAndEndsWhenItCloses() {
     QTRY_VERIFY_WITH_TIMEOUT(mainSeen, 10000);
     QVERIFY(mainModal);
     QVERIFY(screenHidden);
-    QCOMPARE(order, QStringList{"TForm1"});
+    QCOMPARE(order, (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
+                          "MnozDlg", "TForm1"}));
     QCOMPARE(titleWhileMain, QString("Working..."));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     QCOMPARE(finished.first().first().toInt(), 0);
@@ -173,7 +176,8 @@ void StartupTest::missingTableEndsWithNotFoundBoxAndExitCodeOne() {
     const ProbeResult result = runProbe(*m_dir);
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.output,
-             QString("Error|File OUR.DB not found. Click the button for a termination|1\n"));
+             QString("Error|File OUR.DB not found. Click the button for a termination\nFolder: " +
+                     QString::fromStdString(m_dir->str()) + "|1\n"));
 }
 
 void StartupTest::damagedTableEndsWithEngineBox() {
@@ -184,7 +188,8 @@ void StartupTest::damagedTableEndsWithEngineBox() {
     QCOMPARE(result.output,
              QString("Error|Database engine (SQLite) error on a database file CONFIG.DB. Click the "
                      "button for a termination, then restore the file from the delivered "
-                     "tables|1\n"));
+                     "tables\nFolder: " +
+                     QString::fromStdString(m_dir->str()) + "|1\n"));
 }
 
 void StartupTest::startsAndEndsWithExitCodeZeroOnGoodTables() {
@@ -201,6 +206,28 @@ void StartupTest::startsAndEndsWithExitCodeZeroOnGoodTables() {
     probe.terminate();
     QVERIFY(probe.waitForFinished(10000));
     QCOMPARE(probe.readAllStandardOutput(), QByteArray());
+}
+
+void StartupTest::anUnreachableOrMissingDisplayGivesOneLineAndExitCodeOne() {
+    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X93"))) {
+        QSKIP("an X server runs on display :93 here");
+    }
+    for (const char* display : {":93", ""}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(QString::fromStdString(m_dir->str()));
+        program.start(QStringLiteral(MOLVERIX_DESKTOP), {});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no abort
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(program.readAllStandardError(),
+                 QByteArray("molverix: no display found; use the command-line program "
+                            "molverix-cli instead (molverix-cli --help)\n"));
+    }
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,5 +1,7 @@
 #include "cli/balance_command.h"
 
+#include "app/tables.h"
+#include "support/temp_dir.h"
 #include "worksheet/chem_fixture.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,32 @@ TEST(BalanceCommandTest, WaterWithAMassOnTheDeliveredTables) {
                      "Решение единственно\n"
                      "Материальный баланс ПОЛНЫЙ\n");
     EXPECT_EQ(r.err, "");
+}
+
+TEST(BalanceCommandTest, EveryLineLockedGivesTheVerdictOfTheTypedCoefficients) {
+    const CommandRun r = RunBalance({"--db", MOLVERIX_TABLES_DIR, "3 H2 = 2 H2"});
+    EXPECT_EQ(r.code, kExitOk);
+    EXPECT_EQ(r.out, "1  3  H2  2.0159  -  locked\n"
+                     "9  2  H2  2.0159  -  locked\n"
+                     "Решение отсутствует\n"
+                     "Некоторые пропорции между элементами в заданных условиях соблюсти "
+                     "невозможно. Может быть, стоит разблокировать некоторые коэффициенты?\n"
+                     "Материальный баланс НЕПОЛНЫЙ\n");
+    const CommandRun json = RunBalance({"--json", "--db", MOLVERIX_TABLES_DIR, "3 H2 = 3 H2"});
+    EXPECT_NE(json.out.find("\"solution\":\"none\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"balance\":\"full\""), std::string::npos) << json.out;
+}
+
+TEST(BalanceCommandTest, AnElementTableWithoutElementsIsRefused) {
+    const testing::TempDir dir;
+    app::ElementTable::create(dir.file("MENDELEV.DB"), {});
+    app::CompoundTable::create(dir.file("OUR.DB"), {});
+    const CommandRun r = RunBalance({"--db", dir.str(), "H2 + O2 = H2O"});
+    EXPECT_EQ(r.code, kExitTableError);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "Database engine (SQLite) error on a database file MENDELEV.DB in the folder " +
+                  dir.str() + "; restore the file from the delivered tables\n");
 }
 
 TEST(BalanceCommandTest, PermanganateAsJsonOnTheDeliveredTables) {

@@ -145,6 +145,8 @@ TEST_F(WorksheetTest, MassRules) {
     EXPECT_EQ(lines.messages()[0].icon, WorksheetMessage::Icon::Error);
     EXPECT_EQ(lines.massText(3), "");
     EXPECT_EQ(lines.LastLine(), 0);
+    typeMass(3, ""); // deleting the mass of an empty line is no mass typed
+    EXPECT_EQ(lines.messages().size(), 1u);
 
     typeMass(2, "16");
     EXPECT_EQ(lines.massText(1), "2.00000");
@@ -193,16 +195,49 @@ TEST_F(WorksheetTest, NegativeZeroAndWeightlessMasses) {
     expectIdle();
 }
 
-TEST_F(WorksheetTest, AnEarlyStoppingPassRunsNoCalculation) {
+TEST_F(WorksheetTest, AnEarlyStoppingPassRefreshesOnlyTheBalanceVerdict) {
     choose(1, "H2");
-    lines.setBalanceLabel({"kept", LabelColour::WindowText});
     choose(2, "H2"); // two columns of one element: still a pass
     EXPECT_EQ(lines.balanceLabel().text, "Материальный баланс ПОЛНЫЙ");
+    lines.setMassText(1, "kept");
     lines.selectCompound(2, kBlankItem);
-    lines.setBalanceLabel({"kept", LabelColour::WindowText});
     ASSERT_EQ(sheet.CB_All_Change(2, false), CompoundChange::Done); // one column left
-    EXPECT_EQ(lines.balanceLabel().text, "kept");
     EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
+    EXPECT_EQ(lines.massText(1), "kept") << "no mass calculation";
+    // Line 1 keeps the coefficient of the pass before, which no longer balances.
+    EXPECT_EQ(lines.balanceLabel().text, "Материальный баланс НЕПОЛНЫЙ");
+
+    // Every line locked: 3 H2 = 2 H2 is not balanced, whatever an earlier state was.
+    choose(9, "H2");
+    typeCoefficient(1, "3");
+    lines.setMassText(1, "kept");
+    typeCoefficient(9, "3");
+    EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
+    EXPECT_EQ(lines.balanceLabel().text, "Материальный баланс ПОЛНЫЙ");
+    typeCoefficient(9, "2");
+    EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
+    EXPECT_EQ(lines.balanceLabel(),
+              (LabelText{"Материальный баланс НЕПОЛНЫЙ", LabelColour::Alert}));
+    EXPECT_FALSE(sheet.lastBalance().balanced);
+    EXPECT_EQ(lines.massText(1), "kept");
+    expectIdle();
+}
+
+TEST_F(WorksheetTest, ACoefficientTypedWithoutAutomaticCoefficientsKeepsTheSolutionCurrent) {
+    choose(1, "H2");
+    choose(2, "O2");
+    choose(9, "H2O");
+    EXPECT_EQ(lines.coefficientText(1), "2");
+    lines.setAutoKoeff(false);
+    sheet.AutoKoeffClick();
+    typeCoefficient(2, "5");
+    EXPECT_TRUE(lines.locked(2));
+    // Switching back on finds the earlier solution current: no pass around the new lock.
+    lines.setAutoKoeff(true);
+    sheet.AutoKoeffClick();
+    EXPECT_EQ(lines.coefficientText(1), "2");
+    EXPECT_EQ(lines.coefficientText(9), "2");
+    EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
 }
 
 TEST_F(WorksheetTest, HandlersDoNothingWhileUpdating) {

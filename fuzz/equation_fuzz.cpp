@@ -1,0 +1,135 @@
+// libFuzzer target: any bytes as the equation of `molverix-cli balance`.
+//
+// Checks that the equation reader answers every input without a crash or a sanitizer report and
+// keeps its rules (an accepted equation has one to eight items a side, each a trimmed name
+// without "+", a coefficient only when it reads as a number), and then runs the accepted ones
+// through the worksheet as the command does: the compounds, the typed coefficients, the
+// balancing and the masses, on an empty compound table so that every name is read as a formula.
+
+#include "app/tables.h"
+#include "app/text_helpers.h"
+#include "balance/balance_check.h"
+#include "chem/elements.h"
+#include "chem/formula.h"
+#include "chem/table_sources.h"
+#include "cli/balance_command.h"
+#include "lines/compound_catalog.h"
+#include "lines/memory_worksheet.h"
+#include "worksheet/worksheet.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace molverix;
+
+void check(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+const chem::Elements& deliveredElements() {
+    static const chem::Elements elements = [] {
+        std::ifstream in(MOLVERIX_DATA_DIR "/elements.csv", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        chem::ElementSource source = chem::ReadElementCsv(text);
+        if (source.fault || source.records.empty()) {
+            std::abort(); // the fuzzer needs the real element table
+        }
+        return chem::Elements(std::move(source.records));
+    }();
+    return elements;
+}
+
+const app::CompoundTable& emptyCompoundTable() {
+    static const app::CompoundTable table = [] {
+        std::error_code error;
+        std::filesystem::path base = "/dev/shm";
+        if (!std::filesystem::is_directory(base, error)) {
+            base = std::filesystem::temp_directory_path();
+        }
+        const std::filesystem::path folder =
+            base / ("molverix-equation-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        app::CompoundTable::create((folder / app::CompoundTable::kFileName).string(), {});
+        return app::CompoundTable::open(folder.string());
+    }();
+    return table;
+}
+
+void checkItems(const std::vector<cli::EquationItem>& items) {
+    check(!items.empty() && items.size() <= cli::kMaxItemsPerSide);
+    for (const cli::EquationItem& item : items) {
+        check(!item.compound.empty() && app::TrimText(item.compound) == item.compound);
+        check(item.compound.find('+') == std::string::npos);
+        double value = 0;
+        check(item.coefficient.empty() || app::TextToReal(item.coefficient, value));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const cli::Equation equation = cli::ParseEquation(text);
+    if (!equation.error.empty()) {
+        check(equation.reagents.empty() && equation.products.empty());
+        return 0;
+    }
+    checkItems(equation.reagents);
+    checkItems(equation.products);
+
+    const chem::Elements& elements = deliveredElements();
+    lines::TableCatalog catalog(emptyCompoundTable(), elements);
+    struct Placed {
+        int line;
+        const cli::EquationItem* item;
+    };
+    std::vector<Placed> placed;
+    for (std::size_t i = 0; i < equation.reagents.size(); ++i) {
+        placed.push_back({static_cast<int>(i) + 1, &equation.reagents[i]});
+    }
+    for (std::size_t i = 0; i < equation.products.size(); ++i) {
+        placed.push_back({lines::kReagentLines + static_cast<int>(i) + 1, &equation.products[i]});
+    }
+    for (const Placed& p : placed) {
+        chem::Composition composition{};
+        if (!chem::NameToFormula(elements, p.item->compound, composition)) {
+            return 0; // the command refuses an unknown compound before any balancing
+        }
+        catalog.addTransient(p.item->compound, composition);
+    }
+    for (const bool automatic : {true, false}) {
+        lines::MemoryWorksheet sheetLines;
+        sheetLines.setAutoKoeff(automatic);
+        worksheet::Worksheet sheet(sheetLines, catalog, nullptr, app::Language::English);
+        static_cast<void>(sheet.BuildItems());
+        for (const Placed& p : placed) {
+            sheetLines.selectCompound(p.line, p.item->compound);
+            static_cast<void>(sheet.CB_All_Change(p.line, false));
+        }
+        for (const Placed& p : placed) {
+            if (!p.item->coefficient.empty()) {
+                sheetLines.setCoefficientText(p.line, p.item->coefficient);
+                sheet.K_All_Change(p.line);
+            }
+        }
+        // The balance verdict always describes the coefficients as they stand.
+        const bool balanced = balance::Balance(sheetLines, catalog).balanced;
+        check(balanced == (sheetLines.balanceLabel().text != "Balance is NOT FULL"));
+        check(balanced == sheet.lastBalance().balanced);
+        static_cast<void>(sheet.LabelSingleClick(sheetLines.solutionLabel().text));
+    }
+    return 0;
+}

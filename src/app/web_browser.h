@@ -1,0 +1,28 @@
+#pragma once
+
+// The help menu's web commands: whether the desktop can open web pages, and opening one.
+//
+// `DetectBrowser` runs once at start and its answer is kept in `BrowserAvailable()`
+// (app/app_settings.h); the two commands are enabled exactly when it is true. `RunWithBrowser`
+// hands the address to the desktop through QDesktopServices: no shell, no command line.
+
+#include <string>
+
+namespace molverix::app {
+
+// The program the desktop opens web pages with, as found by `DetectBrowser`; "" before or when
+// none was found.
+std::string& BrowserPath();
+
+// Whether the desktop can open web pages: false on the offscreen and minimal platforms (no
+// desktop at all); on a freedesktop system true when `xdg-open` is on the PATH or $BROWSER names
+// an executable program (its command line read by `BrowserPathFromCommand`); on other systems
+// true. Sets `BrowserPath`. Needs the application object.
+bool DetectBrowser();
+
+// Opens `address` in the web browser. False without doing anything when `BrowserAvailable()` is
+// false or the address is no web address (`IsWebAddress`); otherwise the desktop's answer. A
+// failed start is not reported to the user.
+bool RunWithBrowser(const std::string& address);
+
+} // namespace molverix::app

@@ -1,0 +1,200 @@
+#include "dbedit/compound_rules.h"
+
+#include "app/text_helpers.h"
+#include "balance/divide_rules.h"
+#include "chem/compounds.h"
+#include "chem/elements.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace molverix::dbedit {
+
+namespace {
+
+constexpr double kSolutionScaleLimit = 100.0;
+// Significant digits of the molar mass the panel shows.
+constexpr int kMassDigits = 9;
+
+} // namespace
+
+void VerifyComp(app::CompoundRecord& record, VerifyRule rule) {
+    for (std::size_t i = 0; i < app::kCompoundSlots; ++i) {
+        int& element = record.N[i];
+        double& count = record.K[i];
+        const bool noElement = rule == VerifyRule::Browser ? element <= 0 : element == 0;
+        if (noElement) {
+            count = 0;
+        }
+        if (count == 0) {
+            if (element > 0) {
+                count = 1;
+            } else {
+                element = 0;
+            }
+        }
+    }
+}
+
+bool EmptyComp(const app::CompoundRecord& record) {
+    for (const int element : record.N) {
+        if (element > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double GetMaxKoeff(const app::CompoundRecord& record) {
+    double largest = 0;
+    for (const double count : record.K) {
+        if (count > largest) {
+            largest = count;
+        }
+    }
+    return largest;
+}
+
+double GetMinKoeff(const app::CompoundRecord& record) {
+    double smallest = 0;
+    for (const double count : record.K) {
+        if (count > 0 && (smallest == 0 || count < smallest)) {
+            smallest = count;
+        }
+    }
+    return smallest;
+}
+
+bool CompositionFromName(const chem::Elements& elements, app::CompoundRecord& record) {
+    chem::Composition composition;
+    if (!chem::NameToFormula(elements, record.Name, composition)) {
+        return false;
+    }
+    chem::StoreComposition(composition, record);
+    return true;
+}
+
+std::string NameFromComposition(const chem::Elements& elements, const app::CompoundRecord& record) {
+    std::array<chem::ElementTermText, chem::kCompositionSlots> pairs;
+    for (std::size_t i = 0; i < app::kCompoundSlots; ++i) {
+        pairs[i].symbol =
+            record.N[i] == 0 ? std::string() : chem::ElementSymbol(elements, record.N[i]);
+        pairs[i].count = chem::FormatCount(record.K[i]);
+    }
+    return app::CutToChars(chem::FormulaFromComposition(pairs), app::kCompoundNameChars);
+}
+
+BeforePost CompleteRecord(const chem::Elements& elements, app::CompoundRecord& record,
+                          VerifyRule rule) {
+    VerifyComp(record, rule);
+    if (EmptyComp(record) && !record.Name.empty()) {
+        CompositionFromName(elements, record);
+    }
+    if (record.Name.empty()) {
+        VerifyComp(record, rule);
+        record.Name = NameFromComposition(elements, record);
+    }
+    return record.Name.empty() ? BeforePost::Remove : BeforePost::Store;
+}
+
+double PanelMoleMass(const chem::Elements& elements,
+                     const std::array<PanelPair, app::kCompoundSlots>& pairs) {
+    long double sum = 0;
+    for (const PanelPair& pair : pairs) {
+        if (pair.element <= 0) {
+            continue;
+        }
+        const app::ElementRecord* element = elements.find(pair.element);
+        if (element == nullptr) {
+            continue;
+        }
+        double count = 0;
+        if (!app::TextToReal(pair.count, count)) {
+            count = pair.count.empty() ? 1 : 0;
+        }
+        sum += static_cast<long double>(element->Mass) * count;
+    }
+    return static_cast<double>(sum);
+}
+
+std::string MoleMassText(double mass) {
+    if (!std::isfinite(mass)) {
+        return balance::GeneralNumberText(mass);
+    }
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), mass,
+                                       std::chars_format::general, kMassDigits);
+    std::string text(buffer.data(), written.ptr);
+    // "1e-05" -> "1E-5", "1.5e+20" -> "1.5E20", as the other general numbers are written.
+    if (const auto e = text.find('e'); e != std::string::npos) {
+        std::string exponent = text.substr(e + 1);
+        text.resize(e);
+        text += 'E';
+        if (exponent[0] == '-') {
+            text += '-';
+        }
+        const std::size_t digits = exponent.find_first_not_of("+-0");
+        text += digits == std::string::npos ? "0" : exponent.substr(digits);
+    }
+    return text;
+}
+
+bool AddSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& compound,
+                     double weight) {
+    bool allWritten = true;
+    for (std::size_t j = 0; j < app::kCompoundSlots; ++j) {
+        const int element = compound.N[j];
+        if (element == 0) {
+            continue;
+        }
+        std::size_t target = app::kCompoundSlots;
+        std::size_t lastUsed = app::kCompoundSlots; // none yet
+        for (std::size_t i = 0; i < app::kCompoundSlots; ++i) {
+            if (record.N[i] == element) {
+                target = i;
+                break;
+            }
+            if (record.N[i] != 0) {
+                lastUsed = i;
+            }
+        }
+        if (target == app::kCompoundSlots) {
+            target = lastUsed == app::kCompoundSlots ? 0 : lastUsed + 1;
+            if (target >= app::kCompoundSlots) {
+                allWritten = false;
+                continue;
+            }
+            record.N[target] = element;
+        }
+        record.K[target] += compound.K[j] * weight;
+    }
+    return allWritten;
+}
+
+void ScaleSolution(app::CompoundRecord& record) {
+    const double largest = GetMaxKoeff(record);
+    if (!(largest >= kSolutionScaleLimit) || !std::isfinite(largest)) {
+        return;
+    }
+    const int power = static_cast<int>(std::floor(std::log(largest) / std::log(10.0))) - 1;
+    const double divisor = std::pow(10.0, power);
+    for (double& count : record.K) {
+        count /= divisor;
+    }
+}
+
+std::string MendCaseText(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') {
+        s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    }
+    return s;
+}
+
+} // namespace molverix::dbedit

@@ -1,0 +1,52 @@
+#pragma once
+
+// `TDBEdit`: a one-line edit bound to one field of a `TDataSource`, as the compound editors use
+// it for the name and the eight counts. It shows the field (a count in the format "#0.####;;#"),
+// keeps what the user types until it is stored into the field (when the edit loses the focus or
+// the record is about to be stored: `UpdateRecord`), and follows every change of the record
+// while nothing typed is pending.
+
+#include "dbedit/data_source.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+
+namespace molverix::dbedit {
+
+class TDBEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TDBEdit(QWidget* parent = nullptr);
+
+    void setDataSource(TDataSource* source);
+    void setDataField(const QString& name);
+    QString DataField() const { return m_dataField; }
+
+    // Stores the typed text into the field. A count that does not read as a number is refused:
+    // false, the field and the text stay as they are.
+    bool UpdateRecord();
+    // Whether typed text waits to be stored.
+    bool pending() const { return m_pending; }
+    // Drops typed text and shows the field again.
+    void Reset();
+
+signals:
+    // A typed count could not be stored (the window shows the message).
+    void invalidCount(TDBEdit* sender);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showField();
+    bool isCount() const;
+
+    QPointer<TDataSource> m_source;
+    QString m_dataField;
+    bool m_pending = false;
+    bool m_showing = false;
+};
+
+} // namespace molverix::dbedit

@@ -1,0 +1,139 @@
+#include "dbedit/divide_dialog.h"
+
+#include "app/app_settings.h"
+#include "app/help.h"
+#include "app/ui_support.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace molverix::dbedit {
+
+namespace {
+
+constexpr int kClientWidth = 317;
+constexpr int kClientHeight = 121;
+
+struct Place {
+    const char* name;
+    int x, y, w, h;
+};
+const Place kLabel1{"Label1", 6, 8, 305, 25};
+const Place kEdit1{"Edit1", 48, 40, 225, 24};
+const Place kOKBtn{"OKBtn", 36, 84, 77, 27};
+const Place kCancelBtn{"CancelBtn", 120, 84, 77, 27};
+const Place kHelpBtn{"HelpBtn", 204, 84, 77, 27};
+
+struct TextPair {
+    const char* russian;
+    const char* english;
+};
+const TextPair kCancel{"Отмена", "Cancel"};
+const TextPair kHelp{"Справка", "Help"};
+
+QString pick(const TextPair& text) {
+    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? text.english
+                                                                              : text.russian);
+}
+
+template <typename W> W* place(W* widget, const Place& p) {
+    widget->setObjectName(QString::fromUtf8(p.name));
+    widget->setGeometry(p.x, p.y, p.w, p.h);
+    return widget;
+}
+
+TMnozDlg* g_instance = nullptr;
+
+} // namespace
+
+TMnozDlg::TMnozDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("MnozDlg"));
+    setFixedSize(kClientWidth, kClientHeight);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    Label1 = place(new QLabel(this), kLabel1);
+    Label1->setAlignment(Qt::AlignCenter);
+    Edit1 = place(new QLineEdit(this), kEdit1);
+    OKBtn = place(new QPushButton(QStringLiteral("OK"), this), kOKBtn);
+    CancelBtn = place(new QPushButton(this), kCancelBtn);
+    HelpBtn = place(new QPushButton(this), kHelpBtn);
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &TMnozDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this,
+            [] { app::ShowHelpTopic(balance::kDivideHelpContext); });
+    app::SetHelpContext(this, balance::kDivideHelpContext);
+    SetLanguage();
+    if (g_instance == nullptr) {
+        g_instance = this;
+    }
+}
+
+TMnozDlg::~TMnozDlg() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+TMnozDlg& TMnozDlg::MnozDlg() {
+    if (g_instance == nullptr) {
+        auto* dialog = new TMnozDlg();
+        // Kept for the run, like the instance start-up makes.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
+    }
+    return *g_instance;
+}
+
+void TMnozDlg::SetLanguage() {
+    Label1->setText(app::ToQString(balance::DivideCaption(app::CurrentLanguage())));
+    CancelBtn->setText(pick(kCancel));
+    HelpBtn->setText(pick(kHelp));
+}
+
+void TMnozDlg::setProposal(const balance::DivideProposal& proposal) {
+    m_limits = proposal;
+    Edit1->setText(app::ToQString(proposal.Edit1));
+}
+
+void TMnozDlg::refuse() {
+    Edit1->selectAll();
+    Edit1->setFocus();
+}
+
+void TMnozDlg::OKBtnClick() {
+    const app::Language language = app::CurrentLanguage();
+    const auto ask = [this](const std::string& text) {
+        QApplication::beep();
+        return app::ShowMessageBox(this, app::ToQString(text), QMessageBox::Warning,
+                                   QMessageBox::Ok | QMessageBox::Cancel,
+                                   balance::kDivideHelpContext) == QMessageBox::Ok;
+    };
+    switch (balance::CheckDivisor(app::FromQString(Edit1->text()), m_limits, m_divisor)) {
+    case balance::DivisorCheck::Invalid:
+        QApplication::beep();
+        app::ShowMessageBox(this, app::ToQString(balance::InvalidDivisorMessage(language)),
+                            QMessageBox::Critical, QMessageBox::Ok, balance::kDivideHelpContext);
+        refuse();
+        return;
+    case balance::DivisorCheck::TooSmall:
+        if (!ask(balance::TooSmallDivisorQuestion(language))) {
+            refuse();
+            return;
+        }
+        break;
+    case balance::DivisorCheck::TooLarge:
+        if (!ask(balance::TooLargeDivisorQuestion(language))) {
+            refuse();
+            return;
+        }
+        break;
+    case balance::DivisorCheck::Accept:
+        break;
+    }
+    accept();
+}
+
+} // namespace molverix::dbedit

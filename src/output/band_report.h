@@ -1,0 +1,221 @@
+#pragma once
+
+// A small band-report engine: a report is a list of bands (title bands, a column header that
+// repeats at the top of every page, detail bands printed once per record), each holding
+// elements (labels, line shapes, chemical text) at design-pixel places (96 per inch). Laying a
+// report out asks every band, record by record, whether it prints, lets its elements grow it,
+// and cuts the result into pages of text, line and rectangle items; a painter of the window
+// layer draws those pages on a printer, in the preview and into a PDF file.
+//
+//   ReportElement    ReportLabel, ReportShape, ReportChemText: placed in a band
+//   ReportBand       kind, height, elements, before-print decision, after-print step, link
+//   BandReport       the bands of a report and `Layout`, which gives `ReportPages`
+//   TextMeasure      how wide a chemical text is (the window layer measures with the real font)
+//
+// A typical run: `Layout` calls `BeforeRun`, prints the title bands and the column header,
+// then for every record calls `FetchRecord`, asks the detail band and the bands linked to it
+// whether they print, starts a new page (with the column header) when the printed ones do not
+// fit on this page, and places them.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace molverix::output {
+
+constexpr double kDesignDpi = 96.0;
+
+struct ReportFont {
+    std::string name = "Arial Cyr";
+    int size = 10; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    std::uint32_t colour = 0; // 0x00BBGGRR
+    friend bool operator==(const ReportFont&, const ReportFont&) = default;
+};
+
+enum class TextAlignment { Left, Right, Center };
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+// Items of a laid-out page, in design pixels from the page's top-left corner.
+struct TextItem {
+    double left = 0, top = 0, width = 0, height = 0;
+    std::string text;
+    ReportFont font;
+    TextAlignment alignment = TextAlignment::Left;
+    bool transparent = true;
+    std::uint32_t background = kWhite;
+    // Chemical text: drawn with lowered numbers from `left`, already placed by its alignment.
+    bool chemText = false;
+};
+struct LineItem {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int penWidth = 1;
+    std::uint32_t colour = 0;
+};
+struct RectItem {
+    double left = 0, top = 0, width = 0, height = 0;
+    int penWidth = 1;
+    std::uint32_t colour = 0;
+};
+using PageItem = std::variant<TextItem, LineItem, RectItem>;
+
+struct ReportPage {
+    std::vector<PageItem> items;
+    // The bands placed on this page, in order, with the top at which each was placed.
+    std::vector<std::pair<std::string, double>> bands;
+};
+
+struct ReportPages {
+    double pageWidth = 0; // design pixels
+    double pageHeight = 0;
+    std::vector<ReportPage> pages;
+};
+
+// The width in pixels that a chemical text takes in a font, as the report draws it.
+class TextMeasure {
+public:
+    virtual ~TextMeasure() = default;
+    virtual int ChemTextWidth(const ReportFont& font, std::string_view text) const = 0;
+};
+
+struct PrintContext {
+    const TextMeasure& measure;
+    const ReportFont& font; // the report's font; elements without a font of their own use it
+};
+
+class ReportElement {
+public:
+    ReportElement(std::string name, int left, int top, int width, int height)
+        : Name(std::move(name)), Left(left), Top(top), Width(width), Height(height) {}
+    virtual ~ReportElement() = default;
+
+    // Adds the element's items for a band whose origin is (x, y).
+    virtual void Print(double x, double y, const PrintContext& context, ReportPage& page) const = 0;
+    // Adds to `accumulator` how much taller than its designed height the band must be.
+    virtual void ExtraHeight(int& accumulator, const PrintContext& context) const {
+        (void)accumulator;
+        (void)context;
+    }
+
+    std::string Name;
+    int Left, Top, Width, Height;
+    bool Visible = true;
+};
+
+class ReportLabel : public ReportElement {
+public:
+    using ReportElement::ReportElement;
+    void Print(double x, double y, const PrintContext& context, ReportPage& page) const override;
+
+    std::string Caption;
+    TextAlignment Alignment = TextAlignment::Center;
+    bool Transparent = false;
+    std::uint32_t Color = kWhite;
+    std::optional<ReportFont> Font; // nothing: the report's font
+};
+
+enum class ShapeKind {
+    HorizontalLine,    // along its top edge
+    VerticalLine,      // along its left edge
+    LeftAndRightLines, // two vertical lines at its left and right edges
+    Rectangle,
+};
+
+class ReportShape : public ReportElement {
+public:
+    ReportShape(std::string name, ShapeKind kind, int left, int top, int width, int height)
+        : ReportElement(std::move(name), left, top, width, height), Shape(kind) {}
+    void Print(double x, double y, const PrintContext& context, ReportPage& page) const override;
+
+    ShapeKind Shape;
+    int PenWidth = 1;
+    std::uint32_t PenColor = 0;
+};
+
+// A chemical text that wraps onto several lines of `Height` each when it is wider than
+// `Width`; the band grows by `Height` for every line after the first.
+class ReportChemText : public ReportElement {
+public:
+    using ReportElement::ReportElement;
+    void Print(double x, double y, const PrintContext& context, ReportPage& page) const override;
+    void ExtraHeight(int& accumulator, const PrintContext& context) const override;
+
+    // The lines the caption prints on, measured with `font` at its unscaled size.
+    std::vector<std::string> Lines(const TextMeasure& measure, const ReportFont& font) const;
+
+    // Factor for the font size when printing. A value that is not positive is ignored; the
+    // stored value reads as 1.0 when it is not positive.
+    void setScaleFont(float value);
+    float ScaleFont() const { return m_scaleFont > 0 ? m_scaleFont : 1.0f; }
+
+    std::string Caption;
+    std::uint32_t Color = kWhite;
+    TextAlignment Alignment = TextAlignment::Left;
+    bool Transparent = false;
+
+private:
+    float m_scaleFont = 1.0f;
+};
+
+enum class BandKind { Title, ColumnHeader, Detail };
+
+class ReportBand {
+public:
+    ReportBand(std::string name, BandKind kind, int height)
+        : Name(std::move(name)), Kind(kind), Height(height) {}
+
+    template <typename T> T& add(std::unique_ptr<T> element) {
+        T& added = *element;
+        Elements.push_back(std::move(element));
+        return added;
+    }
+    ReportElement* find(std::string_view name) const;
+
+    std::string Name;
+    BandKind Kind;
+    int Height;
+    std::vector<std::unique_ptr<ReportElement>> Elements;
+    // Whether the band prints this time; nothing: it always prints.
+    std::function<bool(ReportBand&)> BeforePrint;
+    // Runs after the band's turn, whether or not it printed.
+    std::function<void(ReportBand&)> AfterPrint;
+    // A detail band printed after this one for the same record and kept on the same page.
+    ReportBand* LinkBand = nullptr;
+    // The height of this turn: `Height` plus what the elements asked for; set before
+    // `BeforePrint` runs.
+    int CurrentHeight = 0;
+};
+
+// The printable page, in design pixels, and where the report starts on it.
+struct PageGeometry {
+    double width = 794;   // A4: 210 mm
+    double height = 1123; // A4: 297 mm
+    double leftMargin = 0;
+    double topMargin = 0;
+};
+
+class BandReport {
+public:
+    // Bands print in this order: title bands on the first page, the column header at the top
+    // of every page, then for each record the detail band and its links.
+    std::vector<ReportBand*> TitleBands;
+    ReportBand* ColumnHeader = nullptr;
+    ReportBand* DetailBand = nullptr;
+    ReportFont Font;
+
+    // Lays the report out over `recordCount` records; `fetchRecord(i)` makes record i current
+    // before its bands are asked. Always gives at least one page.
+    ReportPages Layout(int recordCount, const std::function<void(int)>& fetchRecord,
+                       const PageGeometry& geometry, const TextMeasure& measure);
+};
+
+} // namespace molverix::output

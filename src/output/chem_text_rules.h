@@ -1,0 +1,43 @@
+#pragma once
+
+// The character rules of chemical text that the protocol needs without a drawing surface:
+// which characters of a compound name are lowered (the word document's subscripts) and where a
+// long name is broken over several lines on the printed protocol.
+//
+//   ChemTextRuns     the name as runs of baseline and lowered glyphs ("*" shown as "·")
+//   WrapChemText     the lines a report element prints a name on, for a given width
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace molverix::output {
+
+// The characters of a UTF-8 text, one string per code point (a byte that starts no valid
+// sequence is one character of its own).
+std::vector<std::string> SplitCharacters(std::string_view text);
+
+struct ChemRun {
+    bool lowered = false;
+    std::string glyphs; // "*" already replaced by the middle dot U+00B7
+};
+
+// The name cut into maximal runs of one class. A digit, comma or point continues a lowered
+// run; a digit starts one unless it is the first character or follows TAB, blank, "%", "&",
+// "*", "+", ",", "-", ".", a digit, "\" or "|"; every other character is baseline. An empty name
+// gives no runs.
+std::vector<ChemRun> ChemTextRuns(std::string_view name);
+
+// Break characters of a wrapped name: TAB, blank, "%", "&", "*", "+", "-", "\" and "|".
+bool IsChemBreakCharacter(std::string_view character);
+
+// The lines of `caption` (at most 255 characters used) in an element `width` pixels wide,
+// `widthOf` giving the pixels a text needs. A line is the longest prefix that fits, moved back
+// to end after its last break character unless that would leave less than half of what fits;
+// blanks at the start of a continuation line are dropped. An empty caption gives one empty
+// line; a character wider than the element still forms a line of its own.
+std::vector<std::string> WrapChemText(std::string_view caption, int width,
+                                      const std::function<int(std::string_view)>& widthOf);
+
+} // namespace molverix::output

@@ -1,0 +1,121 @@
+#pragma once
+
+// `TFormPreview`: the preview window of the protocol. It shows page 1 of the laid-out report at
+// one of three zooms, and its menu holds the protocol options (blocks, lines, placement, the
+// vessel column, the report font), the printer set-up, printing, saving as PDF and the three
+// clipboard exports. The ticks of its menu are the protocol options; they and `VesselWeight`
+// are loaded from record 104 of the worksheet table at creation and stored there at the end.
+//
+// Opening it from the main window's print command:
+//     SaveConf();  preview->ShowProtocol();  BuildItems();  SetLanguage();
+// `ShowProtocol` lays the report out over the worksheet table as just saved and runs the
+// window modally.
+
+#include "app/tables.h"
+#include "chem/elements.h"
+#include "output/band_report.h"
+#include "output/protocol.h"
+#include "output/word_commands.h"
+
+#include <QDialog>
+#include <QPrinter>
+
+#include <memory>
+
+class QAction;
+class QMenuBar;
+class QPrintPreviewWidget;
+
+namespace molverix::output {
+
+class TMassPlusDlg;
+class TPrintForm;
+
+class TFormPreview : public QDialog {
+public:
+    // FormCreate: opens MENDELEV.DB, OUR.DB and CONFIG.DB (a table that cannot be opened ends
+    // the program), loads the options record, enables the word command when the transport is
+    // there.
+    explicit TFormPreview(QWidget* parent = nullptr);
+    // FormDestroy: stores the options record.
+    ~TFormPreview() override;
+
+    // The report layout this window lays out and prints; set once both exist.
+    void setPrintForm(TPrintForm* printForm) { m_printForm = printForm; }
+
+    // The print command's entry: lays the report out and shows the window modally.
+    void ShowProtocol();
+
+    void SetLanguage();
+    void MyUpDate();
+    void PrepareAndUpdate();
+    void N_Check_Click(QAction* item);
+    void NLeftClick();
+    void NCenterClick();
+    void NRightClick();
+    void Nzs100Click();
+    void NzsWidthClick();
+    void NzsFitClick();
+    void NPlusClick();
+    void NFontClick();
+    void N12Click();
+    void N13Click();
+    void NSavePdfClick();
+    void N11Click();
+    void MSExcel501Click();
+    void NWordClick();
+    void N14Click();
+    // Writes record 104: the 40 option marks and `VesselWeight`. Throws `app::TableError`.
+    void FormDestroy();
+
+    // The protocol options as the menu's ticks show them now.
+    ProtocolOptions Options() const;
+    // Writes the protocol as the preview shows it to a PDF file; false when it cannot.
+    bool SaveAsPdf(const QString& path);
+
+    // For tests and the main window: the pages last laid out, how often the viewer repainted.
+    const ReportPages& pages() const { return m_pages; }
+    int paintCount() const { return m_paintCount; }
+    QPrinter& printer() { return m_printer; }
+    TMassPlusDlg* massPlusDialog() const { return m_massPlus; }
+    // The date and time printed on the protocol; the current time when empty.
+    void setPrintTime(const std::string& now) { m_fixedNow = now; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QAction* item(const char* name) const;
+    // Ticks `chosen` of a group of three; false when it was ticked already (nothing happens).
+    bool tickOneOf(QAction* chosen, std::initializer_list<const char*> group);
+    void paintPreview(QPrinter* printer);
+    std::string now() const;
+    ProtocolLines readLines() const;
+    void showInformation(const char* textName);
+    void showTableError(const std::exception& error);
+
+    app::ElementTable m_TM;
+    app::CompoundTable m_Table1;
+    app::ConfigTable m_TConf;
+    chem::Elements m_elements;
+    TPrintForm* m_printForm = nullptr;
+    TMassPlusDlg* m_massPlus = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QPrintPreviewWidget* QRPreview1 = nullptr;
+    QPrinter m_printer;
+    ReportPages m_pages;
+    WordCommands m_wordCommands;
+    int m_paintCount = 0;
+    bool m_stored = false;
+    std::string m_fixedNow;
+};
+
+// The preview window and the report layout, created in that order and linked. Throws when one
+// of them cannot be created; the caller keeps `PrintAvailable` false then.
+struct PrintWindows {
+    std::unique_ptr<TFormPreview> preview;
+    std::unique_ptr<TPrintForm> layout;
+};
+PrintWindows CreatePrintWindows();
+
+} // namespace molverix::output

@@ -1,0 +1,57 @@
+#pragma once
+
+// `TPrintForm`: the layout form of the printed protocol. It is created once at start, after the
+// preview window, and never shown. It opens the three tables, keeps the report definition
+// (`ProtocolReport`) with the report font of the settings and the captions of the current
+// language, and lays the protocol out over the worksheet table as saved at that moment.
+//
+// A typical use: the preview asks `Prepare(options, page)` after every option change and paints
+// the pages it gets; the exports take `captions()` and `titleFontSize()` from here.
+
+#include "app/tables.h"
+#include "chem/elements.h"
+#include "output/protocol_report.h"
+
+#include <QWidget>
+
+namespace molverix::output {
+
+class TQRChemText;
+
+class TPrintForm : public QWidget {
+public:
+    // Opens MENDELEV.DB, OUR.DB and CONFIG.DB in that order (a table that cannot be opened ends
+    // the program), then applies the report font.
+    explicit TPrintForm(QWidget* parent = nullptr);
+    ~TPrintForm() override;
+
+    void SetLanguage();
+    void SetPrintFonts();
+    void SetPlusColumn(bool visible) { m_report.SetPlusColumn(visible); }
+    void ResetPlusColumn() { m_report.ResetPlusColumn(); }
+
+    // The saved worksheet lines with their molar masses, read now.
+    ProtocolLines ReadLines() const;
+    // Lays the report out over the saved lines with the options and `VesselWeight` on a page
+    // of `geometry`, printed at `now`. Counts the runs (`layoutCount`).
+    ReportPages Prepare(const ProtocolOptions& options, const PageGeometry& geometry,
+                        const std::string& now);
+
+    const ReportCaptions& captions() const { return m_report.captions(); }
+    int titleFontSize() const { return m_report.titleFontSize(); }
+    const ReportFont& reportFont() const { return m_report.font(); }
+    ProtocolReport& report() { return m_report; }
+    TQRChemText* QRChemText1() const { return m_chemText; }
+    int layoutCount() const { return m_layoutCount; }
+
+private:
+    app::ElementTable m_TM;
+    app::CompoundTable m_TableComp;
+    app::ConfigTable m_Table1;
+    chem::Elements m_elements;
+    ProtocolReport m_report;
+    TQRChemText* m_chemText = nullptr;
+    int m_layoutCount = 0;
+};
+
+} // namespace molverix::output

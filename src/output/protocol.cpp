@@ -1,0 +1,117 @@
+#include "output/protocol.h"
+
+#include "app/text_helpers.h"
+#include "chem/compounds.h"
+#include "chem/elements.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace molverix::output {
+
+std::array<bool*, 14> ProtocolOptions::marks() {
+    return {&NHeader, &NIsh,   &NProd, &NTimeDate, &NNullMass, &NNullKoeff, &NLeft,
+            &NCenter, &NRight, &NTop,  &Nzs100,    &NzsWidth,  &NzsFit,     &NPlus};
+}
+
+std::array<const bool*, 14> ProtocolOptions::marks() const {
+    return {&NHeader, &NIsh,   &NProd, &NTimeDate, &NNullMass, &NNullKoeff, &NLeft,
+            &NCenter, &NRight, &NTop,  &Nzs100,    &NzsWidth,  &NzsFit,     &NPlus};
+}
+
+double& VesselWeight() {
+    static double weight = 0;
+    return weight;
+}
+
+std::string OptionsRecordText(const ProtocolOptions& options) {
+    std::string text(kOptionMarks, '-');
+    const auto marks = options.marks();
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        if (*marks[k]) {
+            text[k] = '+';
+        }
+    }
+    return text;
+}
+
+void ApplyOptionsRecordText(std::string_view text, ProtocolOptions& options) {
+    const auto marks = options.marks();
+    std::size_t k = 0;
+    std::size_t pos = 0;
+    while (k < marks.size()) {
+        if (pos >= text.size()) {
+            *marks[k++] = false;
+            continue;
+        }
+        const std::size_t length = app::Utf8SequenceLength(text, pos);
+        *marks[k++] = text[pos] == '+';
+        pos += length == 0 ? 1 : length;
+    }
+}
+
+std::string VesselRecordText(double vesselWeight) {
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, vesselWeight, std::chars_format::general, 15);
+    return error == std::errc{} ? std::string(buffer, end) : std::string("0");
+}
+
+double VesselFromRecordText(std::string_view text) {
+    if (app::TrimText(text).empty()) {
+        return 0;
+    }
+    double value = 0;
+    return app::TextToReal(text, value) ? value : 0;
+}
+
+ProtocolLines ReadProtocolLines(const app::ConfigTable& config, const app::CompoundTable& compounds,
+                                const chem::Elements& elements) {
+    ProtocolLines lines;
+    for (int num = 1; num <= kProtocolLines; ++num) {
+        const auto record = config.read(num);
+        if (!record) {
+            continue;
+        }
+        ProtocolLine line;
+        line.Num = num;
+        line.Koeff = record->Koeff;
+        line.Compound = record->Compound;
+        line.Mass = record->Mass;
+        line.MoleMass = chem::MoleMassByName(compounds, elements, line.Compound);
+        lines[static_cast<std::size_t>(num - 1)] = line;
+    }
+    return lines;
+}
+
+bool LineSelected(const ProtocolLine& line, const ProtocolOptions& options) {
+    return line.Num >= 1 && line.Num <= kProtocolLines &&
+           (!line.Koeff.empty() || options.NNullKoeff) && !line.Compound.empty() &&
+           (!line.Mass.empty() || options.NNullMass) &&
+           (line.Num <= kReagentLines || options.NProd) &&
+           (line.Num > kReagentLines || options.NIsh);
+}
+
+std::string FixedText(double value, int decimals) {
+    if (!std::isfinite(value)) {
+        return std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF");
+    }
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text = error == std::errc{} ? std::string(buffer, end) : std::string("0");
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+std::optional<std::string> MassPlusVessel(std::string_view mass, double vesselWeight) {
+    double value = 0;
+    if (!app::TextToReal(mass, value)) {
+        return std::nullopt;
+    }
+    return FixedText(value + vesselWeight, 5);
+}
+
+} // namespace molverix::output

@@ -1,0 +1,172 @@
+#include "output/protocol_pdf.h"
+
+#include "app/app_settings.h"
+#include "app/ui_support.h"
+#include "controls/chem_text.h"
+#include "output/protocol_report.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QPrinter>
+
+#include <memory>
+
+namespace molverix::output {
+
+QFont ToQFont(const ReportFont& font) {
+    QFont qfont(app::ToQString(font.name));
+    qfont.setPointSize(font.size > 0 ? font.size : 1);
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setStrikeOut(font.strikeout);
+    return qfont;
+}
+
+QColor ToQColor(std::uint32_t colour) {
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+int QtTextMeasure::ChemTextWidth(const ReportFont& font, std::string_view text) const {
+    return controls::ChemTextWidth(ToQFont(font), nullptr, app::ToQString(text));
+}
+
+PageGeometry GeometryOf(const QPagedPaintDevice& device) {
+    return GeometryOf(device.pageLayout());
+}
+
+PageGeometry GeometryOf(const QPageLayout& layout) {
+    const QRectF paint = layout.paintRect(QPageLayout::Point);
+    PageGeometry geometry;
+    geometry.width = paint.width() * kDesignDpi / 72.0;
+    geometry.height = paint.height() * kDesignDpi / 72.0;
+    return geometry;
+}
+
+void PaintReportPage(QPainter& painter, const ReportPage& page) {
+    painter.save();
+    // Devices are set to 96 dpi, so a design pixel is a device pixel; a device that keeps a
+    // resolution of its own is scaled.
+    const double scale = painter.device()->logicalDpiY() / kDesignDpi;
+    if (scale != 1.0) {
+        painter.scale(scale, scale);
+    }
+    for (const PageItem& item : page.items) {
+        if (const auto* text = std::get_if<TextItem>(&item)) {
+            const QRectF rect(text->left, text->top, text->width, text->height);
+            painter.setFont(ToQFont(text->font));
+            painter.setPen(ToQColor(text->font.colour));
+            painter.setBrush(ToQColor(text->background));
+            if (text->chemText) {
+                controls::DrawChemText(painter, rect.toRect(), app::ToQString(text->text),
+                                       text->transparent);
+                continue;
+            }
+            if (!text->transparent) {
+                painter.fillRect(rect, ToQColor(text->background));
+            }
+            Qt::Alignment alignment = Qt::AlignTop | Qt::AlignHCenter;
+            if (text->alignment == TextAlignment::Left) {
+                alignment = Qt::AlignTop | Qt::AlignLeft;
+            } else if (text->alignment == TextAlignment::Right) {
+                alignment = Qt::AlignTop | Qt::AlignRight;
+            }
+            painter.drawText(rect, static_cast<int>(alignment) | Qt::TextSingleLine,
+                             app::ToQString(text->text));
+        } else if (const auto* line = std::get_if<LineItem>(&item)) {
+            painter.setPen(QPen(ToQColor(line->colour), line->penWidth));
+            painter.drawLine(QPointF(line->x1, line->y1), QPointF(line->x2, line->y2));
+        } else if (const auto* rect = std::get_if<RectItem>(&item)) {
+            painter.setPen(QPen(ToQColor(rect->colour), rect->penWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(rect->left, rect->top, rect->width, rect->height));
+        }
+    }
+    painter.restore();
+}
+
+bool PaintReportPages(QPrinter& printer, const ReportPages& pages) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+        if (i > 0) {
+            printer.newPage();
+        }
+        PaintReportPage(painter, pages.pages[i]);
+    }
+    return painter.end();
+}
+
+QPageLayout PdfPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+bool WriteProtocolPdf(const ReportPages& pages, const QString& path, const QPageLayout& layout) {
+    // Written beside the target and renamed over it, so a failure leaves an older file whole.
+    const QString temporary = path + QStringLiteral(".part");
+    {
+        QPdfWriter writer(temporary);
+        writer.setResolution(static_cast<int>(kDesignDpi));
+        writer.setPageLayout(layout);
+        writer.setCreator(QStringLiteral("Molverix"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            QFile::remove(temporary);
+            return false;
+        }
+        for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+            if (i > 0) {
+                writer.newPage();
+            }
+            PaintReportPage(painter, pages.pages[i]);
+        }
+        if (!painter.end()) {
+            QFile::remove(temporary);
+            return false;
+        }
+    }
+    QFile::remove(path);
+    if (!QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool WriteProtocolPdfFile(const ProtocolRequest& request, std::string& error) {
+    // The command line has no application of its own; one lives for this call only, so that
+    // it ends before the program's static objects do.
+    std::unique_ptr<QGuiApplication> application;
+    if (QCoreApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "molverix-cli";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    app::InstallFontSubstitutes();
+    ProtocolReport report;
+    report.SetLanguage(request.language == 2 ? app::Language::English : app::Language::Russian);
+    report.SetPrintFonts(app::Settings());
+    const ReportPages pages =
+        report.Layout(request.lines, request.options, request.vesselWeight, request.now,
+                      GeometryOf(PdfPageLayout()), QtTextMeasure());
+    if (!WriteProtocolPdf(pages, app::ToQString(request.path), PdfPageLayout())) {
+        error = "cannot write the PDF file " + request.path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace molverix::output

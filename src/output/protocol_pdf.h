@@ -1,0 +1,56 @@
+#pragma once
+
+// Drawing the laid-out protocol with Qt: one function paints a page of the band engine on a
+// QPainter, and the preview, the printer and PDF files all go through it.
+//
+//   QtTextMeasure         chemical-text widths from the real fonts (ChemTextWidth)
+//   PaintReportPage       one page of items on a painter whose device is set to 96 dpi
+//   PaintReportPages      every page on a printer, a new page between them
+//   WriteProtocolPdf      the pages into a PDF file
+//   WriteProtocolPdfFile  the whole protocol of a request into a PDF file (command line)
+
+#include "output/band_report.h"
+#include "output/protocol.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QPageLayout;
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace molverix::output {
+
+QFont ToQFont(const ReportFont& font);
+QColor ToQColor(std::uint32_t colour); // 0x00BBGGRR
+
+class QtTextMeasure : public TextMeasure {
+public:
+    int ChemTextWidth(const ReportFont& font, std::string_view text) const override;
+};
+
+// The printable area of a paged device in design pixels.
+PageGeometry GeometryOf(const QPagedPaintDevice& device);
+
+// Paints `page` with design pixels mapped onto the painter's device (one to one at 96 dpi).
+void PaintReportPage(QPainter& painter, const ReportPage& page);
+// Paints every page on `printer` (already set up), starting a new sheet between pages.
+// False when the painter cannot start on it.
+bool PaintReportPages(QPrinter& printer, const ReportPages& pages);
+
+// Writes the pages to a PDF file at `path` on pages of `layout`, at 96 dpi. The file is written
+// under a temporary name and renamed, so a failure leaves an older file whole. False when the
+// file cannot be written.
+bool WriteProtocolPdf(const ReportPages& pages, const QString& path, const QPageLayout& layout);
+// A4 portrait without margins: the page of the command line's PDF files.
+QPageLayout PdfPageLayout();
+// The paint rectangle of a page layout in design pixels.
+PageGeometry GeometryOf(const QPageLayout& layout);
+
+// The command line's PDF writer: lays the protocol out with the report font of the settings
+// and writes it. Starts an offscreen GUI application when none runs.
+bool WriteProtocolPdfFile(const ProtocolRequest& request, std::string& error);
+
+} // namespace molverix::output

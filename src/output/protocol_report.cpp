@@ -1,0 +1,304 @@
+#include "output/protocol_report.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace molverix::output {
+
+namespace {
+
+constexpr int kTableWidth = 561;     // four columns
+constexpr int kPlusTableWidth = 624; // with the mass plus vessel column
+constexpr int kResetLineHeight = 10;
+constexpr double kOneMillimetreInTenths = 10.0 / 25.4;
+
+struct BandSpec {
+    const char* name;
+    BandKind kind;
+    int height;
+};
+
+const BandSpec kBands[] = {
+    {"QRTop", BandKind::Title, 96},   {"DateBand", BandKind::Title, 24},
+    {"Title", BandKind::Title, 54},   {"PageHeader", BandKind::ColumnHeader, 44},
+    {"Detail", BandKind::Detail, 24}, {"QRBand1", BandKind::Detail, 1},
+    {"QRBand2", BandKind::Detail, 5},
+};
+
+struct LabelSpec {
+    const char* band;
+    const char* name;
+    int x, y, w, h;
+    TextAlignment alignment;
+    bool transparent;
+};
+
+// Texts, in drawing order; the lines of each band are drawn over them.
+const LabelSpec kLabels[] = {
+    {"DateBand", "QRDateTime", 192, 0, 369, 21, TextAlignment::Right, false},
+    {"Title", "QRSysData1", 0, 0, 561, 29, TextAlignment::Center, false},
+    {"Title", "QRLabel4", 0, 28, 561, 21, TextAlignment::Center, false},
+    {"PageHeader", "QRLabel1", 1, 4, 95, 25, TextAlignment::Center, true},
+    {"PageHeader", "QRLabel2", 1, 22, 95, 25, TextAlignment::Center, true},
+    {"PageHeader", "QRLabel5", 98, 12, 321, 29, TextAlignment::Center, true},
+    {"PageHeader", "QRLabel6", 422, 4, 69, 25, TextAlignment::Center, true},
+    {"PageHeader", "QRLabel3", 422, 22, 69, 24, TextAlignment::Center, true},
+    {"PageHeader", "QRLabel7", 493, 4, 67, 25, TextAlignment::Center, true},
+    {"PageHeader", "QRLabel8", 493, 22, 67, 24, TextAlignment::Center, true},
+    {"PageHeader", "QRL7_d", 562, 4, 61, 25, TextAlignment::Center, true},
+    {"PageHeader", "QRL8_d", 563, 22, 59, 24, TextAlignment::Center, true},
+    {"Detail", "QRDBText1", 1, 2, 95, 20, TextAlignment::Center, false},
+    {"Detail", "QRDBText3", 422, 2, 69, 20, TextAlignment::Center, false},
+    {"Detail", "QRDBText4", 494, 2, 65, 20, TextAlignment::Center, false},
+    {"Detail", "QRDBT2_d", 562, 2, 61, 20, TextAlignment::Center, false},
+};
+
+struct ShapeSpec {
+    const char* band;
+    const char* name;
+    ShapeKind kind;
+    int x, y, w, h;
+};
+
+const ShapeSpec kShapes[] = {
+    {"PageHeader", "QRShape1", ShapeKind::HorizontalLine, 0, 0, 561, 1},
+    {"PageHeader", "QRShape6", ShapeKind::VerticalLine, 0, 0, 1, kResetLineHeight},
+    {"PageHeader", "QRShape3", ShapeKind::LeftAndRightLines, 96, 0, 325, kResetLineHeight},
+    {"PageHeader", "QRShape2", ShapeKind::LeftAndRightLines, 492, 0, 69, kResetLineHeight},
+    {"PageHeader", "QRS1_d", ShapeKind::HorizontalLine, 553, 0, 72, 1},
+    {"PageHeader", "QRS2_d", ShapeKind::VerticalLine, 624, 0, 1, kResetLineHeight},
+    {"Detail", "QRShape8", ShapeKind::HorizontalLine, 0, 0, 561, 1},
+    {"Detail", "QRShape7", ShapeKind::VerticalLine, 0, 0, 1, kResetLineHeight},
+    {"Detail", "QRShape4", ShapeKind::LeftAndRightLines, 96, 0, 325, kResetLineHeight},
+    {"Detail", "QRShape5", ShapeKind::LeftAndRightLines, 492, 0, 69, kResetLineHeight},
+    {"Detail", "QRS8_d", ShapeKind::HorizontalLine, 560, 0, 65, 1},
+    {"Detail", "QRS5_d", ShapeKind::VerticalLine, 624, 0, 1, kResetLineHeight},
+    {"QRBand1", "QRShape9", ShapeKind::HorizontalLine, 0, 0, 561, 1},
+    {"QRBand1", "QRS9_d", ShapeKind::HorizontalLine, 560, 0, 65, 1},
+    {"QRBand2", "QRShape10", ShapeKind::Rectangle, 1, -1, 560, 6},
+};
+
+// The elements of the optional fifth column, shown or hidden together.
+const char* const kPlusColumn[] = {"QRS1_d", "QRS2_d", "QRS5_d", "QRS8_d",
+                                   "QRS9_d", "QRL7_d", "QRL8_d", "QRDBT2_d"};
+
+} // namespace
+
+std::string ReportMoleMassText(double moleMass) {
+    std::string text = FixedText(moleMass, 4);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text == "-0" ? "0" : text;
+}
+
+ProtocolReport::ProtocolReport() {
+    for (const BandSpec& spec : kBands) {
+        m_bands.push_back(std::make_unique<ReportBand>(spec.name, spec.kind, spec.height));
+    }
+    for (const LabelSpec& spec : kLabels) {
+        auto label = std::make_unique<ReportLabel>(spec.name, spec.x, spec.y, spec.w, spec.h);
+        label->Alignment = spec.alignment;
+        label->Transparent = spec.transparent;
+        band(spec.band).add(std::move(label));
+    }
+    auto chemText = std::make_unique<ReportChemText>("QRChemText1", 98, 1, 321, 22);
+    chemText->Alignment = TextAlignment::Center;
+    chemText->Transparent = true;
+    m_chemText = &band("Detail").add(std::move(chemText));
+    for (const ShapeSpec& spec : kShapes) {
+        band(spec.band).add(
+            std::make_unique<ReportShape>(spec.name, spec.kind, spec.x, spec.y, spec.w, spec.h));
+    }
+    static_cast<ReportShape&>(*element("QRShape10")).PenWidth = 3;
+
+    band("QRTop").BeforePrint = [this](ReportBand&) { return QRTopBeforePrint(); };
+    band("DateBand").BeforePrint = [this](ReportBand&) { return DateBandBeforePrint(); };
+    band("Title").BeforePrint = [this](ReportBand&) { return TitleBeforePrint(); };
+    band("PageHeader").BeforePrint = [this](ReportBand&) {
+        PageHeaderBeforePrint();
+        return true;
+    };
+    band("PageHeader").AfterPrint = [this](ReportBand&) { PageHeaderAfterPrint(); };
+    band("Detail").BeforePrint = [this](ReportBand&) { return DetailBeforePrint(); };
+    band("Detail").AfterPrint = [this](ReportBand&) { DetailAfterPrint(); };
+    band("QRBand1").BeforePrint = [this](ReportBand&) { return QRBand1BeforePrint(); };
+    band("QRBand2").BeforePrint = [this](ReportBand&) { return QRBand2BeforePrint(); };
+    band("Detail").LinkBand = &band("QRBand1");
+    band("QRBand1").LinkBand = &band("QRBand2");
+
+    m_report.TitleBands = {&band("QRTop"), &band("DateBand"), &band("Title")};
+    m_report.ColumnHeader = &band("PageHeader");
+    m_report.DetailBand = &band("Detail");
+
+    SetLanguage(app::Language::Russian);
+    SetPrintFonts(app::AppSettings{});
+}
+
+ReportBand& ProtocolReport::band(std::string_view name) {
+    for (const auto& band : m_bands) {
+        if (band->Name == name) {
+            return *band;
+        }
+    }
+    assert(false && "no such band");
+    return *m_bands.front();
+}
+
+ReportElement* ProtocolReport::element(std::string_view name) const {
+    for (const auto& band : m_bands) {
+        if (ReportElement* found = band->find(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+ReportLabel& ProtocolReport::label(std::string_view name) const {
+    ReportLabel* found = dynamic_cast<ReportLabel*>(element(name));
+    assert(found != nullptr);
+    return *found;
+}
+
+void ProtocolReport::setHeights(std::initializer_list<const char*> names, int height) const {
+    for (const char* name : names) {
+        element(name)->Height = height;
+    }
+}
+
+void ProtocolReport::SetLanguage(app::Language language) {
+    m_captions = CaptionsFor(language);
+    applyCaptions();
+}
+
+void ProtocolReport::applyCaptions() {
+    label("QRSysData1").Caption = m_captions.title;
+    label("QRDateTime").Caption = m_captions.dateText + m_now;
+    label("QRLabel4").Caption = m_captions.programLine;
+    label("QRLabel1").Caption = m_captions.QRLabel1;
+    label("QRLabel2").Caption = m_captions.QRLabel2;
+    label("QRLabel3").Caption = m_captions.QRLabel3;
+    label("QRLabel5").Caption = m_captions.QRLabel5;
+    label("QRLabel6").Caption = m_captions.QRLabel6;
+    label("QRLabel7").Caption = m_captions.QRLabel7;
+    label("QRLabel8").Caption = m_captions.QRLabel8;
+    label("QRL7_d").Caption = m_captions.QRL7_d;
+}
+
+void ProtocolReport::SetPrintFonts(const app::AppSettings& settings) {
+    ReportFont font;
+    font.name = settings.PrintFontName;
+    font.size = settings.PrintFontSize;
+    font.bold = settings.PrintFontBold;
+    font.italic = settings.PrintFontItalic;
+    font.strikeout = settings.PrintFontStrikeout;
+    font.underline = settings.PrintFontUnderline;
+    font.colour = settings.PrintFontColor;
+    m_report.Font = font;
+    ReportFont title = font;
+    title.size = static_cast<int>(std::nearbyint(1.6 * settings.PrintFontSize));
+    label("QRSysData1").Font = title;
+    for (const auto& band : m_bands) {
+        for (const auto& element : band->Elements) {
+            if (auto* shape = dynamic_cast<ReportShape*>(element.get())) {
+                shape->PenColor = settings.PrintFontColor;
+            }
+        }
+    }
+}
+
+int ProtocolReport::titleFontSize() const {
+    return label("QRSysData1").Font.value_or(m_report.Font).size;
+}
+
+void ProtocolReport::SetPlusColumn(bool visible) {
+    const int width = visible ? kPlusTableWidth : kTableWidth;
+    label("QRLabel4").Width = width;
+    label("QRSysData1").Width = width;
+    ReportLabel& dateTime = label("QRDateTime");
+    dateTime.Left = width - dateTime.Width;
+    for (const char* name : kPlusColumn) {
+        element(name)->Visible = visible;
+    }
+    label("QRL8_d").Caption = FixedText(m_vesselWeight, 5);
+    element("QRShape10")->Width = width - 1;
+    m_plusVisible = visible;
+}
+
+void ProtocolReport::QuickReportBeforePrint(double pageWidth, double screenDpi) {
+    const int width = m_options.NPlus ? kPlusTableWidth : kTableWidth;
+    SetPlusColumn(m_options.NPlus);
+    // The page width in screen pixels, compared with the table as the screen shows it.
+    const double pageScreen = pageWidth * screenDpi / kDesignDpi;
+    const double freeInches = pageScreen / screenDpi - width / kDesignDpi;
+    if (pageScreen <= width * screenDpi / kDesignDpi + 2 || m_options.NLeft) {
+        m_leftMarginTenths = kOneMillimetreInTenths;
+    } else if (m_options.NCenter) {
+        m_leftMarginTenths = std::nearbyint(freeInches * 5);
+    } else {
+        m_leftMarginTenths = std::nearbyint(freeInches * 10) - 1;
+    }
+    if (std::nearbyint(m_leftMarginTenths) < 0) {
+        m_leftMarginTenths = 0;
+    }
+    m_chemText->setScaleFont(static_cast<float>(screenDpi / kDesignDpi));
+}
+
+void ProtocolReport::Table1CalcFields(const ProtocolLine& line) {
+    m_record = line;
+    m_chemText->Caption = line.Compound;
+    m_plusM = MassPlusVessel(line.Mass, m_vesselWeight).value_or("");
+    label("QRDBText1").Caption = line.Koeff;
+    label("QRDBText3").Caption = ReportMoleMassText(line.MoleMass);
+    label("QRDBText4").Caption = line.Mass;
+    label("QRDBT2_d").Caption = m_plusM;
+}
+
+void ProtocolReport::PageHeaderBeforePrint() {
+    setHeights({"QRShape2", "QRShape3", "QRShape6", "QRS2_d"}, band("PageHeader").Height + 1);
+}
+
+void ProtocolReport::PageHeaderAfterPrint() {
+    setHeights({"QRShape2", "QRShape3", "QRShape6", "QRS2_d"}, kResetLineHeight);
+}
+
+bool ProtocolReport::DetailBeforePrint() {
+    // The vertical lines reach one pixel into the next row, so the rows join even when this
+    // one has grown for a long compound name.
+    setHeights({"QRShape4", "QRShape5", "QRShape7", "QRS5_d", "QRS8_d"},
+               band("Detail").CurrentHeight + 1);
+    return LineSelected(m_record, m_options);
+}
+
+void ProtocolReport::DetailAfterPrint() {
+    setHeights({"QRShape4", "QRShape5", "QRShape7", "QRS5_d", "QRS8_d"}, kResetLineHeight);
+}
+
+ReportPages ProtocolReport::Layout(const ProtocolLines& lines, const ProtocolOptions& options,
+                                   double vesselWeight, const std::string& now,
+                                   PageGeometry geometry, const TextMeasure& measure,
+                                   double screenDpi) {
+    m_options = options;
+    m_vesselWeight = vesselWeight;
+    m_now = now;
+    applyCaptions();
+    QuickReportBeforePrint(geometry.width, screenDpi);
+    geometry.leftMargin = leftMargin();
+    std::vector<const ProtocolLine*> records;
+    for (const auto& line : lines) {
+        if (line) {
+            records.push_back(&*line);
+        }
+    }
+    return m_report.Layout(
+        static_cast<int>(records.size()),
+        [&](int index) { Table1CalcFields(*records[static_cast<std::size_t>(index)]); }, geometry,
+        measure);
+}
+
+} // namespace molverix::output

@@ -1,0 +1,42 @@
+#pragma once
+
+// `TQRChemText`: the report element that shows a compound name as chemical text on the printed
+// protocol. It wraps a `ReportChemText` of the report definition (caption, colour, alignment,
+// transparency, `ScaleFont`, the wrapping rule) and adds what needs a drawing surface: the
+// paint on screen, the print on a page canvas and the extra-height query with real fonts.
+
+#include "output/band_report.h"
+
+#include <QWidget>
+
+class QPainter;
+
+namespace molverix::output {
+
+class TQRChemText : public QWidget {
+public:
+    // `element` must outlive the widget; its font follows the parent band: `font`.
+    TQRChemText(ReportChemText& element, const ReportFont& font, QWidget* parent = nullptr);
+
+    QString Caption() const;
+    void setCaption(const QString& caption);
+    float ScaleFont() const { return m_element.ScaleFont(); }
+    void setScaleFont(float value) { m_element.setScaleFont(value); }
+    ReportChemText& element() { return m_element; }
+
+    // Draws every wrapped line at the band origin (x, y) of the page canvas, each line in its
+    // own rectangle of `Height`, with the font scaled by `ScaleFont`.
+    void Print(QPainter& painter, double x, double y) const;
+    // Adds `Height` to `accumulator` for every line after the first.
+    void ExtraHeight(int& accumulator) const;
+
+protected:
+    // One line, no wrapping, in the element's own rectangle.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ReportChemText& m_element;
+    const ReportFont& m_font;
+};
+
+} // namespace molverix::output

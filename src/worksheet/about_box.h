@@ -1,0 +1,37 @@
+#pragma once
+
+// The about box `TAboutBox`: the program's name and version, an OK button and a Help button.
+// It is created when the user opens it and freed when it closes (`ShowAboutBox`).
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace molverix::worksheet {
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    // Sets the caption, `Label1` and `Label4` for the current language.
+    void SetLanguage();
+
+private:
+    void HelpBtnClick();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* HelpBtn = nullptr;
+};
+
+// Creates the about box over `parent`, shows it modally and frees it when it closes.
+// Help topic of the about box.
+constexpr int kAboutHelpContext = 71251;
+
+void ShowAboutBox(QWidget* parent);
+
+} // namespace molverix::worksheet

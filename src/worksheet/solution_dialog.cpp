@@ -1,0 +1,101 @@
+#include "worksheet/solution_dialog.h"
+
+#include "app/help.h"
+#include "worksheet/window_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace molverix::worksheet {
+
+namespace {
+
+constexpr int kHelpContext = 71258;
+constexpr int kClientWidth = 377;
+constexpr int kClientHeight = 148;
+
+const TextPair kCaption{"Причины отсутствия решения", "Reasons of invalid solution"};
+const TextPair kLabel1{"Следующие элементы есть в исходных, но отсутствуют в продуктах:",
+                       "Following elements are in reagents and absent in reactants:"};
+const TextPair kLabel3{"Следующие элементы есть в продуктах, но отсутствуют в исходных:",
+                       "Following elements are in reactants and absent in reagents:"};
+const TextPair kLabel5{
+    "Некоторые пропорции между элементами в данном наборе реагентов соблюсти невозможно. "
+    "Видимо, в ходе реакции некоторые элементы меняют степень окисления, а соотвествующая "
+    "степень свободы (наличие окислителя или восстановителя) не предусмотрена.",
+    "Some proportions between elements are not available in this set of compounds. If some "
+    "elements must change valence in the reaction, the set must include oxidizer (or "
+    "reoxidizer)"};
+const TextPair kLabel6{"Некоторые пропорции между элементами в заданных условиях соблюсти "
+                       "невозможно. Может быть, стоит разблокировать некоторые коэффициенты?",
+                       "Some proportions between elements are not available with fixed "
+                       "coefficients. Free one or more coefficients and see result!"};
+const TextPair kHelp{"Справка", "Help"};
+const TextPair kLabel2Name{"Элементы только в исходных", "Elements in reagents only"};
+const TextPair kLabel4Name{"Элементы только в продуктах", "Elements in products only"};
+
+} // namespace
+
+TFormSolution::TFormSolution(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormSolution"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    app::SetHelpContext(this, kHelpContext);
+
+    Label1 = MakeFixedLabel(this, "Label1", {8, 0, 361, 33});
+    Label2 = MakeFixedLabel(this, "Label2", {8, 32, 361, 25});
+    Label3 = MakeFixedLabel(this, "Label3", {8, 56, 361, 33});
+    Label4 = MakeFixedLabel(this, "Label4", {8, 88, 361, 25});
+    Label5 = MakeFixedLabel(this, "Label5", {0, 0, 377, 105});
+    Label6 = MakeFixedLabel(this, "Label6", {8, 24, 369, 81});
+    for (QLabel* label : {Label2, Label4, Label5, Label6}) {
+        SetTextColour(label, Qt::red);
+    }
+    Label5->hide();
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(112, 120, 65, 25);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    BitBtn2 = new QPushButton(this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(200, 120, 65, 25);
+    BitBtn2->setAutoDefault(false);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormSolution::BitBtn2Click);
+
+    SetLanguage();
+}
+
+void TFormSolution::SetLanguage() {
+    setWindowTitle(Pick(kCaption));
+    Label1->setText(Pick(kLabel1));
+    Label3->setText(Pick(kLabel3));
+    Label5->setText(Pick(kLabel5));
+    Label6->setText(Pick(kLabel6));
+    Label2->setAccessibleDescription(Pick(kLabel2Name));
+    Label4->setAccessibleDescription(Pick(kLabel4Name));
+    BitBtn2->setText(Pick(kHelp));
+}
+
+void TFormSolution::FormActivate(const balance::SolutionReasons& reasons) {
+    Label2->setText(QString::fromStdString(balance::JoinSymbols(reasons.reagentsOnly)));
+    Label4->setText(QString::fromStdString(balance::JoinSymbols(reasons.productsOnly)));
+    Label1->setVisible(reasons.Label1);
+    Label3->setVisible(reasons.Label3);
+    Label5->setVisible(reasons.Label5);
+    Label6->setVisible(reasons.Label6);
+}
+
+void TFormSolution::showReasons(const balance::SolutionReasons& reasons) {
+    FormActivate(reasons);
+    CentreOnScreen(this);
+    BitBtn1->setFocus();
+    exec();
+}
+
+void TFormSolution::BitBtn2Click() {
+    app::ShowHelpTopic(kHelpContext);
+}
+
+} // namespace molverix::worksheet

@@ -1,0 +1,37 @@
+#pragma once
+
+// The worksheet of the examples: 2 NO2 = N2O4 with the mass 10 typed for NO2 and 10.00000
+// computed for N2O4, molar masses 46.0055 and 92.011.
+
+#include "output/protocol.h"
+
+namespace molverix::testing {
+
+inline output::ProtocolLine Line(int num, const char* koeff, const char* compound, const char* mass,
+                                 double moleMass) {
+    output::ProtocolLine line;
+    line.Num = num;
+    line.Koeff = koeff;
+    line.Compound = compound;
+    line.Mass = mass;
+    line.MoleMass = moleMass;
+    return line;
+}
+
+// Sixteen line records, every one empty but those given.
+inline output::ProtocolLines EmptyLines() {
+    output::ProtocolLines lines;
+    for (int n = 1; n <= output::kProtocolLines; ++n) {
+        lines[static_cast<std::size_t>(n - 1)] = Line(n, "", "", "", 0);
+    }
+    return lines;
+}
+
+inline output::ProtocolLines NitrogenDioxideLines() {
+    output::ProtocolLines lines = EmptyLines();
+    lines[0] = Line(1, "2", "NO2", "10", 46.0055);
+    lines[8] = Line(9, "1", "N2O4", "10.00000", 92.011);
+    return lines;
+}
+
+} // namespace molverix::testing

@@ -1,0 +1,232 @@
+// The plain-text and spreadsheet protocols, and the one rule for which lines a protocol shows.
+
+#include "output/text_export.h"
+
+#include "app/text_helpers.h"
+#include "export_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace molverix;
+using namespace molverix::output;
+using molverix::testing::Line;
+using molverix::testing::NitrogenDioxideLines;
+
+const std::string kNow = "20.12.1999 14:05:00";
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find("\r\n"); end != std::string::npos;
+         end = text.find("\r\n", start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    EXPECT_EQ(start, text.size()) << "the text does not end with CR LF";
+    return lines;
+}
+
+TEST(TextExportTest, RussianExampleWithDefaultOptions) {
+    const std::string text = PlainTextProtocol(NitrogenDioxideLines(), ProtocolOptions{},
+                                               CaptionsFor(app::Language::Russian), 0, kNow);
+    const std::vector<std::string> expected = {
+        "",
+        "",
+        "",
+        "                                Дата и время печати  20.12.1999 14:05:00",
+        "",
+        "                             Расчет навесок                             ",
+        "             Произведен при помощи программы Molverix v.2.1             ",
+        "------------------------------------------------------------------------",
+        "Коэффициент          Химическое соединение           Молярная   Масса   ",
+        "в уравнении                                            масса   реагента ",
+        "------------------------------------------------------------------------",
+        "          2                   NO2                     46.0055        10 ",
+        "------------------------------------------------------------------------",
+        "          1                   N2O4                    92.0110  10.00000 ",
+        "------------------------------------------------------------------------",
+    };
+    EXPECT_EQ(LinesOf(text), expected);
+    for (const std::string& line : expected) {
+        if (!line.empty()) {
+            EXPECT_EQ(app::CharCount(line), 72u) << line;
+        }
+    }
+}
+
+TEST(TextExportTest, EnglishWithVesselColumn) {
+    ProtocolOptions options;
+    options.NPlus = true;
+    const std::string text = PlainTextProtocol(NitrogenDioxideLines(), options,
+                                               CaptionsFor(app::Language::English), 12.5, kNow);
+    const std::vector<std::string> lines = LinesOf(text);
+    ASSERT_EQ(lines.size(), 15u);
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+        if (!lines[i].empty()) {
+            EXPECT_EQ(app::CharCount(lines[i]), 80u) << lines[i];
+        }
+    }
+    EXPECT_EQ(lines[8], "Equation               Chemical compound               Mole    "
+                        "Compound Weight +");
+    EXPECT_EQ(lines[9], "coefficient                                            mass     "
+                        "weight  12.50000");
+    EXPECT_EQ(lines[11].substr(72), "22.50000");
+    EXPECT_EQ(lines[13].substr(72), "22.50000");
+}
+
+TEST(TextExportTest, MoleMassShrinksItsDecimalsToEightCharacters) {
+    EXPECT_EQ(PlainMoleMassText(12345.678), "12345.68");
+    EXPECT_EQ(PlainMoleMassText(46.0055), "46.0055");
+    EXPECT_EQ(PlainMoleMassText(0), "0.0000");
+    EXPECT_EQ(PlainMoleMassText(1234567.5), "1234568");
+    EXPECT_EQ(PlainMoleMassText(123456789.4), "123456789");
+
+    auto lines = molverix::testing::EmptyLines();
+    lines[0] = Line(1, "1", "X", "1", 12345.678);
+    const std::string tsv =
+        SpreadsheetProtocol(lines, ProtocolOptions{}, CaptionsFor(app::Language::Russian), 0);
+    EXPECT_NE(tsv.find("1\tX\t12345.6780\t1\r\n"), std::string::npos) << tsv;
+}
+
+TEST(TextExportTest, SpreadsheetExample) {
+    ProtocolOptions options;
+    EXPECT_EQ(SpreadsheetProtocol(NitrogenDioxideLines(), options,
+                                  CaptionsFor(app::Language::Russian), 0),
+              "Коэффициент в уравнении\tХимическое соединение\tМолярная масса\tМасса реагента\r\n"
+              "2\tNO2\t46.0055\t10\r\n"
+              "1\tN2O4\t92.0110\t10.00000\r\n");
+    options.NPlus = true;
+    auto lines = NitrogenDioxideLines();
+    lines[0]->Mass = "1,5";
+    lines[8]->Mass = "about 3";
+    EXPECT_EQ(SpreadsheetProtocol(lines, options, CaptionsFor(app::Language::English), 0.25),
+              "Equation coefficient\tChemical compound\tMole mass\tCompound weight\tWeight + "
+              "0.25000\r\n"
+              "2\tNO2\t46.0055\t1,5\t1.75000\r\n"
+              "1\tN2O4\t92.0110\tabout 3\t \r\n");
+}
+
+TEST(TextExportTest, RulesFollowTheShownSidesNotTheRows) {
+    ProtocolOptions options;
+    options.NTop = false;
+    options.NTimeDate = false;
+    options.NHeader = false;
+    const auto captions = CaptionsFor(app::Language::Russian);
+    const auto rules = [](const std::string& text) {
+        std::size_t count = 0;
+        for (const std::string& line : LinesOf(text)) {
+            count += !line.empty() && line.find_first_not_of('-') == std::string::npos;
+        }
+        return count;
+    };
+    // Nothing selected: headings, the rule under them, the rules after 8 and 16.
+    const std::string empty =
+        PlainTextProtocol(molverix::testing::EmptyLines(), options, captions, 0, kNow);
+    EXPECT_EQ(LinesOf(empty).size(), 6u);
+    EXPECT_EQ(rules(empty), 3u);
+    EXPECT_EQ(SpreadsheetProtocol(molverix::testing::EmptyLines(), options, captions, 0),
+              "Коэффициент в уравнении\tХимическое соединение\tМолярная масса\tМасса реагента\r\n");
+
+    options.NProd = false;
+    EXPECT_EQ(rules(PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow)), 2u);
+    options.NProd = true;
+    options.NIsh = false;
+    const std::string products =
+        PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow);
+    EXPECT_EQ(rules(products), 2u);
+    EXPECT_EQ(products.find("NO2 "), std::string::npos);
+    EXPECT_NE(products.find("N2O4"), std::string::npos);
+
+    options.NProd = false;
+    EXPECT_EQ(rules(PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow)), 1u);
+
+    options = ProtocolOptions{};
+    options.NTop = false;
+    options.NTimeDate = false;
+    const auto lines =
+        LinesOf(PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow));
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(app::TrimText(lines[1]), "Расчет навесок");
+}
+
+TEST(TextExportTest, LongCompoundIsCutToFortyInPlainTextOnly) {
+    const std::string name(50, 'C');
+    auto lines = molverix::testing::EmptyLines();
+    lines[0] = Line(1, "1", name.c_str(), "1", 600);
+    const auto captions = CaptionsFor(app::Language::Russian);
+    const std::string plain = PlainTextProtocol(lines, ProtocolOptions{}, captions, 0, kNow);
+    EXPECT_NE(plain.find(" " + std::string(40, 'C') + " "), std::string::npos);
+    EXPECT_EQ(plain.find(std::string(41, 'C')), std::string::npos);
+    EXPECT_NE(SpreadsheetProtocol(lines, ProtocolOptions{}, captions, 0).find(name),
+              std::string::npos);
+}
+
+TEST(LineSelectionTest, OneRuleForEveryOutput) {
+    struct Case {
+        const char* name;
+        ProtocolLine line;
+        bool nullKoeff, nullMass, ish, prod;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"full reagent line", Line(1, "2", "NO2", "10", 0), false, true, true, true, true},
+        {"empty coefficient hidden", Line(2, "", "NO2", "10", 0), false, true, true, true, false},
+        {"empty coefficient shown", Line(2, "", "NO2", "10", 0), true, true, true, true, true},
+        {"no compound never", Line(3, "1", "", "10", 0), true, true, true, true, false},
+        {"empty mass shown", Line(4, "1", "H2", "", 0), false, true, true, true, true},
+        {"empty mass hidden", Line(4, "1", "H2", "", 0), false, false, true, true, false},
+        {"reagent without reagents", Line(8, "1", "H2", "1", 0), false, true, false, true, false},
+        {"product without products", Line(9, "1", "H2", "1", 0), false, true, true, false, false},
+        {"product with products only", Line(16, "1", "H2", "1", 0), false, true, false, true, true},
+        {"settings record", Line(104, "1", "+++", "0", 0), true, true, true, true, false},
+        {"number zero", Line(0, "1", "H2", "1", 0), true, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProtocolOptions options;
+        options.NNullKoeff = c.nullKoeff;
+        options.NNullMass = c.nullMass;
+        options.NIsh = c.ish;
+        options.NProd = c.prod;
+        EXPECT_EQ(LineSelected(c.line, options), c.selected);
+    }
+}
+
+TEST(ProtocolOptionsTest, RecordTextRoundTrip) {
+    ProtocolOptions options;
+    EXPECT_EQ(OptionsRecordText(options), "+++++--+-+--+-" + std::string(26, '-'));
+    ProtocolOptions read;
+    ApplyOptionsRecordText("-+x+", read);
+    EXPECT_FALSE(read.NHeader);
+    EXPECT_TRUE(read.NIsh);
+    EXPECT_FALSE(read.NProd);
+    EXPECT_TRUE(read.NTimeDate);
+    EXPECT_FALSE(read.NNullMass); // beyond the end
+    EXPECT_FALSE(read.NzsFit);
+    options.NPlus = true;
+    options.NCenter = false;
+    options.NRight = true;
+    ApplyOptionsRecordText(OptionsRecordText(options), read);
+    EXPECT_EQ(read, options);
+    // A non-ASCII character counts as one position.
+    ApplyOptionsRecordText("ё+", read);
+    EXPECT_FALSE(read.NHeader);
+    EXPECT_TRUE(read.NIsh);
+
+    EXPECT_EQ(VesselRecordText(0), "0");
+    EXPECT_EQ(VesselRecordText(0.22587), "0.22587");
+    EXPECT_EQ(VesselRecordText(12.5), "12.5");
+    EXPECT_DOUBLE_EQ(VesselFromRecordText("12,5"), 12.5);
+    EXPECT_DOUBLE_EQ(VesselFromRecordText(""), 0);
+    EXPECT_DOUBLE_EQ(VesselFromRecordText("abc"), 0);
+    EXPECT_EQ(FixedText(-0.000001, 5), "0.00000");
+    EXPECT_EQ(*MassPlusVessel("1,5", 0.2), "1.70000");
+    EXPECT_FALSE(MassPlusVessel("x", 0.2));
+}
+
+} // namespace

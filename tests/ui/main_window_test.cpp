@@ -1,0 +1,862 @@
+#include "app/app_settings.h"
+#include "app/tables.h"
+#include "app/window_set.h"
+#include "controls/mend_combo_box.h"
+#include "dbedit/compound_dlg.h"
+#include "dbedit/db_edit.h"
+#include "worksheet/balance_dialog.h"
+#include "worksheet/main_window.h"
+#include "worksheet/solution_dialog.h"
+
+#include "support/temp_dir.h"
+#include "ui/window_fixture.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <optional>
+
+#include <unistd.h>
+
+using molverix::testing::ModalWatcher;
+using molverix::testing::WindowFixture;
+using molverix::worksheet::TForm1;
+namespace app = molverix::app;
+namespace controls = molverix::controls;
+
+namespace {
+
+const QColor kAqua(0, 255, 255);
+const QColor kYellow(255, 255, 0);
+
+template <typename T = QWidget> T* control(QObject* window, const QString& name) {
+    T* found = window->findChild<T*>(name);
+    if (found == nullptr) {
+        qFatal("no control %s", qPrintable(name));
+    }
+    return found;
+}
+QLineEdit* K(TForm1* main, int line) {
+    return control<QLineEdit>(main, QStringLiteral("K%1").arg(line));
+}
+QLineEdit* E(TForm1* main, int line) {
+    return control<QLineEdit>(main, QStringLiteral("E%1").arg(line));
+}
+controls::TMendKeyComboBox* Box(TForm1* main, int line) {
+    return control<controls::TMendKeyComboBox>(main, QStringLiteral("MendKeyComboBox%1").arg(line));
+}
+QLabel* Label(QObject* window, const char* name) {
+    return control<QLabel>(window, QString::fromLatin1(name));
+}
+QColor Base(QWidget* edit) {
+    return edit->palette().color(QPalette::Base);
+}
+
+// Keys go where a user's keys go: into an open list's popup, else into the control.
+QWidget* KeyTarget(QWidget* control) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    }
+    return control;
+}
+
+// Picks a compound by typing its beginning into the closed list, then Enter, as the user does.
+void ChooseCompound(TForm1* main, int line, const QString& typed) {
+    controls::TMendKeyComboBox* box = Box(main, line);
+    box->setFocus();
+    for (const QChar character : typed) {
+        if (character.unicode() < 128) {
+            QTest::keyClicks(KeyTarget(box), QString(character));
+        } else {
+            QTest::sendKeyEvent(QTest::Click, KeyTarget(box), Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        }
+    }
+    QTest::keyClick(KeyTarget(box), Qt::Key_Return);
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(edit, text);
+    }
+}
+
+// Clicks a command of the main menu, opening its sub-menu first when it has one.
+void ClickMenu(TForm1* main, const char* menuName, const char* itemName = nullptr) {
+    auto* bar = control<QMenuBar>(main, QStringLiteral("MainMenu1"));
+    if (itemName == nullptr) {
+        auto* action = control<QAction>(main, QString::fromLatin1(menuName));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+        return;
+    }
+    auto* menu = control<QMenu>(main, QString::fromLatin1(menuName));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    auto* item = control<QAction>(main, QString::fromLatin1(itemName));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face != nullptr ? face->text(QAccessible::Name) : QString();
+}
+
+// The reaction of the typical use: H2 and O2 on lines 1 and 2, H2O on line 9.
+void WriteWater(TForm1* main) {
+    ChooseCompound(main, 1, QStringLiteral("H2"));
+    ChooseCompound(main, 2, QStringLiteral("O2"));
+    ChooseCompound(main, 9, QStringLiteral("H2O"));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typicalUseEndToEndAndAfterARestart();
+    void lockContradictionOpensReasonsWithLabel6();
+    void oneSidedElementOpensReasonsWithElementLists();
+    void unbalancedTypedCoefficientsOpenBalanceLists();
+    void massOnEmptyLineIsRefused();
+    void lockMenuEnablesOnlyTheApplicableCommand();
+    void resetAsksAndKeepsTheReferenceMark();
+    void languageSwitchChangesEveryCaption();
+    void checkedLanguageDoesNothing();
+    void refusedSaveIsToldInTheCurrentLanguage();
+    void designPlacesAndResize();
+    void widthRules();
+    void tabRunsLineByLine();
+    void menuCommandsReachableWithoutMouse();
+    void maximizedPlaceWithoutNumbersKeepsASize();
+    void newCompoundEntryAndDatabaseCommandUseTheirWindows();
+    void newCompoundFromTheRecordDialogIsInEveryListAndBalanced();
+    void printCommandPreviewsTheSavedWorksheet();
+};
+
+void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    QCOMPARE(Box(main, 1)->count(), 11); // blank, new compound, nine compounds
+    QCOMPARE(Box(main, 1)->itemText(1), QString::fromUtf8("Новое соединение"));
+    QVERIFY(control<QCheckBox>(main, "AutoKoeff")->isChecked());
+
+    WriteWater(main);
+    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(K(main, 1)->text(), QString("2"));
+    QCOMPARE(K(main, 2)->text(), QString("1"));
+    QCOMPARE(K(main, 9)->text(), QString("2"));
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    QCOMPARE(Base(K(main, 1)), QColor(Qt::white)); // computed coefficients stay free
+
+    TypeInto(E(main, 1), QStringLiteral("4"));
+    QCOMPARE(Base(E(main, 1)), kYellow);
+    QCOMPARE(E(main, 2)->text(), QString("32.00000"));
+    QCOMPARE(E(main, 9)->text(), QString("36.00000"));
+    QCOMPARE(E(main, 3)->text(), QString());
+    QCOMPARE(Label(main, "LabelBalance")->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
+    QVERIFY(Base(E(main, 2)) != kYellow);
+
+    // A typed coefficient is locked; the reaction is balanced around it.
+    TypeInto(K(main, 9), QStringLiteral("4"));
+    QCOMPARE(Base(K(main, 9)), kAqua);
+    QCOMPARE(K(main, 1)->text(), QString("4"));
+    QCOMPARE(K(main, 2)->text(), QString("2"));
+    QCOMPARE(E(main, 2)->text(), QString("32.00000")); // 4 g of H2 is still 2 mol
+
+    ClickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString("One Solution"));
+    QCOMPARE(K(main, 1)->text(), QString("4")); // the rebuild shows the same lines
+    QCOMPARE(Base(K(main, 9)), kAqua);
+    QCOMPARE(Base(E(main, 1)), kYellow);
+    ClickMenu(main, "Exit1");
+    QTRY_VERIFY(!main->isVisible());
+    fixture.stop();
+
+    main = fixture.start();
+    QCOMPARE(app::CurrentLanguage(), app::Language::English);
+    QVERIFY(control<QAction>(main, "NEnglish")->isChecked());
+    QVERIFY(!control<QAction>(main, "NRussian")->isChecked());
+    QCOMPARE(main->windowTitle(), QString("Molverix v.2.1"));
+    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(K(main, 9)->text(), QString("4"));
+    QCOMPARE(Base(K(main, 9)), kAqua);
+    QCOMPARE(Base(K(main, 1)), QColor(Qt::white));
+    QCOMPARE(E(main, 1)->text(), QString("4"));
+    QCOMPARE(Base(E(main, 1)), kYellow);
+    QCOMPARE(E(main, 9)->text(), QString("36.00000"));
+    QCOMPARE(Label(main, "LabelBalance")->text(), QString("Balance Ok"));
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString("One Solution"));
+    fixture.stop();
+}
+
+void MainWindowTest::lockContradictionOpensReasonsWithLabel6() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    WriteWater(main);
+    TypeInto(K(main, 1), QStringLiteral("1"));
+    TypeInto(K(main, 9), QStringLiteral("3"));
+    QLabel* single = Label(main, "LabelSingle");
+    QCOMPARE(single->text(), QString::fromUtf8("Решение отсутствует"));
+    QCOMPARE(single->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+    std::optional<bool> label1, label3, label5, label6;
+    ModalWatcher watcher([&](QWidget* dialog) {
+        label1 = Label(dialog, "Label1")->isVisible();
+        label3 = Label(dialog, "Label3")->isVisible();
+        label5 = Label(dialog, "Label5")->isVisible();
+        label6 = Label(dialog, "Label6")->isVisible();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QTest::mouseClick(single, Qt::LeftButton);
+    QCOMPARE(watcher.texts(), QStringList{"FormSolution"});
+    QCOMPARE(watcher.titles(), QStringList{QString::fromUtf8("Причины отсутствия решения")});
+    QCOMPARE(label6, std::optional<bool>(true));
+    QCOMPARE(label5, std::optional<bool>(false));
+    QCOMPARE(label1, std::optional<bool>(false));
+    QCOMPARE(label3, std::optional<bool>(false));
+
+    // With the keyboard: the label takes the focus while it reports no solution.
+    QApplication::setActiveWindow(main);
+    single->setFocus();
+    QVERIFY(single->hasFocus());
+    QTest::keyClick(single, Qt::Key_Space);
+    QCOMPARE(watcher.count(), 2);
+    fixture.stop();
+}
+
+void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    ChooseCompound(main, 1, QStringLiteral("H2"));
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
+    ChooseCompound(main, 9, QStringLiteral("O2"));
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
+
+    QString label2, label4;
+    bool label1 = false, label3 = false, label5 = true, label6 = true;
+    ModalWatcher watcher([&](QWidget* dialog) {
+        label1 = Label(dialog, "Label1")->isVisible();
+        label2 = AccessibleName(Label(dialog, "Label2")); // what a screen reader says
+        label3 = Label(dialog, "Label3")->isVisible();
+        label4 = Label(dialog, "Label4")->text();
+        label5 = Label(dialog, "Label5")->isVisible();
+        label6 = Label(dialog, "Label6")->isVisible();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(Label(main, "LabelSingle"), Qt::LeftButton);
+    QCOMPARE(watcher.count(), 1);
+    QVERIFY(label1);
+    QCOMPARE(label2, QString("H"));
+    QVERIFY(label3);
+    QCOMPARE(label4, QString("O"));
+    QVERIFY(!label5);
+    QVERIFY(!label6);
+
+    // A unique solution opens nothing.
+    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    ChooseCompound(main, 2, QStringLiteral("O2"));
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    QTest::mouseClick(Label(main, "LabelSingle"), Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(watcher.count(), 1);
+    fixture.stop();
+}
+
+void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    auto* autoKoeff = control<QCheckBox>(main, "AutoKoeff");
+    QTest::mouseClick(autoKoeff, Qt::LeftButton, {}, QPoint(8, autoKoeff->height() / 2));
+    QVERIFY(!autoKoeff->isChecked());
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString());
+    WriteWater(main);
+    QCOMPARE(K(main, 1)->text(), QString()); // nothing is balanced without automatic coefficients
+    for (int line : {1, 2, 9}) {
+        TypeInto(K(main, line), QStringLiteral("1"));
+    }
+    QLabel* balance = Label(main, "LabelBalance");
+    QCOMPARE(balance->text(), QString::fromUtf8("Материальный баланс НЕПОЛНЫЙ"));
+    QCOMPARE(balance->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+    QString label2, label4;
+    bool label3 = false;
+    ModalWatcher watcher([&](QWidget* dialog) {
+        label2 = Label(dialog, "Label2")->text();
+        label3 = Label(dialog, "Label3")->isVisible();
+        label4 = Label(dialog, "Label4")->text();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QTest::mouseClick(balance, Qt::LeftButton);
+    QCOMPARE(watcher.texts(), QStringList{"FormBalance"});
+    QCOMPARE(watcher.titles(), QStringList{QString::fromUtf8("Баланс по элементам")});
+    QCOMPARE(label2, QString("O"));
+    QCOMPARE(label4, QString("H"));
+    QVERIFY(label3);
+
+    // Balanced by hand: the label says so and opens nothing.
+    TypeInto(K(main, 1), QStringLiteral("2"));
+    TypeInto(K(main, 9), QStringLiteral("2"));
+    QCOMPARE(balance->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
+    QCOMPARE(balance->palette().color(QPalette::WindowText),
+             QApplication::palette().color(QPalette::WindowText));
+    QTest::mouseClick(balance, Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(watcher.count(), 1);
+
+    // Switched on again with every line locked, nothing is left to balance.
+    QTest::mouseClick(autoKoeff, Qt::LeftButton, {}, QPoint(8, autoKoeff->height() / 2));
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
+    QCOMPARE(K(main, 1)->text(), QString("2"));
+    fixture.stop();
+}
+
+void MainWindowTest::massOnEmptyLineIsRefused() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    WriteWater(main);
+    TypeInto(E(main, 1), QStringLiteral("4"));
+    ModalWatcher watcher;
+    TypeInto(E(main, 3), QStringLiteral("5"));
+    QCOMPARE(watcher.texts(),
+             QStringList{QString::fromUtf8("Нельзя задавать массу, если не заданы соединение и/или "
+                                           "коэффициент уравнения при соединени")});
+    QCOMPARE(E(main, 3)->text(), QString());
+    QCOMPARE(Base(E(main, 1)), kYellow); // the reference line stays
+    QVERIFY(Base(E(main, 3)) != kYellow);
+    QCOMPARE(E(main, 9)->text(), QString("36.00000"));
+
+    // The mass of another full line becomes the reference.
+    TypeInto(E(main, 9), QStringLiteral("9"));
+    QCOMPARE(Base(E(main, 9)), kYellow);
+    QVERIFY(Base(E(main, 1)) != kYellow);
+    QCOMPARE(E(main, 1)->text(), QString("1.00000"));
+    QCOMPARE(E(main, 2)->text(), QString("8.00000"));
+    fixture.stop();
+}
+
+void MainWindowTest::lockMenuEnablesOnlyTheApplicableCommand() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    WriteWater(main);
+    auto* popup = control<QMenu>(main, "PopupMenu1");
+    auto* fix = control<QAction>(main, "N5");
+    auto* release = control<QAction>(main, "N6");
+
+    // Shift+F10 on a free coefficient: only "Fix"; Enter on it locks the line.
+    bool fixEnabled = false, freeEnabled = true;
+    QString fixText;
+    QTimer::singleShot(100, popup, [&] {
+        fixEnabled = fix->isEnabled();
+        freeEnabled = release->isEnabled();
+        fixText = fix->text();
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    K(main, 2)->setFocus();
+    QTest::keyClick(K(main, 2), Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(fixEnabled);
+    QVERIFY(!freeEnabled);
+    QCOMPARE(fixText, QString::fromUtf8("Заблокировать"));
+    QCOMPARE(Base(K(main, 2)), kAqua);
+    QCOMPARE(K(main, 2)->text(), QString("1"));
+
+    // The mouse's context menu on the locked one: only "Free".
+    QTimer::singleShot(100, popup, [&] {
+        fixEnabled = fix->isEnabled();
+        freeEnabled = release->isEnabled();
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    emit K(main, 2)->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(!fixEnabled);
+    QVERIFY(freeEnabled);
+    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
+    fixture.stop();
+}
+
+void MainWindowTest::resetAsksAndKeepsTheReferenceMark() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    WriteWater(main);
+    TypeInto(K(main, 9), QStringLiteral("2"));
+    TypeInto(E(main, 1), QStringLiteral("4"));
+    {
+        ModalWatcher cancel([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+        ClickMenu(main, "N4");
+        QCOMPARE(cancel.texts(),
+                 QStringList{QString::fromUtf8("Освободить все поля для нового уравнения?")});
+    }
+    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
+    {
+        ModalWatcher confirm;
+        ClickMenu(main, "N4");
+        QCOMPARE(confirm.count(), 1);
+    }
+    for (int line = 1; line <= 16; ++line) {
+        QCOMPARE(K(main, line)->text(), QString());
+        QCOMPARE(Base(K(main, line)), QColor(Qt::white));
+        QCOMPARE(Box(main, line)->currentIndex(), 0);
+        QCOMPARE(E(main, line)->text(), QString());
+    }
+    QCOMPARE(Base(E(main, 1)), kYellow);
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString());
+    QCOMPARE(Label(main, "LabelBalance")->text(), QString());
+    fixture.stop();
+}
+
+void MainWindowTest::languageSwitchChangesEveryCaption() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    WriteWater(main);
+    struct Caption {
+        const char* name;
+        const char* russian;
+        const char* english;
+    };
+    const Caption actions[] = {
+        {"N1", "БД о соединениях", "DataBase"},
+        {"N2", " Печать ", " Output "},
+        {"N4", " Очистка ", " Reset "},
+        {"N3", "Содержание", "Contents"},
+        {"About1", "О программе", "About"},
+        {"WWW1", "WWW Home Page", "WWW Home Page"},
+        {"Quest1", "Вопрос к разработчику", "Question to developer"},
+        {"Exit1", " Выход ", " Exit "},
+        {"N5", "Заблокировать", "Fix"},
+        {"N6", "Разблокировать", "Free"},
+        {"NRussian", "Русский", "Русский"},
+        {"NEnglish", "English", "English"},
+    };
+    const Caption labels[] = {
+        {"Label9", "Коэфф.", "Coeff."},
+        {"Label10", "Коэфф.", "Coeff."},
+        {"Label11", "Коэфф.", "Coeff."},
+        {"Label12", "Коэфф.", "Coeff."},
+        {"Label1", "Исходные вещества", "Reagents"},
+        {"Label2", "Исходные вещества", "Reagents"},
+        {"Label3", "Навески", "Masses"},
+        {"Label4", "Навески", "Masses"},
+        {"Label5", "Продукты", "Products"},
+        {"Label6", "Продукты", "Products"},
+        {"Label7", "Масса", "Masses"},
+        {"Label8", "Масса", "Masses"},
+        {"LabelSingle", "Решение единственно", "One Solution"},
+    };
+    auto check = [&](bool english) {
+        auto pick = [english](const Caption& caption) {
+            return QString::fromUtf8(english ? caption.english : caption.russian);
+        };
+        for (const Caption& caption : actions) {
+            QCOMPARE(control<QAction>(main, caption.name)->text(), pick(caption));
+        }
+        for (const Caption& caption : labels) {
+            QCOMPARE(Label(main, caption.name)->text(), pick(caption));
+        }
+        QCOMPARE(control<QMenu>(main, "NLanguage")->title(), QString("Language  "));
+        QCOMPARE(control<QMenu>(main, "A1")->title(),
+                 QString::fromUtf8(english ? " Help " : " Справка "));
+        QCOMPARE(main->windowTitle(),
+                 QString::fromUtf8(english ? "Molverix v.2.1" : "Molverix - Molverix v.2.1"));
+        QCOMPARE(control<QCheckBox>(main, "AutoKoeff")->text(),
+                 QString::fromUtf8(english ? "Autocalculation of coefficients"
+                                           : "Авторасстановка коэффициентов"));
+        QCOMPARE(Label(main, "LabelAuto")->text(),
+                 QString::fromUtf8("Авторасстановка коэффициентов"));
+        QCOMPARE(K(main, 3)->toolTip(),
+                 QString::fromUtf8(english ? "Coefficient of reaction equation"
+                                           : "Коэффициент уравнения реакции"));
+        QCOMPARE(Box(main, 3)->toolTip(),
+                 QString::fromUtf8(english ? "Name of compound" : "Название соединения"));
+        QCOMPARE(E(main, 16)->toolTip(), QString::fromUtf8(english ? "Mass" : "Масса"));
+        QCOMPARE(AccessibleName(K(main, 3)),
+                 QString::fromUtf8(english ? "Coefficient, line 3" : "Коэффициент, строка 3"));
+        QCOMPARE(AccessibleName(Box(main, 3)),
+                 QString::fromUtf8(english ? "Compound, line 3" : "Вещество, строка 3"));
+        QCOMPARE(AccessibleName(E(main, 11)),
+                 QString::fromUtf8(english ? "Mass, line 11" : "Масса, строка 11"));
+        QCOMPARE(Box(main, 3)->itemText(1),
+                 QString::fromUtf8(english ? "New compound" : "Новое соединение"));
+        QCOMPARE(control<QAction>(main, "NEnglish")->isChecked(), english);
+        QCOMPARE(control<QAction>(main, "NRussian")->isChecked(), !english);
+        QCOMPARE(fixture.windows().formSolution()->windowTitle(),
+                 QString::fromUtf8(english ? "Reasons of invalid solution"
+                                           : "Причины отсутствия решения"));
+        QCOMPARE(Label(fixture.windows().formSolution(), "Label6")->text().left(12),
+                 QString::fromUtf8(english ? "Some proport" : "Некоторые пр"));
+        QCOMPARE(fixture.windows().formBalance()->windowTitle(),
+                 QString::fromUtf8(english ? "Balance of elements" : "Баланс по элементам"));
+        QCOMPARE(Label(fixture.windows().formBalance(), "Label3")->text(),
+                 QString::fromUtf8(english ? "Balance is full for following elements:"
+                                           : "Баланс полный по элементам:"));
+    };
+    check(false);
+    ClickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    check(true);
+    QCOMPARE(fixture.windows().lastLanguageOrder(),
+             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
+                          "MnozDlg", "TForm1"}));
+    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(K(main, 9)->text(), QString("2"));
+
+    // A message shown after the switch is in the new language.
+    ModalWatcher watcher;
+    TypeInto(E(main, 4), QStringLiteral("1"));
+    QCOMPARE(watcher.texts(), QStringList{"You must type compound name and/or equation "
+                                          "coefficient before typing mass value"});
+
+    ClickMenu(main, "NLanguage", "NRussian");
+    QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
+    check(false);
+    fixture.stop();
+}
+
+void MainWindowTest::checkedLanguageDoesNothing() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    WriteWater(main);
+    // Another program holds CONFIG.DB: any save now fails with a message, so the absence of a
+    // message shows that nothing was saved (and so nothing rebuilt).
+    SQLite::Database other(fixture.dir().file("CONFIG.DB"), SQLite::OPEN_READWRITE);
+    other.exec("BEGIN EXCLUSIVE");
+    ModalWatcher watcher;
+    ClickMenu(main, "NLanguage", "NRussian");
+    QTest::qWait(200);
+    QCOMPARE(watcher.count(), 0);
+    QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
+    QVERIFY(control<QAction>(main, "NRussian")->isChecked());
+    QVERIFY(!control<QAction>(main, "NEnglish")->isChecked());
+
+    // The other language needs a save first; refused, the switch is not made and the worksheet
+    // keeps every line.
+    ClickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(watcher.count(), 1);
+    QVERIFY(watcher.texts().first().startsWith(QString::fromUtf8("Рабочий лист не сохранён")));
+    QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
+    QVERIFY(control<QAction>(main, "NRussian")->isChecked());
+    QVERIFY(!control<QAction>(main, "NEnglish")->isChecked());
+    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
+    other.exec("ROLLBACK");
+
+    // Windows join the switch in their order; the print windows only while printing is
+    // available.
+    QVERIFY(app::PrintAvailable()); // the preview and the report layout exist on this build
+    QStringList reached;
+    fixture.windows().addLanguageWindow("LatePrintWindow", true,
+                                        [&] { reached << "LatePrintWindow"; });
+    fixture.windows().addLanguageWindow("LateWindow", false, [&] { reached << "LateWindow"; });
+    app::PrintAvailable() = false;
+    ClickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    QCOMPARE(reached, QStringList{"LateWindow"});
+    QCOMPARE(fixture.windows().lastLanguageOrder(),
+             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "MnozDlg", "LateWindow",
+                          "TForm1"}));
+    app::PrintAvailable() = true;
+    ClickMenu(main, "NLanguage", "NRussian");
+    QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
+    QCOMPARE(fixture.windows().lastLanguageOrder(),
+             (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
+                          "MnozDlg", "LatePrintWindow", "LateWindow", "TForm1"}));
+    fixture.stop();
+}
+
+void MainWindowTest::refusedSaveIsToldInTheCurrentLanguage() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    WriteWater(main);
+    ClickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    SQLite::Database other(fixture.dir().file("CONFIG.DB"), SQLite::OPEN_READWRITE);
+    other.exec("BEGIN EXCLUSIVE");
+    ModalWatcher watcher;
+    main->close(); // as the window manager's close button and Alt+F4 do
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.texts().first(),
+             QString("The worksheet was not saved: CONFIG.DB cannot be changed (it is read-only "
+                     "or in use by another program)."));
+    QVERIFY(!main->isVisible());
+    other.exec("ROLLBACK");
+    fixture.stop();
+    QCOMPARE(watcher.count(), 1); // closing saves once
+
+    // A read-only file: SQLite opens it for reading only, and the save is refused as well.
+    if (::geteuid() == 0) {
+        QSKIP("running as root: a read-only file can still be written");
+    }
+    std::filesystem::permissions(fixture.dir().file("CONFIG.DB"),
+                                 std::filesystem::perms::owner_read);
+    main = fixture.start();
+    ModalWatcher readOnly;
+    main->close();
+    QTRY_COMPARE(readOnly.count(), 1);
+    QVERIFY(readOnly.texts().first().startsWith("The worksheet was not saved"));
+    fixture.stop();
+    std::filesystem::permissions(fixture.dir().file("CONFIG.DB"),
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write);
+}
+
+void MainWindowTest::designPlacesAndResize() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    main->resize(632, main->height());
+    const struct {
+        const char* name;
+        QRect place;
+    } places[] = {
+        {"K1", {3, 32, 73, 25}},          {"MendKeyComboBox1", {79, 32, 156, 25}},
+        {"E1", {238, 32, 73, 25}},        {"K8", {3, 256, 73, 25}},
+        {"K9", {321, 32, 73, 25}},        {"MendKeyComboBox9", {397, 32, 156, 25}},
+        {"E16", {556, 256, 73, 25}},      {"Bevel1", {0, 6, 314, 278}},
+        {"Bevel2", {318, 6, 314, 278}},   {"Label9", {2, 7, 74, 24}},
+        {"Label10", {3, 8, 74, 24}},      {"Label11", {320, 7, 74, 24}},
+        {"Label12", {321, 8, 74, 24}},    {"Label7", {556, 8, 74, 24}},
+        {"Label8", {555, 8 - 1, 74, 24}},
+    };
+    for (const auto& place : places) {
+        QCOMPARE(control(main, place.name)->geometry(), place.place);
+    }
+    QCOMPARE(control(main, "AutoKoeff")->y(), 290);
+    QCOMPARE(control(main, "LabelBalance")->pos(), QPoint(8, 320));
+    QLabel* single = Label(main, "LabelSingle");
+    QCOMPARE(single->x() + single->width(), 318 + 314 - 8);
+    QCOMPARE(Box(main, 1)->maxVisibleItems(), 12);
+    QCOMPARE(Box(main, 1)->ItemHeight(), 19);
+    QCOMPARE(Box(main, 1)->model(), Box(main, 16)->model()); // one list for sixteen controls
+    for (const char* name : {"Label1", "Label6", "Label12"}) {
+        const QFont heading = Label(main, name)->font();
+        QCOMPARE(heading.family(), QString("Arial Cyr"));
+        QCOMPARE(heading.pointSize(), 14);
+        QVERIFY(heading.bold());
+    }
+    QCOMPARE(Label(main, "Label9")->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(Label(main, "Label10")->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+
+    // Typing stops at eight characters; a longer computed coefficient is shown whole.
+    TypeInto(K(main, 1), QStringLiteral("1234567890"));
+    QCOMPARE(K(main, 1)->text(), QString("12345678"));
+    ChooseCompound(main, 3, QStringLiteral("H2"));
+    ChooseCompound(main, 11, QStringLiteral("O2"));
+    ChooseCompound(main, 12, QStringLiteral("H2O"));
+    TypeInto(K(main, 12), QStringLiteral("0.666666"));
+    QCOMPARE(K(main, 11)->text(), QString("-0.333333"));
+    QCOMPARE(K(main, 3)->text(), QString("0.666666"));
+
+    // Narrow: the layout computes with 602 pixels.
+    main->resize(500, main->height());
+    QCOMPARE(control(main, "Bevel1")->width(), 299);
+    QCOMPARE(control(main, "Bevel2")->x(), 303);
+    // Wide: the halves stay equal and the compound columns take the growth.
+    main->resize(1400, main->height());
+    const int half = (1400 - 4) / 2;
+    QCOMPARE(control(main, "Bevel1")->width(), half);
+    QCOMPARE(control(main, "Bevel2")->geometry(), QRect(half + 4, 6, half, 278));
+    const int c = half - 73 - 73;
+    QCOMPARE(Box(main, 1)->width(), c - 12);
+    QCOMPARE(Box(main, 9)->geometry(), QRect(half + 4 + 3 + 73 + 3, 32, c - 12, 25));
+    QCOMPARE(E(main, 9)->x(), Box(main, 9)->x() + c - 12 + 3);
+    QCOMPARE(E(main, 1)->x(), 79 + c - 12 + 3);
+    QCOMPARE(Label(main, "Label6")->geometry(), QRect(Box(main, 9)->x(), 7, c - 13, 24));
+    QCOMPARE(Label(main, "Label4")->x(), half - 90 - 1);
+    QCOMPARE(single->x() + single->width(), half + 4 + half - 8);
+    const int o = half + half + 4;
+    QCOMPARE(control(main, "AutoKoeff")->x(), (o - control(main, "AutoKoeff")->width()) / 2 + 4);
+    fixture.stop();
+}
+
+void MainWindowTest::widthRules() {
+    QCOMPARE(TForm1::InitialWidth(1024, 420), 1024);
+    QCOMPARE(TForm1::InitialWidth(600, 420), 648);   // narrow: 640 plus two frames
+    QCOMPARE(TForm1::InitialWidth(1920, 420), 1260); // wide: three times the height
+}
+
+void MainWindowTest::tabRunsLineByLine() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    K(main, 1)->setFocus();
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int step = 0; step < 48; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QStringList expected;
+    for (int line = 1; line <= 16; ++line) {
+        expected << QStringLiteral("K%1").arg(line) << QStringLiteral("MendKeyComboBox%1").arg(line)
+                 << QStringLiteral("E%1").arg(line);
+    }
+    expected << "AutoKoeff";
+    QCOMPARE(order, expected);
+    fixture.stop();
+}
+
+void MainWindowTest::menuCommandsReachableWithoutMouse() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    auto* bar = control<QMenuBar>(main, "MainMenu1");
+    K(main, 1)->setFocus();
+    QTest::keyClick(K(main, 1), Qt::Key_F10);
+    QTRY_COMPARE(bar->activeAction(), control<QMenu>(main, "NLanguage")->menuAction());
+    // Right to "Reset", Enter: the confirmation comes, and Escape cancels it.
+    ModalWatcher watcher([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    for (int step = 0; step < 6 && bar->activeAction() != control<QAction>(main, "N4"); ++step) {
+        QTest::keyClick(KeyTarget(bar), Qt::Key_Right);
+    }
+    QTRY_COMPARE(bar->activeAction(), control<QAction>(main, "N4"));
+    QTest::keyClick(KeyTarget(bar), Qt::Key_Return);
+    QTRY_COMPARE(watcher.count(), 1);
+    fixture.stop();
+}
+
+void MainWindowTest::maximizedPlaceWithoutNumbersKeepsASize() {
+    WindowFixture fixture;
+    {
+        auto config = app::ConfigTable::open(fixture.dir().str());
+        config.write({{100, std::string("x"), std::string(""), std::string("?"), 0, true}});
+    }
+    TForm1* main = fixture.start();
+    QTRY_VERIFY(main->isMaximized());
+    main->showNormal();
+    QTRY_VERIFY(!main->isMaximized());
+    QVERIFY(main->width() >= 632);
+    QVERIFY(main->height() >= 300);
+    fixture.stop();
+}
+
+void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    main->setHooks({}); // as if the compound editors were missing
+    ChooseCompound(main, 1, QStringLiteral("H2"));
+    // Without the record dialog the new-compound entry gives the blank compound.
+    ChooseCompound(main, 2, QString::fromUtf8("Н"));
+    QCOMPARE(Box(main, 2)->currentIndex(), 0);
+    QVERIFY(!control<QAction>(main, "N1")->isEnabled());
+    QVERIFY(!control<QAction>(main, "N2")->isEnabled()); // nor without the preview
+
+    // The record dialog stores a compound; the list gets it and the line chooses it.
+    int dialogs = 0;
+    int browsers = 0;
+    TForm1::Hooks hooks;
+    hooks.newCompound = [&]() -> std::optional<std::string> {
+        ++dialogs;
+        auto table = app::CompoundTable::open(fixture.dir().str());
+        app::CompoundRecord record;
+        record.Name = "O3";
+        record.N[0] = 8;
+        record.K[0] = 3;
+        table.insert(record);
+        return record.Name;
+    };
+    hooks.compoundBrowser = [&] {
+        ++browsers;
+        auto table = app::CompoundTable::open(fixture.dir().str());
+        app::CompoundRecord record;
+        record.Name = "CO";
+        record.N = {6, 8};
+        record.K = {1, 1};
+        table.insert(record);
+    };
+    main->setHooks(hooks);
+    ChooseCompound(main, 5, QString::fromUtf8("Н"));
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(Box(main, 5)->currentText(), QString("O3"));
+    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
+    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    QCOMPARE(K(main, 1)->text(), QString("3")); // 3 H2 + O3 = 3 H2O
+    QCOMPARE(K(main, 5)->text(), QString("1"));
+    QCOMPARE(K(main, 9)->text(), QString("3"));
+
+    QVERIFY(control<QAction>(main, "N1")->isEnabled());
+    ClickMenu(main, "N1");
+    QCOMPARE(browsers, 1);
+    QVERIFY(Box(main, 3)->findText(QStringLiteral("CO")) > 1);
+    QCOMPARE(Box(main, 5)->currentText(), QString("O3")); // the lines come back from the save
+    QCOMPARE(K(main, 9)->text(), QString("3"));
+    fixture.stop();
+}
+
+QTEST_MAIN(MainWindowTest)
+void MainWindowTest::newCompoundFromTheRecordDialogIsInEveryListAndBalanced() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start(); // with the program's own compound editors
+    ChooseCompound(main, 1, QStringLiteral("H2"));
+    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    // The new-compound entry opens the real record dialog: the name alone is typed, the
+    // composition comes from it when the record is stored.
+    ModalWatcher watcher([](QWidget* modal) {
+        auto* dialog = qobject_cast<molverix::dbedit::TCompoundDlg*>(modal);
+        if (dialog == nullptr) {
+            return;
+        }
+        dialog->DBEdit1->setFocus();
+        QTest::keyClicks(dialog->DBEdit1, QStringLiteral("O3"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    });
+    ChooseCompound(main, 2, QString::fromUtf8("Н"));
+    QTRY_COMPARE(Box(main, 2)->currentText(), QString("O3"));
+    QCOMPARE(watcher.texts(), QStringList{"CompoundDlg"});
+    for (int line = 1; line <= 16; ++line) {
+        QVERIFY2(Box(main, line)->findText(QStringLiteral("O3")) > 1,
+                 qPrintable(QString::number(line)));
+    }
+    // Balanced at once: 3 H2 + O3 = 3 H2O.
+    QCOMPARE(K(main, 1)->text(), QString("3"));
+    QCOMPARE(K(main, 2)->text(), QString("1"));
+    QCOMPARE(K(main, 9)->text(), QString("3"));
+    fixture.stop();
+}
+
+void MainWindowTest::printCommandPreviewsTheSavedWorksheet() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    ChooseCompound(main, 1, QStringLiteral("H2"));
+    ChooseCompound(main, 2, QStringLiteral("O2"));
+    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    QVERIFY(control<QAction>(main, "N2")->isEnabled());
+    // The preview shows the worksheet as saved by the command; Escape closes it.
+    QStringList savedNames;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto config = app::ConfigTable::open(fixture.dir().str());
+        for (int num = 1; num <= 16; ++num) {
+            const std::optional<app::ConfigRecord> record = config.read(num);
+            if (record && !QString::fromStdString(record->Compound).trimmed().isEmpty()) {
+                savedNames << QString::fromStdString(record->Compound);
+            }
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    ClickMenu(main, "N2");
+    QTRY_COMPARE(watcher.texts(), QStringList{"FormPreview"});
+    QCOMPARE(savedNames, (QStringList{"H2", "O2", "H2O"}));
+    // Afterwards the lists and texts are rebuilt and the worksheet is as it was.
+    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(K(main, 1)->text(), QString("2"));
+    fixture.stop();
+}
+
+#include "main_window_test.moc"

@@ -1,0 +1,589 @@
+// The protocol windows over fixture tables: the preview and the report layout created as the
+// program creates them, driven through their menu with real mouse clicks and keys; the options
+// record, the layout runs, the vessel-weight dialog, the font command, the clipboard exports,
+// printing without a printer and the PDF file.
+
+#include "app/app_settings.h"
+#include "app/tables.h"
+#include "app/ui_support.h"
+#include "chem/elements.h"
+#include "output/mass_plus_dialog.h"
+#include "output/preview_window.h"
+#include "output/print_form.h"
+#include "output/qr_chem_text.h"
+#include "lines/compound_catalog.h"
+#include "lines/memory_worksheet.h"
+#include "worksheet/worksheet.h"
+
+#include "support/temp_dir.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using molverix::testing::TempDir;
+namespace app = molverix::app;
+namespace output = molverix::output;
+
+namespace {
+
+const char* const kNow = "20.12.1999 14:05:00";
+
+// Runs `act` on the next modal window other than `except` as soon as it is shown.
+void WhenModal(std::function<void(QWidget*)> act, QWidget* except = nullptr) {
+    QTimer::singleShot(20, qApp, [act, except] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == except || !modal->isVisible()) {
+            WhenModal(act, except);
+            return;
+        }
+        act(modal);
+    });
+}
+
+// Answers the next message box with Return and keeps its text.
+void AnswerMessage(QString* text, QWidget* except = nullptr) {
+    WhenModal(
+        [text](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box != nullptr && text != nullptr) {
+                *text = box->text();
+            }
+            QTest::keyClick(modal, Qt::Key_Return);
+        },
+        except);
+}
+
+// Opens a menu of the menu bar with the mouse and clicks one of its items.
+void ClickMenuItem(QWidget* window, const char* menuName, const char* itemName) {
+    auto* bar = window->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+    QVERIFY(bar != nullptr);
+    QAction* top = window->findChild<QAction*>(QString::fromLatin1(menuName));
+    QVERIFY(top != nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    if (itemName == nullptr) {
+        return;
+    }
+    QMenu* menu = top->menu();
+    QVERIFY(menu != nullptr);
+    QTRY_VERIFY(menu->isVisible());
+    QAction* item = window->findChild<QAction*>(QString::fromLatin1(itemName));
+    QVERIFY(item != nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+bool HasBand(const output::ReportPages& pages, const char* name) {
+    for (const auto& page : pages.pages) {
+        for (const auto& [band, top] : page.bands) {
+            if (band == name) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool HasText(const output::ReportPages& pages, const std::string& text) {
+    for (const auto& page : pages.pages) {
+        for (const auto& item : page.items) {
+            if (const auto* t = std::get_if<output::TextItem>(&item); t && t->text == text) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class ProtocolWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void designTicksAndTheOptionsRecordAtTheEnd();
+    void optionsRecordIsLoaded();
+    void optionChangeLaysOutAgainZoomOnlyRedraws();
+    void vesselWeightDialog();
+    void clipboardExports();
+    void fontCommandWritesTheIniKeys();
+    void printingWithoutPrinterSaysSo();
+    void printerSetupTakesTheOrientation();
+    void savesThePdfAsShown();
+    void languagesOfTheMenu();
+    void chemTextElementWrapsAndGrows();
+    void printCommandOnASavedWorksheet();
+
+private:
+    void writeLines(const std::vector<app::ConfigWrite>& lines);
+    void createWindows();
+
+    std::unique_ptr<TempDir> m_dir;
+    output::PrintWindows m_windows;
+};
+
+void ProtocolWindowsTest::init() {
+    m_dir = std::make_unique<TempDir>();
+    namespace fs = std::filesystem;
+    for (const char* name : {"MENDELEV.DB", "OUR.DB"}) {
+        fs::copy_file(fs::path(MOLVERIX_TABLES_DIR) / name, m_dir->path() / name);
+    }
+    app::ConfigTable::create(m_dir->file("CONFIG.DB"));
+    app::ResetSettings(m_dir->str());
+    app::Settings().DbPath = m_dir->str();
+    app::CurrentLanguage() = app::Language::Russian;
+    output::VesselWeight() = 0;
+    app::InstallFontSubstitutes();
+    // The worksheet 2 NO2 = N2O4 as the print command saves it.
+    writeLines({{1, std::string("2"), std::string("NO2"), std::string("10"), 1, true},
+                {9, std::string("1"), std::string("N2O4"), std::string("10.00000"), 1, true}});
+}
+
+void ProtocolWindowsTest::cleanup() {
+    m_windows.preview.reset();
+    m_windows.layout.reset();
+    QGuiApplication::clipboard()->clear();
+    m_dir.reset();
+}
+
+void ProtocolWindowsTest::writeLines(const std::vector<app::ConfigWrite>& lines) {
+    app::ConfigTable config = app::ConfigTable::open(m_dir->str());
+    config.write(lines);
+}
+
+void ProtocolWindowsTest::createWindows() {
+    m_windows = output::CreatePrintWindows();
+    m_windows.preview->setPrintTime(kNow);
+}
+
+void ProtocolWindowsTest::designTicksAndTheOptionsRecordAtTheEnd() {
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    QCOMPARE(preview.Options(), output::ProtocolOptions{});
+    QVERIFY(preview.findChild<QAction*>(QStringLiteral("NWord"))->isEnabled());
+    QVERIFY(!preview.findChild<QAction*>(QStringLiteral("N3"))->isEnabled());
+    m_windows.preview.reset();
+    const auto record = app::ConfigTable::open(m_dir->str()).read(104);
+    QVERIFY(record.has_value());
+    QCOMPARE(QString::fromStdString(record->Compound),
+             QStringLiteral("+++++--+-+--+-") + QString(26, QLatin1Char('-')));
+    QCOMPARE(QString::fromStdString(record->Mass), QStringLiteral("0"));
+}
+
+void ProtocolWindowsTest::optionsRecordIsLoaded() {
+    writeLines({{104, std::nullopt, std::string("-+++----+-1-++x"), std::string("0.22587"),
+                 std::nullopt, std::nullopt}});
+    createWindows();
+    const output::ProtocolOptions options = m_windows.preview->Options();
+    QVERIFY(!options.NHeader);
+    QVERIFY(options.NIsh && options.NProd && options.NTimeDate);
+    QVERIFY(!options.NNullMass && !options.NCenter);
+    QVERIFY(options.NRight);
+    QVERIFY(!options.Nzs100 && options.NzsFit);
+    QVERIFY(options.NPlus);
+    QCOMPARE(output::VesselWeight(), 0.22587);
+    // A record whose mass cannot be read gives a weight of 0.
+    m_windows.preview.reset();
+    writeLines(
+        {{104, std::nullopt, std::string("+"), std::string("n/a"), std::nullopt, std::nullopt}});
+    createWindows();
+    QCOMPARE(output::VesselWeight(), 0.0);
+    QVERIFY(!m_windows.preview->Options().NIsh);
+}
+
+void ProtocolWindowsTest::optionChangeLaysOutAgainZoomOnlyRedraws() {
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    preview.PrepareAndUpdate();
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const output::TPrintForm& layout = *m_windows.layout;
+    QVERIFY(HasBand(preview.pages(), "Title"));
+    QVERIFY(HasText(preview.pages(), "NO2"));
+
+    int runs = layout.layoutCount();
+    ClickMenuItem(&preview, "N1", "NHeader");
+    QCOMPARE(layout.layoutCount(), runs + 1);
+    QVERIFY(!preview.Options().NHeader);
+    QVERIFY(!HasBand(preview.pages(), "Title"));
+
+    ClickMenuItem(&preview, "N1", "NIsh");
+    QCOMPARE(layout.layoutCount(), runs + 2);
+    QVERIFY(!HasText(preview.pages(), "NO2"));
+    QVERIFY(HasText(preview.pages(), "N2O4"));
+
+    // The placement already ticked: nothing happens.
+    ClickMenuItem(&preview, "N1", "NCenter");
+    QCOMPARE(layout.layoutCount(), runs + 2);
+    QVERIFY(preview.Options().NCenter);
+    ClickMenuItem(&preview, "N1", "NRight");
+    QCOMPARE(layout.layoutCount(), runs + 3);
+    QVERIFY(preview.Options().NRight && !preview.Options().NCenter);
+
+    // Zoom: no new layout, only a repaint.
+    runs = layout.layoutCount();
+    const int paints = preview.paintCount();
+    ClickMenuItem(&preview, "N8", "Nzs100");
+    QCOMPARE(layout.layoutCount(), runs);
+    QVERIFY(preview.paintCount() > paints);
+    QVERIFY(preview.Options().Nzs100 && !preview.Options().NzsFit);
+    ClickMenuItem(&preview, "N8", "Nzs100");
+    QVERIFY(preview.Options().Nzs100);
+    ClickMenuItem(&preview, "N8", "NzsWidth");
+    QCOMPARE(layout.layoutCount(), runs);
+    QVERIFY(preview.Options().NzsWidth && !preview.Options().Nzs100);
+
+    // The ticks are what is stored at the end.
+    m_windows.preview.reset();
+    const auto record = app::ConfigTable::open(m_dir->str()).read(104);
+    QCOMPARE(QString::fromStdString(record->Compound).left(14), QStringLiteral("--+++---++-+--"));
+}
+
+void ProtocolWindowsTest::vesselWeightDialog() {
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    preview.PrepareAndUpdate();
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const output::TPrintForm& layout = *m_windows.layout;
+
+    // A text that is no number is refused and the dialog stays open; then 0,25 is taken.
+    QString refused;
+    WhenModal([&refused](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        QCOMPARE(edit->text(), QStringLiteral("0.00000"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        AnswerMessage(&refused, dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("0,25"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    int runs = layout.layoutCount();
+    ClickMenuItem(&preview, "N1", "NPlus");
+    QCOMPARE(refused, QStringLiteral("Не получается преобразование \"abc\" в число"));
+    QCOMPARE(output::VesselWeight(), 0.25);
+    QVERIFY(preview.Options().NPlus);
+    QCOMPARE(layout.layoutCount(), runs + 1);
+    QVERIFY(HasText(preview.pages(), "0.25000"));
+    QVERIFY(HasText(preview.pages(), "10.25000"));
+
+    // Unticking drops the column and keeps the weight.
+    ClickMenuItem(&preview, "N1", "NPlus");
+    QVERIFY(!HasText(preview.pages(), "0.25000"));
+    QCOMPARE(output::VesselWeight(), 0.25);
+
+    // Cancel: the column stays off, nothing is laid out.
+    runs = layout.layoutCount();
+    WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    ClickMenuItem(&preview, "N1", "NPlus");
+    QVERIFY(!preview.Options().NPlus);
+    QCOMPARE(layout.layoutCount(), runs);
+    QCOMPARE(output::VesselWeight(), 0.25);
+}
+
+void ProtocolWindowsTest::clipboardExports() {
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+
+    QString message;
+    AnswerMessage(&message, &preview);
+    ClickMenuItem(&preview, "N13", "N11");
+    QCOMPARE(message, QStringLiteral("Протокол в текстовом формате\r\nскопирован в буфер обмена."));
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY(text.startsWith(QStringLiteral("\r\n\r\n\r\n                                Дата и "
+                                           "время печати  20.12.1999 14:05:00\r\n")));
+    QVERIFY(text.contains(QStringLiteral("          2                   NO2                     "
+                                         "46.0055        10 \r\n")));
+
+    AnswerMessage(&message, &preview);
+    ClickMenuItem(&preview, "N13", "MSExcel501");
+    QCOMPARE(message, QStringLiteral("Протокол в формате текста для электронных\r\nтаблиц "
+                                     "скопирован в буфер обмена."));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Коэффициент в уравнении\tХимическое соединение\tМолярная масса\t"
+                            "Масса реагента\r\n2\tNO2\t46.0055\t10\r\n1\tN2O4\t92.0110\t10.00000"
+                            "\r\n"));
+
+    AnswerMessage(&message, &preview);
+    ClickMenuItem(&preview, "N13", "NWord");
+    QCOMPARE(message,
+             QStringLiteral("Протокол в формате MS Word 6.0\r\nскопирован в буфер обмена."));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data->hasHtml());
+    QVERIFY(data->hasText());
+    QVERIFY(data->data(QStringLiteral("text/rtf")).startsWith("{\\rtf1"));
+    QVERIFY(data->text().contains(QStringLiteral("2\tNO2\t46.0055\t10")));
+    // The HTML is a document with a four-column table of three rows.
+    QTextDocument document;
+    document.setHtml(data->html());
+    QTextTable* table = nullptr;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        table = table != nullptr ? table : qobject_cast<QTextTable*>(frame);
+    }
+    QVERIFY(table != nullptr);
+    QCOMPARE(table->rows(), 3);
+    QCOMPARE(table->columns(), 4);
+    QCOMPARE(table->cellAt(1, 1).firstCursorPosition().block().text(), QStringLiteral("NO2"));
+    QVERIFY(document.toPlainText().contains(QStringLiteral("Расчет навесок")));
+}
+
+void ProtocolWindowsTest::fontCommandWritesTheIniKeys() {
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    preview.PrepareAndUpdate();
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const int runs = m_windows.layout->layoutCount();
+    // Red is the sixth of the sixteen colours.
+    WhenModal(
+        [](QWidget* dialog) {
+            auto* colours = dialog->findChild<QComboBox*>(QStringLiteral("colourCombo"));
+            QVERIFY(colours != nullptr);
+            colours->setFocus();
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(colours, Qt::Key_Down);
+            }
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("fontButtons"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        },
+        &preview);
+    ClickMenuItem(&preview, "N1", "NFont");
+    QCOMPARE(app::Settings().PrintFontColor, 0x0000FFu);
+    QCOMPARE(m_windows.layout->reportFont().colour, 0x0000FFu);
+    QCOMPARE(m_windows.layout->layoutCount(), runs + 1);
+    const std::string ini = m_dir->read("molverix.INI");
+    std::size_t at = 0;
+    for (const char* key :
+         {"PRINTFONTNAME=", "PRINTFONTSIZE=", "PRINTFONTBold=", "PRINTFONTItalic=",
+          "PRINTFONTUnderline=", "PRINTFONTStrikeout=", "PrintFontColor=0x000000FF"}) {
+        const std::size_t found = ini.find(key, at);
+        QVERIFY2(found != std::string::npos, key);
+        at = found;
+    }
+
+    // Cancel changes nothing.
+    m_dir->write("molverix.INI", "");
+    WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, &preview);
+    ClickMenuItem(&preview, "N1", "NFont");
+    QCOMPARE(m_dir->read("molverix.INI"), std::string());
+}
+
+void ProtocolWindowsTest::printingWithoutPrinterSaysSo() {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+        QSKIP("a printer is installed here");
+    }
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QString message;
+    AnswerMessage(&message, &preview);
+    ClickMenuItem(&preview, "N13", "N4");
+    QCOMPARE(message, QStringLiteral("Принтер не установлен.\r\nПротокол можно сохранить в PDF."));
+}
+
+void ProtocolWindowsTest::printerSetupTakesTheOrientation() {
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    preview.PrepareAndUpdate();
+    QVERIFY(preview.pages().pageHeight > preview.pages().pageWidth);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.printer().setPageOrientation(QPageLayout::Landscape);
+    const int runs = m_windows.layout->layoutCount();
+    WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, &preview);
+    ClickMenuItem(&preview, "N13", "N12");
+    QCOMPARE(m_windows.layout->layoutCount(), runs + 1);
+    QVERIFY(preview.pages().pageWidth > preview.pages().pageHeight);
+}
+
+void ProtocolWindowsTest::savesThePdfAsShown() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QSKIP("pdftotext is not installed (scripts/setup installs poppler-utils)");
+    }
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const QString path = QString::fromStdString(m_dir->file("protocol"));
+    WhenModal(
+        [path](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (edit == nullptr || buttons == nullptr) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                QFAIL("no file name field in the file dialog");
+            }
+            edit->setFocus();
+            QTest::keyClicks(edit, path);
+            // The file name completer may open its list at any moment and take a click to
+            // close it; the Save button is clicked until the dialog closes.
+            for (int attempt = 0; attempt < 20 && dialog->isVisible(); ++attempt) {
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+                QTest::qWait(100);
+            }
+        },
+        &preview);
+    ClickMenuItem(&preview, "N13", "NSavePdf");
+    const QString pdf = path + QStringLiteral(".pdf");
+    QTRY_VERIFY(QFile::exists(pdf));
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    // Chemical text leaves a pixel after every run of lowered digits, which the text extractor
+    // may read as a blank: the texts are compared without blanks.
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    for (const char* expected :
+         {"Расчет навесок", "Дата и время печати 20.12.1999 14:05:00", "Химическое соединение",
+          "NO2", "N2O4", "46.0055", "92.011", "10.00000"}) {
+        QVERIFY2(compact.contains(QString::fromUtf8(expected).remove(QLatin1Char(' '))), expected);
+    }
+
+    // Sixteen lines with long names in a large font wrap onto three lines each: two pages,
+    // the column headings on both.
+    app::Settings().PrintFontSize = 16;
+    m_windows.layout->SetPrintFonts();
+    std::vector<app::ConfigWrite> lines;
+    for (int n = 1; n <= 16; ++n) {
+        lines.push_back({n, std::string("1"),
+                         std::string("H2O distilled water for the titration of the barium salt "
+                                     "in the second flask of the morning series"),
+                         std::string("1"), 0, true});
+    }
+    writeLines(lines);
+    const QString longPdf = QString::fromStdString(m_dir->file("long.pdf"));
+    QVERIFY(preview.SaveAsPdf(longPdf));
+    const QString longInfo = RunTool(QStringLiteral("pdfinfo"), {longPdf});
+    QVERIFY2(longInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
+             qPrintable(longInfo));
+    const QString longText = RunTool(QStringLiteral("pdftotext"), {longPdf, QStringLiteral("-")});
+    QCOMPARE(longText.count(QStringLiteral("Химическое соединение")), 2);
+}
+
+void ProtocolWindowsTest::languagesOfTheMenu() {
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    const auto text = [&preview](const char* name) {
+        return preview.findChild<QAction*>(QString::fromLatin1(name))->text();
+    };
+    QCOMPARE(text("N1"), QStringLiteral("  Форма   "));
+    QCOMPARE(text("NNullKoeff"), QStringLiteral("Строки с нулевыми коэффициентами"));
+    QCOMPARE(preview.windowTitle(), QStringLiteral("Окно печати"));
+    app::CurrentLanguage() = app::Language::English;
+    preview.SetLanguage();
+    m_windows.layout->SetLanguage();
+    QCOMPARE(text("N1"), QStringLiteral(" Format "));
+    QCOMPARE(text("NProd"), QStringLiteral("Reactants"));
+    QCOMPARE(text("N3"), QStringLiteral("   Justify :"));
+    QCOMPARE(text("NWord"), QStringLiteral("MS Word 6.0"));
+    QCOMPARE(text("NSavePdf"), QStringLiteral("Save as PDF..."));
+    QCOMPARE(preview.windowTitle(), QStringLiteral("Preview"));
+    QCOMPARE(preview.massPlusDialog()->windowTitle(), QStringLiteral("Enter the weight to add"));
+    QCOMPARE(QString::fromStdString(m_windows.layout->captions().title),
+             QStringLiteral("Mass calculation"));
+    app::CurrentLanguage() = app::Language::Russian;
+}
+
+void ProtocolWindowsTest::chemTextElementWrapsAndGrows() {
+    createWindows();
+    output::TQRChemText* element = m_windows.layout->QRChemText1();
+    QVERIFY(element != nullptr);
+    QCOMPARE(element->objectName(), QStringLiteral("QRChemText1"));
+    QCOMPARE(element->ScaleFont(), 1.0f);
+    element->setScaleFont(-1);
+    QCOMPARE(element->ScaleFont(), 1.0f);
+    element->setCaption(QStringLiteral("H2SO4"));
+    int extra = 5;
+    element->ExtraHeight(extra);
+    QCOMPARE(extra, 5); // fits: nothing added, the accumulator is not reset
+    element->setCaption(QString(QStringLiteral("Na2SO4 solution ")).repeated(8));
+    element->ExtraHeight(extra);
+    QVERIFY(extra >= 5 + 2 * 22);
+    QVERIFY((extra - 5) % 22 == 0);
+    // Paint and print draw without trouble.
+    QVERIFY(!element->grab().isNull());
+    QImage page(800, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    element->Print(painter, 10, 10);
+    painter.end();
+}
+
+void ProtocolWindowsTest::printCommandOnASavedWorksheet() {
+    // The main window's order: save the worksheet, then the preview lays it out and shows it.
+    createWindows();
+    {
+        const app::CompoundTable compounds = app::CompoundTable::open(m_dir->str());
+        const auto elements = molverix::chem::Elements::load(m_dir->str());
+        molverix::lines::TableCatalog catalog(compounds, elements);
+        app::ConfigTable config = app::ConfigTable::open(m_dir->str());
+        molverix::lines::MemoryWorksheet lines;
+        lines.setCompoundItems({"", "H2", "O2", "H2O"});
+        lines.selectCompound(1, "H2");
+        lines.setCoefficientText(1, "2");
+        lines.setMassText(1, "4");
+        lines.selectCompound(9, "H2O");
+        lines.setCoefficientText(9, "2");
+        lines.setMassText(9, "35.74560");
+        molverix::worksheet::Worksheet sheet(lines, catalog, &config, app::Language::Russian);
+        sheet.SaveConf();
+    }
+    output::TFormPreview& preview = *m_windows.preview;
+    bool shown = false;
+    WhenModal(
+        [&shown, &preview](QWidget* modal) {
+            shown = modal == &preview && HasText(preview.pages(), "H2O") &&
+                    !HasText(preview.pages(), "NO2");
+            ClickMenuItem(&preview, "N14", nullptr);
+        },
+        nullptr);
+    preview.ShowProtocol();
+    QVERIFY(shown);
+    QVERIFY(!preview.isVisible());
+}
+
+QTEST_MAIN(ProtocolWindowsTest)
+#include "protocol_windows_test.moc"
