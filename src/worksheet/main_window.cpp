@@ -107,6 +107,8 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
       m_formBalance(formBalance), m_formSolution(formSolution),
       m_setAllLanguages(std::move(setAllLanguages)) {
     setObjectName(QStringLiteral("TForm1"));
+    // WHOLECOEFFICIENTS of the INI file: unique solutions without locks as whole numbers.
+    m_sheet->setWholeNumbers(app::Settings().WholeCoefficients);
     // The help hook comes first, with its nesting count at 0.
     app::InstallHelpHook();
     createControls();

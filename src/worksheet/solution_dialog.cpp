@@ -1,5 +1,6 @@
 #include "worksheet/solution_dialog.h"
 
+#include "app/app_settings.h"
 #include "app/help.h"
 #include "worksheet/window_support.h"
 
@@ -15,24 +16,15 @@ constexpr int kClientWidth = 377;
 constexpr int kClientHeight = 148;
 
 const TextPair kCaption{"Причины отсутствия решения", "Reasons of invalid solution"};
-const TextPair kLabel1{"Следующие элементы есть в исходных, но отсутствуют в продуктах:",
-                       "Following elements are in reagents and absent in reactants:"};
-const TextPair kLabel3{"Следующие элементы есть в продуктах, но отсутствуют в исходных:",
-                       "Following elements are in reactants and absent in reagents:"};
-const TextPair kLabel5{
-    "Некоторые пропорции между элементами в данном наборе реагентов соблюсти невозможно. "
-    "Видимо, в ходе реакции некоторые элементы меняют степень окисления, а соотвествующая "
-    "степень свободы (наличие окислителя или восстановителя) не предусмотрена.",
-    "Some proportions between elements are not available in this set of compounds. If some "
-    "elements must change valence in the reaction, the set must include oxidizer (or "
-    "reoxidizer)"};
-const TextPair kLabel6{"Некоторые пропорции между элементами в заданных условиях соблюсти "
-                       "невозможно. Может быть, стоит разблокировать некоторые коэффициенты?",
-                       "Some proportions between elements are not available with fixed "
-                       "coefficients. Free one or more coefficients and see result!"};
+// The explanations (Label1, Label3, Label5, Label6) are the core's texts, which the command
+// line prints too (`balance::SolutionReasonText`).
 const TextPair kHelp{"Справка", "Help"};
 const TextPair kLabel2Name{"Элементы только в исходных", "Elements in reagents only"};
 const TextPair kLabel4Name{"Элементы только в продуктах", "Elements in products only"};
+
+QString ReasonText(balance::ReasonLabel label) {
+    return QString::fromUtf8(balance::SolutionReasonText(label, app::CurrentLanguage()));
+}
 
 } // namespace
 
@@ -69,10 +61,10 @@ TFormSolution::TFormSolution(QWidget* parent) : QDialog(parent) {
 
 void TFormSolution::SetLanguage() {
     setWindowTitle(Pick(kCaption));
-    Label1->setText(Pick(kLabel1));
-    Label3->setText(Pick(kLabel3));
-    Label5->setText(Pick(kLabel5));
-    Label6->setText(Pick(kLabel6));
+    Label1->setText(ReasonText(balance::ReasonLabel::Label1));
+    Label3->setText(ReasonText(balance::ReasonLabel::Label3));
+    Label5->setText(ReasonText(balance::ReasonLabel::Label5));
+    Label6->setText(ReasonText(balance::ReasonLabel::Label6));
     Label2->setAccessibleDescription(Pick(kLabel2Name));
     Label4->setAccessibleDescription(Pick(kLabel4Name));
     BitBtn2->setText(Pick(kHelp));

@@ -150,6 +150,7 @@ private slots:
     void newCompoundEntryAndDatabaseCommandUseTheirWindows();
     void newCompoundFromTheRecordDialogIsInEveryListAndBalanced();
     void printCommandPreviewsTheSavedWorksheet();
+    void wholeCoefficientsSettingWritesWholeNumbers();
 };
 
 void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
@@ -797,6 +798,22 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
     QVERIFY(Box(main, 3)->findText(QStringLiteral("CO")) > 1);
     QCOMPARE(Box(main, 5)->currentText(), QString("O3")); // the lines come back from the save
     QCOMPARE(K(main, 9)->text(), QString("3"));
+    fixture.stop();
+}
+
+// WHOLECOEFFICIENTS=1: 2 C22H46 + 67 O2 = 44 CO2 + 46 H2O, where the multiplier search leaves
+// decimals (C22H46 is 1/23 of H2O).
+void MainWindowTest::wholeCoefficientsSettingWritesWholeNumbers() {
+    WindowFixture fixture({"C22H46", "O2", "CO2", "H2O"});
+    TForm1* main = fixture.start([] { app::Settings().WholeCoefficients = true; });
+    ChooseCompound(main, 1, QStringLiteral("C22H46"));
+    ChooseCompound(main, 2, QStringLiteral("O2"));
+    ChooseCompound(main, 9, QStringLiteral("CO2"));
+    ChooseCompound(main, 10, QStringLiteral("H2O"));
+    QCOMPARE(Box(main, 10)->currentText(), QStringLiteral("H2O"));
+    const QStringList coefficients{K(main, 1)->text(), K(main, 2)->text(), K(main, 9)->text(),
+                                   K(main, 10)->text()};
+    QCOMPARE(coefficients, (QStringList{"2", "67", "44", "46"}));
     fixture.stop();
 }
 

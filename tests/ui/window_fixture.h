@@ -74,11 +74,14 @@ public:
 
     const TempDir& dir() const { return m_dir; }
 
-    // A fresh run: the settings of a new process, then every long-lived window, the main
-    // window shown.
-    worksheet::TForm1* start() {
+    // A fresh run: the settings of a new process (changed by `configure`, as an INI file would),
+    // then every long-lived window, the main window shown.
+    worksheet::TForm1* start(const std::function<void()>& configure = {}) {
         m_windows.reset();
         app::ResetSettings(m_dir.str());
+        if (configure) {
+            configure();
+        }
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->createAll();
         worksheet::TForm1* main = m_windows->mainWindow();
