@@ -7,12 +7,12 @@
 #include "chem/elements.h"
 #include "chem/formula.h"
 #include "cli/balance_command.h"
+#include "lines/compound_catalog.h"
+#include "lines/memory_worksheet.h"
 #include "output/report_captions.h"
 #include "output/text_export.h"
 #include "output/word_commands.h"
 #include "output/word_document.h"
-#include "lines/compound_catalog.h"
-#include "lines/memory_worksheet.h"
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
@@ -157,6 +157,7 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
             return UsageError(err, kName, "--lang takes ru or en");
         }
     }
+    app::CurrentLanguage() = language; // also the language of a table's messages
     std::string format = "text";
     if (const auto f = options.values.find("format"); f != options.values.end()) {
         format = f->second;
@@ -312,7 +313,7 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
             out << html;
         }
     } catch (const app::TableError& error) {
-        err << error.what() << "\n";
+        err << app::CommandLineTableMessage(error) << "\n";
         return kExitTableError;
     }
     return kExitOk;

@@ -136,6 +136,7 @@ TEST(ProtocolCommandTest, RefusesBadInput) {
     EXPECT_EQ(
         kProtocolCommand.run(std::vector<std::string>{"--db", missing.str(), "H2 = H2"}, out, err),
         kExitTableError);
+    EXPECT_EQ(err.str(), "File MENDELEV.DB not found in the folder " + missing.str() + "\n");
 }
 
 TEST(ProtocolCommandTest, PdfOfTheProgramHasThePageAndItsText) {
