@@ -141,9 +141,11 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
 
     try {
         m_sheet->RestoreFixedMarks();
-    } catch (const app::TableError&) {
+    } catch (const app::TableError& error) {
+        // The kind of failure (damaged, in use by another program) and the folder stay in the
+        // message.
         app::EndWithTableError(
-            app::TableOpenError(app::TableFailure::EngineError, app::ConfigTable::kFileName));
+            app::TableOpenError(error.failure(), error.tableName(), error.directory()));
     }
 
     placeAtStart();
