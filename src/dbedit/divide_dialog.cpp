@@ -2,6 +2,7 @@
 
 #include "app/app_settings.h"
 #include "app/help.h"
+#include "app/run_instance.h"
 #include "app/ui_support.h"
 #include "app/window_tables.h"
 
@@ -26,7 +27,7 @@ const app::ControlPlace kHelpBtn{"HelpBtn", 204, 84, 77, 27};
 const app::TextPair kCancel{"Отмена", "Cancel"};
 const app::TextPair kHelp{"Справка", "Help"};
 
-TMnozDlg* g_instance = nullptr;
+app::RunInstance<TMnozDlg> g_instance;
 
 } // namespace
 
@@ -49,24 +50,15 @@ TMnozDlg::TMnozDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
             [] { app::ShowHelpTopic(balance::kDivideHelpContext); });
     app::SetHelpContext(this, balance::kDivideHelpContext);
     SetLanguage();
-    if (g_instance == nullptr) {
-        g_instance = this;
-    }
+    g_instance.adopt(this);
 }
 
 TMnozDlg::~TMnozDlg() {
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    g_instance.release(this);
 }
 
 TMnozDlg& TMnozDlg::MnozDlg() {
-    if (g_instance == nullptr) {
-        auto* dialog = new TMnozDlg();
-        // Kept for the run, like the instance start-up makes.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
-    }
-    return *g_instance;
+    return g_instance.get();
 }
 
 void TMnozDlg::SetLanguage() {

@@ -3,6 +3,7 @@
 #include "app/app_settings.h"
 #include "app/form_tables.h"
 #include "app/help.h"
+#include "app/run_instance.h"
 #include "app/ui_support.h"
 #include "app/window_tables.h"
 #include "controls/mend_combo_box.h"
@@ -65,7 +66,7 @@ QLabel* rightLabel(QWidget* parent, const app::ControlPlace& p) {
     return label;
 }
 
-TFormSolvate* g_instance = nullptr;
+app::RunInstance<TFormSolvate> g_instance;
 
 } // namespace
 
@@ -128,24 +129,16 @@ TFormSolvate::TFormSolvate(QWidget* parent)
 
     FormCreate();
     SetLanguage();
-    if (g_instance == nullptr) {
-        g_instance = this;
-    }
+    g_instance.adopt(this);
 }
 
 TFormSolvate::~TFormSolvate() {
     SaveEntries();
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    g_instance.release(this);
 }
 
 TFormSolvate& TFormSolvate::FormSolvate() {
-    if (g_instance == nullptr) {
-        auto* wizard = new TFormSolvate();
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, wizard, &QObject::deleteLater);
-    }
-    return *g_instance;
+    return g_instance.get();
 }
 
 void TFormSolvate::FormCreate() {
