@@ -41,22 +41,8 @@ bool IsChemNumberCharacter(char32_t c) {
 }
 
 bool KeepsChemBaseline(char32_t previous) {
-    switch (previous) {
-    case U'\t':
-    case U' ':
-    case U'%':
-    case U'&':
-    case U'*':
-    case U'+':
-    case U',':
-    case U'-':
-    case U'.':
-    case U'\\':
-    case U'|':
-        return true;
-    default:
-        return previous >= U'0' && previous <= U'9';
-    }
+    // The break characters and the number characters.
+    return IsChemBreakCharacter(previous) || IsChemNumberCharacter(previous);
 }
 
 bool ChemCharacterLowered(char32_t c, bool first, char32_t previous, bool previousLowered) {
