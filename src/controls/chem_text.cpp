@@ -1,5 +1,7 @@
 #include "controls/chem_text.h"
 
+#include "controls/chem_text_rules.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -12,32 +14,7 @@ namespace molverix::controls {
 
 namespace {
 
-constexpr char16_t kMiddleDot = u'\u00B7';
-
-bool isNumberCharacter(char32_t c) {
-    return (c >= U'0' && c <= U'9') || c == U',' || c == U'.';
-}
-
-// A digit after one of these stays on the baseline: it is a quantity ("10%", "5H2O" after the
-// dot, "SO4-2") rather than a stoichiometric count.
-bool keepsBaseline(char32_t c) {
-    switch (c) {
-    case U'\t':
-    case U' ':
-    case U'%':
-    case U'&':
-    case U'*':
-    case U'+':
-    case U',':
-    case U'-':
-    case U'.':
-    case U'\\':
-    case U'|':
-        return true;
-    default:
-        return c >= U'0' && c <= U'9';
-    }
-}
+constexpr char16_t kMiddleDot16 = static_cast<char16_t>(kChemMiddleDot);
 
 } // namespace
 
@@ -55,20 +32,15 @@ ChemTextLayout LayOutChemText(const QString& text, const QFontMetrics& metrics, 
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             units = 2;
         }
-        if (isNumberCharacter(c)) {
-            if (!lowered && c != U',' && c != U'.' && !first && !keepsBaseline(previous)) {
-                lowered = true;
-            }
-        } else {
-            lowered = false;
-            if (!first && isNumberCharacter(previous)) {
-                x += 1;
-            }
+        lowered = ChemCharacterLowered(c, first, previous, lowered);
+        // One pixel of space after every run of number characters.
+        if (!IsChemNumberCharacter(c) && !first && IsChemNumberCharacter(previous)) {
+            x += 1;
         }
         ChemGlyph glyph;
         if (c == U'*') {
             x += 1;
-            glyph.text = QString(QChar(kMiddleDot));
+            glyph.text = QString(QChar(kMiddleDot16));
         } else {
             glyph.text = text.mid(i, units);
         }
@@ -76,7 +48,7 @@ ChemTextLayout LayOutChemText(const QString& text, const QFontMetrics& metrics, 
         glyph.width = metrics.horizontalAdvance(glyph.text);
         glyph.lowered = lowered;
         x += glyph.width;
-        if (glyph.text.size() == 1 && glyph.text.at(0) == QChar(kMiddleDot)) {
+        if (glyph.text.size() == 1 && glyph.text.at(0) == QChar(kMiddleDot16)) {
             x += 1;
         }
         layout.glyphs.push_back(std::move(glyph));

@@ -4,6 +4,7 @@
 #include "app/help.h"
 #include "app/text_helpers.h"
 #include "app/ui_support.h"
+#include "app/window_tables.h"
 #include "controls/chem_text.h"
 #include "dbedit/data_source.h"
 #include "dbedit/db_edit.h"
@@ -22,26 +23,16 @@ namespace molverix::dbedit {
 
 namespace {
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
-
-QString pick(const TextPair& text) {
-    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? text.english
-                                                                              : text.russian);
-}
-
-const TextPair kCaption{"База данных о химических соединениях", "Chemical compounds database"};
-const TextPair kInsHint{"Новая запись БД", "New record"};
-const TextPair kDelHint{"Удаление текущей записи из БД", "Delete current record"};
-const TextPair kInsCaption{"Вставка", "Insert"};
-const TextPair kDelCaption{"Удалить", "Delete"};
-const TextPair kLabel1{"Элементный состав выбранного соединения:",
-                       "Current compound concluded following elements:"};
-const TextPair kNameTitle{"Название соединения", "Compound name"};
-const TextPair kDeleteQuestion{"Вы действительно хотите удалить текущую запись?",
-                               "Are you sure to delete current record?"};
+const app::TextPair kCaption{"База данных о химических соединениях", "Chemical compounds database"};
+const app::TextPair kInsHint{"Новая запись БД", "New record"};
+const app::TextPair kDelHint{"Удаление текущей записи из БД", "Delete current record"};
+const app::TextPair kInsCaption{"Вставка", "Insert"};
+const app::TextPair kDelCaption{"Удалить", "Delete"};
+const app::TextPair kLabel1{"Элементный состав выбранного соединения:",
+                            "Current compound concluded following elements:"};
+const app::TextPair kNameTitle{"Название соединения", "Compound name"};
+const app::TextPair kDeleteQuestion{"Вы действительно хотите удалить текущую запись?",
+                                    "Are you sure to delete current record?"};
 
 constexpr int kClientWidth = 604;
 constexpr int kClientHeight = 413;
@@ -172,7 +163,7 @@ TBaseDlg::TBaseDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::Browse
     setObjectName(QStringLiteral("BaseDlg"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    DBGrid1 = placeControl(new CompoundGrid(this), kGrid);
+    DBGrid1 = app::PlaceControl(new CompoundGrid(this), kGrid);
     m_model = new CompoundGridModel(*m_dataSet, this);
     DBGrid1->setModel(m_model);
     DBGrid1->setItemDelegate(new ChemTextDelegate(DBGrid1));
@@ -202,10 +193,10 @@ TBaseDlg::TBaseDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::Browse
         syncGrid();
     });
 
-    Bevel1 = placeControl(new QFrame(this), kBevel);
+    Bevel1 = app::PlaceControl(new QFrame(this), kBevel);
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Label1 = placeControl(new QLabel(this), kLabel1Place);
+    Label1 = app::PlaceControl(new QLabel(this), kLabel1Place);
     Label1->setAlignment(Qt::AlignCenter);
 
     PanelPlaces places{};
@@ -226,9 +217,9 @@ TBaseDlg::TBaseDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::Browse
     buildPanel(places);
     Bevel1->lower();
 
-    InsBtn = placeControl(new QPushButton(this), kInsBtn);
+    InsBtn = app::PlaceControl(new QPushButton(this), kInsBtn);
     InsBtn->setIcon(GlyphIcon(Glyph::Insert));
-    DelBtn = placeControl(new QPushButton(this), kDelBtn);
+    DelBtn = app::PlaceControl(new QPushButton(this), kDelBtn);
     DelBtn->setIcon(GlyphIcon(Glyph::Delete));
     InsBtn->setAutoDefault(false);
     DelBtn->setAutoDefault(false);
@@ -262,14 +253,14 @@ void TBaseDlg::SetLanguage() {
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
-    setWindowTitle(pick(kCaption));
+    setWindowTitle(app::PickText(kCaption));
     setPanelLanguage();
-    InsBtn->setToolTip(pick(kInsHint));
-    DelBtn->setToolTip(pick(kDelHint));
-    InsBtn->setText(pick(kInsCaption));
-    DelBtn->setText(pick(kDelCaption));
-    Label1->setText(pick(kLabel1));
-    m_model->setTitle(pick(kNameTitle));
+    InsBtn->setToolTip(app::PickText(kInsHint));
+    DelBtn->setToolTip(app::PickText(kDelHint));
+    InsBtn->setText(app::PickText(kInsCaption));
+    DelBtn->setText(app::PickText(kDelCaption));
+    Label1->setText(app::PickText(kLabel1));
+    m_model->setTitle(app::PickText(kNameTitle));
 }
 
 bool TBaseDlg::DataSource1UpdateData(app::CompoundRecord& record) {
@@ -358,7 +349,7 @@ void TBaseDlg::DelBtnClick() {
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
-    if (app::ShowMessageBox(this, pick(kDeleteQuestion), QMessageBox::Question,
+    if (app::ShowMessageBox(this, app::PickText(kDeleteQuestion), QMessageBox::Question,
                             QMessageBox::Ok | QMessageBox::Cancel,
                             kHelpContext) != QMessageBox::Ok) {
         return;

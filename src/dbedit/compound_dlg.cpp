@@ -3,6 +3,7 @@
 #include "app/app_settings.h"
 #include "app/text_helpers.h"
 #include "app/ui_support.h"
+#include "app/window_tables.h"
 #include "controls/chem_text.h"
 #include "dbedit/data_source.h"
 #include "dbedit/db_edit.h"
@@ -17,23 +18,13 @@ namespace molverix::dbedit {
 
 namespace {
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
-
-QString pick(const TextPair& text) {
-    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? text.english
-                                                                              : text.russian);
-}
-
-const TextPair kCaption{"Данные о химическом соединении (Новая запись БД)",
-                        "New chemical compound database record"};
-const TextPair kLabel1{"Название соединения", "Compound name"};
-const TextPair kImageHint{"Так название будет выглядеть в списках",
-                          "Image of the compound name in Molverix"};
-const TextPair kNameHint{"Так название будет записано в БД",
-                         "Image of the compound name in the database"};
+const app::TextPair kCaption{"Данные о химическом соединении (Новая запись БД)",
+                             "New chemical compound database record"};
+const app::TextPair kLabel1{"Название соединения", "Compound name"};
+const app::TextPair kImageHint{"Так название будет выглядеть в списках",
+                               "Image of the compound name in Molverix"};
+const app::TextPair kNameHint{"Так название будет записано в БД",
+                              "Image of the compound name in the database"};
 
 constexpr int kClientWidth = 604;
 constexpr int kClientHeight = 215;
@@ -56,14 +47,14 @@ TCompoundDlg::TCompoundDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule
     setObjectName(QStringLiteral("CompoundDlg"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    Bevel1 = placeControl(new QFrame(this), kBevel);
+    Bevel1 = app::PlaceControl(new QFrame(this), kBevel);
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Label1 = placeControl(new QLabel(this), kLabel1Place);
+    Label1 = app::PlaceControl(new QLabel(this), kLabel1Place);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setWordWrap(true);
-    DBEdit1 = placeControl(new TDBEdit(this), kDBEdit1);
-    Image1 = placeControl(new QLabel(this), kImage1);
+    DBEdit1 = app::PlaceControl(new TDBEdit(this), kDBEdit1);
+    Image1 = app::PlaceControl(new QLabel(this), kImage1);
 
     PanelPlaces places{};
     places.bitBtn1 = {"BitBtn1", 8, 72, 25, 25};
@@ -109,9 +100,9 @@ void TCompoundDlg::SetLanguage() {
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
-    setWindowTitle(pick(kCaption));
+    setWindowTitle(app::PickText(kCaption));
     setPanelLanguage();
-    Label1->setText(pick(kLabel1));
+    Label1->setText(app::PickText(kLabel1));
     DBEdit1Change();
 }
 
@@ -130,8 +121,8 @@ void TCompoundDlg::DBEdit1Change() {
     }
     Image1->setPixmap(image);
     const bool named = !DBEdit1->text().isEmpty();
-    Image1->setToolTip(named ? pick(kImageHint) : QString());
-    DBEdit1->setToolTip(named ? pick(kNameHint) : QString());
+    Image1->setToolTip(named ? app::PickText(kImageHint) : QString());
+    DBEdit1->setToolTip(named ? app::PickText(kNameHint) : QString());
 }
 
 void TCompoundDlg::OKBtnClick() {

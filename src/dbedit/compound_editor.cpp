@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "app/text_helpers.h"
 #include "app/ui_support.h"
+#include "app/window_tables.h"
 #include "balance/divide_rules.h"
 #include "chem/formula.h"
 #include "dbedit/data_source.h"
@@ -27,36 +28,26 @@ namespace molverix::dbedit {
 
 namespace {
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
-
-QString pick(const TextPair& text) {
-    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? text.english
-                                                                              : text.russian);
-}
-
-const TextPair kNameFromFormula{"Формулу - в название", "Name from formula"};
-const TextPair kFormulaFromName{"Название - в формулу", "Formula from name"};
-const TextPair kSolutionWizard{"Мастер растворов", "Solution wizard"};
-const TextPair kOkHint{"Выход с подтверждением", "Exit with save"};
-const TextPair kCancelHint{"Выход с отменой", "Cancel last changes and exit"};
-const TextPair kHelpHint{"Справка", ""};
-const TextPair kElements{"Элементы", "Elements"};
-const TextPair kCoefficients{"Коэффициенты", "Coefficients"};
-const TextPair kMoleMass{"Молярная масса", "Mole mass"};
-const TextPair kCancel{"Отмена", "Cancel"};
-const TextPair kHelp{"Справка", "Help"};
-const TextPair kNoFormula{"Не получается преобразование названия в формулу",
-                          "Transform of this name to formula is not available"};
+const app::TextPair kNameFromFormula{"Формулу - в название", "Name from formula"};
+const app::TextPair kFormulaFromName{"Название - в формулу", "Formula from name"};
+const app::TextPair kSolutionWizard{"Мастер растворов", "Solution wizard"};
+const app::TextPair kOkHint{"Выход с подтверждением", "Exit with save"};
+const app::TextPair kCancelHint{"Выход с отменой", "Cancel last changes and exit"};
+const app::TextPair kHelpHint{"Справка", ""};
+const app::TextPair kElements{"Элементы", "Elements"};
+const app::TextPair kCoefficients{"Коэффициенты", "Coefficients"};
+const app::TextPair kMoleMass{"Молярная масса", "Mole mass"};
+const app::TextPair kCancel{"Отмена", "Cancel"};
+const app::TextPair kHelp{"Справка", "Help"};
+const app::TextPair kNoFormula{"Не получается преобразование названия в формулу",
+                               "Transform of this name to formula is not available"};
 // A store the database engine refused (read-only or locked file, full disk).
-const TextPair kStoreRefused{
+const app::TextPair kStoreRefused{
     "Не удалось записать соединение в базу данных. Запись осталась в окне: "
     "устраните причину и повторите.",
     "The compound could not be stored in the database. The record stays in the window: "
     "remove the cause and try again."};
-const TextPair kInvalidCount{"Неверное значение коэффициента", "Invalid value of coefficient"};
+const app::TextPair kInvalidCount{"Неверное значение коэффициента", "Invalid value of coefficient"};
 
 constexpr int kMendWidth = 33;
 constexpr int kMendHeight = 24;
@@ -103,9 +94,9 @@ void TCompoundEditor::disconnectChildren() {
 }
 
 void TCompoundEditor::buildPanel(const PanelPlaces& places) {
-    BitBtn1 = placeControl(new QPushButton(this), places.bitBtn1);
-    BitBtn3 = placeControl(new QPushButton(this), places.bitBtn3);
-    BitBtn2 = placeControl(new QPushButton(this), places.bitBtn2);
+    BitBtn1 = app::PlaceControl(new QPushButton(this), places.bitBtn1);
+    BitBtn3 = app::PlaceControl(new QPushButton(this), places.bitBtn3);
+    BitBtn2 = app::PlaceControl(new QPushButton(this), places.bitBtn2);
     BitBtn1->setIcon(GlyphIcon(Glyph::NameFromComposition));
     BitBtn3->setIcon(GlyphIcon(Glyph::CompositionFromName));
     BitBtn2->setIcon(GlyphIcon(Glyph::SolutionWizard));
@@ -116,17 +107,17 @@ void TCompoundEditor::buildPanel(const PanelPlaces& places) {
     connect(BitBtn3, &QPushButton::clicked, this, &TCompoundEditor::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TCompoundEditor::SolvateBtnClick);
 
-    Label4 = placeControl(new QLabel(this), places.label4);
+    Label4 = app::PlaceControl(new QLabel(this), places.label4);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    MassEdit = placeControl(new QLineEdit(this), places.massEdit);
+    MassEdit = app::PlaceControl(new QLineEdit(this), places.massEdit);
     MassEdit->setReadOnly(true);
     QPalette face = MassEdit->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     MassEdit->setPalette(face);
     MassEdit->setFocusPolicy(Qt::ClickFocus);
-    Label2 = placeControl(new QLabel(this), places.label2);
+    Label2 = app::PlaceControl(new QLabel(this), places.label2);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label3 = placeControl(new QLabel(this), places.label3);
+    Label3 = app::PlaceControl(new QLabel(this), places.label3);
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     for (int i = 0; i < app::kCompoundSlots; ++i) {
@@ -154,9 +145,9 @@ void TCompoundEditor::buildPanel(const PanelPlaces& places) {
         m_countEdits[slot] = count;
     }
 
-    OKBtn = placeControl(new QPushButton(QStringLiteral("OK"), this), places.okBtn);
-    CancelBtn = placeControl(new QPushButton(this), places.cancelBtn);
-    HelpBtn = placeControl(new QPushButton(this), places.helpBtn);
+    OKBtn = app::PlaceControl(new QPushButton(QStringLiteral("OK"), this), places.okBtn);
+    CancelBtn = app::PlaceControl(new QPushButton(this), places.cancelBtn);
+    HelpBtn = app::PlaceControl(new QPushButton(this), places.helpBtn);
     for (QPushButton* button : {OKBtn, CancelBtn, HelpBtn}) {
         button->setAutoDefault(false);
     }
@@ -165,17 +156,17 @@ void TCompoundEditor::buildPanel(const PanelPlaces& places) {
 }
 
 void TCompoundEditor::setPanelLanguage() {
-    BitBtn1->setToolTip(pick(kNameFromFormula));
-    BitBtn3->setToolTip(pick(kFormulaFromName));
-    BitBtn2->setToolTip(pick(kSolutionWizard));
-    OKBtn->setToolTip(pick(kOkHint));
-    CancelBtn->setToolTip(pick(kCancelHint));
-    CancelBtn->setText(pick(kCancel));
-    HelpBtn->setToolTip(pick(kHelpHint));
-    HelpBtn->setText(pick(kHelp));
-    Label2->setText(pick(kElements));
-    Label3->setText(pick(kCoefficients));
-    Label4->setText(pick(kMoleMass));
+    BitBtn1->setToolTip(app::PickText(kNameFromFormula));
+    BitBtn3->setToolTip(app::PickText(kFormulaFromName));
+    BitBtn2->setToolTip(app::PickText(kSolutionWizard));
+    OKBtn->setToolTip(app::PickText(kOkHint));
+    CancelBtn->setToolTip(app::PickText(kCancelHint));
+    CancelBtn->setText(app::PickText(kCancel));
+    HelpBtn->setToolTip(app::PickText(kHelpHint));
+    HelpBtn->setText(app::PickText(kHelp));
+    Label2->setText(app::PickText(kElements));
+    Label3->setText(app::PickText(kCoefficients));
+    Label4->setText(app::PickText(kMoleMass));
     const int language = static_cast<int>(app::CurrentLanguage());
     for (TDBMendEdit* mend : m_mendEdits) {
         mend->SetLang(language);
@@ -271,7 +262,7 @@ void TCompoundEditor::BitBtn3Click() {
     app::CompoundRecord record = m_dataSet->current();
     if (!CompositionFromName(m_elements, record)) {
         QApplication::beep();
-        app::ShowMessageBox(this, pick(kNoFormula), QMessageBox::Critical, QMessageBox::Ok,
+        app::ShowMessageBox(this, app::PickText(kNoFormula), QMessageBox::Critical, QMessageBox::Ok,
                             kHelpContext);
         return;
     }
@@ -329,7 +320,7 @@ bool TCompoundEditor::UpdateRecord() {
 
 void TCompoundEditor::showStoreRefused() {
     QApplication::beep();
-    app::ShowMessageBox(this, pick(kStoreRefused), QMessageBox::Critical, QMessageBox::Ok,
+    app::ShowMessageBox(this, app::PickText(kStoreRefused), QMessageBox::Critical, QMessageBox::Ok,
                         kHelpContext);
 }
 
@@ -369,7 +360,7 @@ void TCompoundEditor::showInvalidCount(TDBEdit* sender) {
     }
     m_countRefused = true;
     QApplication::beep();
-    app::ShowMessageBox(this, pick(kInvalidCount), QMessageBox::Critical, QMessageBox::Ok,
+    app::ShowMessageBox(this, app::PickText(kInvalidCount), QMessageBox::Critical, QMessageBox::Ok,
                         kHelpContext);
     QTimer::singleShot(0, sender, [this, sender] {
         m_countRefused = false;

@@ -10,6 +10,7 @@
 // how `VerifyComp` treats an unknown element; each passes these to this class.
 
 #include "app/tables.h"
+#include "app/window_tables.h"
 #include "chem/elements.h"
 #include "dbedit/compound_rows.h"
 #include "dbedit/compound_rules.h"
@@ -30,11 +31,7 @@ class TDataSource;
 class TDBEdit;
 class TDBMendEdit;
 
-// The place and size of one control.
-struct ControlPlace {
-    const char* name;
-    int x, y, w, h;
-};
+using app::ControlPlace;
 
 class TCompoundEditor : public QDialog {
     Q_OBJECT
@@ -110,8 +107,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void DBMendEditExit(QObject* sender);
 
-    template <typename W> W* placeControl(W* widget, const ControlPlace& place);
-
     chem::Elements m_elements;
     app::CompoundTable m_table;
     std::unique_ptr<CompoundRows> m_rows;
@@ -138,11 +133,5 @@ private:
     int m_countOffset;
     bool m_countRefused = false;
 };
-
-template <typename W> W* TCompoundEditor::placeControl(W* widget, const ControlPlace& place) {
-    widget->setObjectName(QString::fromUtf8(place.name));
-    widget->setGeometry(place.x, place.y, place.w, place.h);
-    return widget;
-}
 
 } // namespace molverix::dbedit

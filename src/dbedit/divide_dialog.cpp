@@ -2,7 +2,9 @@
 
 #include "app/app_settings.h"
 #include "app/help.h"
+#include "app/run_instance.h"
 #include "app/ui_support.h"
+#include "app/window_tables.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,35 +18,16 @@ namespace {
 constexpr int kClientWidth = 317;
 constexpr int kClientHeight = 121;
 
-struct Place {
-    const char* name;
-    int x, y, w, h;
-};
-const Place kLabel1{"Label1", 6, 8, 305, 25};
-const Place kEdit1{"Edit1", 48, 40, 225, 24};
-const Place kOKBtn{"OKBtn", 36, 84, 77, 27};
-const Place kCancelBtn{"CancelBtn", 120, 84, 77, 27};
-const Place kHelpBtn{"HelpBtn", 204, 84, 77, 27};
+const app::ControlPlace kLabel1{"Label1", 6, 8, 305, 25};
+const app::ControlPlace kEdit1{"Edit1", 48, 40, 225, 24};
+const app::ControlPlace kOKBtn{"OKBtn", 36, 84, 77, 27};
+const app::ControlPlace kCancelBtn{"CancelBtn", 120, 84, 77, 27};
+const app::ControlPlace kHelpBtn{"HelpBtn", 204, 84, 77, 27};
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
-const TextPair kCancel{"Отмена", "Cancel"};
-const TextPair kHelp{"Справка", "Help"};
+const app::TextPair kCancel{"Отмена", "Cancel"};
+const app::TextPair kHelp{"Справка", "Help"};
 
-QString pick(const TextPair& text) {
-    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? text.english
-                                                                              : text.russian);
-}
-
-template <typename W> W* place(W* widget, const Place& p) {
-    widget->setObjectName(QString::fromUtf8(p.name));
-    widget->setGeometry(p.x, p.y, p.w, p.h);
-    return widget;
-}
-
-TMnozDlg* g_instance = nullptr;
+app::RunInstance<TMnozDlg> g_instance;
 
 } // namespace
 
@@ -54,12 +37,12 @@ TMnozDlg::TMnozDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    Label1 = place(new QLabel(this), kLabel1);
+    Label1 = app::PlaceControl(new QLabel(this), kLabel1);
     Label1->setAlignment(Qt::AlignCenter);
-    Edit1 = place(new QLineEdit(this), kEdit1);
-    OKBtn = place(new QPushButton(QStringLiteral("OK"), this), kOKBtn);
-    CancelBtn = place(new QPushButton(this), kCancelBtn);
-    HelpBtn = place(new QPushButton(this), kHelpBtn);
+    Edit1 = app::PlaceControl(new QLineEdit(this), kEdit1);
+    OKBtn = app::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOKBtn);
+    CancelBtn = app::PlaceControl(new QPushButton(this), kCancelBtn);
+    HelpBtn = app::PlaceControl(new QPushButton(this), kHelpBtn);
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &TMnozDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -67,30 +50,21 @@ TMnozDlg::TMnozDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
             [] { app::ShowHelpTopic(balance::kDivideHelpContext); });
     app::SetHelpContext(this, balance::kDivideHelpContext);
     SetLanguage();
-    if (g_instance == nullptr) {
-        g_instance = this;
-    }
+    g_instance.adopt(this);
 }
 
 TMnozDlg::~TMnozDlg() {
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    g_instance.release(this);
 }
 
 TMnozDlg& TMnozDlg::MnozDlg() {
-    if (g_instance == nullptr) {
-        auto* dialog = new TMnozDlg();
-        // Kept for the run, like the instance start-up makes.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
-    }
-    return *g_instance;
+    return g_instance.get();
 }
 
 void TMnozDlg::SetLanguage() {
     Label1->setText(app::ToQString(balance::DivideCaption(app::CurrentLanguage())));
-    CancelBtn->setText(pick(kCancel));
-    HelpBtn->setText(pick(kHelp));
+    CancelBtn->setText(app::PickText(kCancel));
+    HelpBtn->setText(app::PickText(kHelp));
 }
 
 void TMnozDlg::setProposal(const balance::DivideProposal& proposal) {

@@ -3,6 +3,7 @@
 #include "app/app_settings.h"
 #include "app/text_helpers.h"
 #include "app/ui_support.h"
+#include "app/window_tables.h"
 #include "chem/elements.h"
 #include "dbedit/compound_rules.h"
 #include "dbedit/data_source.h"
@@ -16,13 +17,8 @@ namespace molverix::dbedit {
 
 namespace {
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
-
-const TextPair kChoose{"Выбрать из таблицы", "Choice from Table"};
-const TextPair kClear{"Очистить поле", "Clear the field"};
+const app::TextPair kChoose{"Выбрать из таблицы", "Choice from Table"};
+const app::TextPair kClear{"Очистить поле", "Clear the field"};
 // Menu captions are padded with blanks to this many characters.
 constexpr int kMenuCaptionChars = 30;
 
@@ -32,7 +28,7 @@ QString padded(const char* text) {
     return app::ToQString(caption);
 }
 
-QString pick(const TextPair& text, int language) {
+QString pick(const app::TextPair& text, int language) {
     return padded(language == 2 ? text.english : text.russian);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/form_tables.h"
 #include "app/ui_support.h"
+#include "app/window_tables.h"
 #include "dbedit/periodic_layout.h"
 
 #include <QButtonGroup>
@@ -14,17 +15,12 @@ namespace molverix::dbedit {
 
 namespace {
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
+const app::TextPair kCaption{"Периодическая система элементов", "Periodic Table"};
+const app::TextPair kLanthanoids{"Лантаноиды в предпоследней строке",
+                                 "Lantanoids are in the bottom part"};
+const app::TextPair kActinoids{"Актиноиды в последней строке", "Actinoids are in the last line"};
 
-const TextPair kCaption{"Периодическая система элементов", "Periodic Table"};
-const TextPair kLanthanoids{"Лантаноиды в предпоследней строке",
-                            "Lantanoids are in the bottom part"};
-const TextPair kActinoids{"Актиноиды в последней строке", "Actinoids are in the last line"};
-
-QString pick(const TextPair& text, int language) {
+QString pick(const app::TextPair& text, int language) {
     return QString::fromUtf8(language == 2 ? text.english : text.russian);
 }
 

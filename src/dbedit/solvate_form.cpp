@@ -3,7 +3,9 @@
 #include "app/app_settings.h"
 #include "app/form_tables.h"
 #include "app/help.h"
+#include "app/run_instance.h"
 #include "app/ui_support.h"
+#include "app/window_tables.h"
 #include "controls/mend_combo_box.h"
 
 #include <QApplication>
@@ -20,25 +22,15 @@ namespace molverix::dbedit {
 
 namespace {
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
-
-QString pick(const TextPair& text) {
-    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? text.english
-                                                                              : text.russian);
-}
-
-const TextPair kCaption{"Создание записи о растворе", "Creating a solution record"};
-const TextPair kLabel1{"Вещество", "Solute"};
-const TextPair kLabel2{"Растворитель", "Solvent"};
-const TextPair kLabel3{"Способ выражения концентрации", "Concentration representation"};
-const TextPair kLabelDensity1{"Плотность раствора", "Solution density"};
-const TextPair kLabelDensity2{"г/см", "g/cm"};
-const TextPair kLabelEq{"Эквивалентов на моль", "Number of equivalents in mole"};
-const TextPair kCancel{"Отмена", "Cancel"};
-const TextPair kHelp{"Справка", "Help"};
+const app::TextPair kCaption{"Создание записи о растворе", "Creating a solution record"};
+const app::TextPair kLabel1{"Вещество", "Solute"};
+const app::TextPair kLabel2{"Растворитель", "Solvent"};
+const app::TextPair kLabel3{"Способ выражения концентрации", "Concentration representation"};
+const app::TextPair kLabelDensity1{"Плотность раствора", "Solution density"};
+const app::TextPair kLabelDensity2{"г/см", "g/cm"};
+const app::TextPair kLabelEq{"Эквивалентов на моль", "Number of equivalents in mole"};
+const app::TextPair kCancel{"Отмена", "Cancel"};
+const app::TextPair kHelp{"Справка", "Help"};
 // Shown in both languages, as every message of the wizard.
 const char* const kTooManyElements = "Раствор содержит элементов больше, чем можно записать в БД";
 
@@ -49,42 +41,32 @@ constexpr int kVisibleEntries = 15;
 constexpr int kEditChars = 20;
 const char* const kDefaultSolvent = "H2O";
 
-struct Place {
-    const char* name;
-    int x, y, w, h;
-};
-const Place kLabel1Place{"Label1", 0, 12, 101, 17};
-const Place kSubstPlace{"CB_Substantion", 104, 8, 377, 25};
-const Place kLabel2Place{"Label2", 0, 44, 100, 17};
-const Place kSolvPlace{"CB_Solv", 104, 40, 377, 25};
-const Place kLabel3Place{"Label3", 3, 76, 234, 33};
-const Place kMethodPlace{"CB_Method", 240, 72, 241, 24};
-const Place kLabelMainPlace{"LabelMain", 8, 107, 228, 16};
-const Place kEditMainPlace{"EditMain", 240, 104, 105, 25};
-const Place kDensity1Place{"LabelDensity1", 0, 139, 140, 17};
-const Place kDensity2Place{"LabelDensity2", 218, 139, 30, 17};
-const Place kDensity3Place{"LabelDensity3", 250, 134, 8, 12};
-const Place kEditDensityPlace{"EditDensity", 144, 136, 73, 25};
-const Place kLabelEqPlace{"LabelEq", 280, 139, 156, 38};
-const Place kEditEqPlace{"EditEq", 440, 136, 41, 25};
-const Place kOKPlace{"OKBtn", 99, 184, 77, 27};
-const Place kCancelPlace{"CancelBtn", 203, 184, 77, 27};
-const Place kHelpPlace{"HelpBtn", 307, 184, 77, 27};
+const app::ControlPlace kLabel1Place{"Label1", 0, 12, 101, 17};
+const app::ControlPlace kSubstPlace{"CB_Substantion", 104, 8, 377, 25};
+const app::ControlPlace kLabel2Place{"Label2", 0, 44, 100, 17};
+const app::ControlPlace kSolvPlace{"CB_Solv", 104, 40, 377, 25};
+const app::ControlPlace kLabel3Place{"Label3", 3, 76, 234, 33};
+const app::ControlPlace kMethodPlace{"CB_Method", 240, 72, 241, 24};
+const app::ControlPlace kLabelMainPlace{"LabelMain", 8, 107, 228, 16};
+const app::ControlPlace kEditMainPlace{"EditMain", 240, 104, 105, 25};
+const app::ControlPlace kDensity1Place{"LabelDensity1", 0, 139, 140, 17};
+const app::ControlPlace kDensity2Place{"LabelDensity2", 218, 139, 30, 17};
+const app::ControlPlace kDensity3Place{"LabelDensity3", 250, 134, 8, 12};
+const app::ControlPlace kEditDensityPlace{"EditDensity", 144, 136, 73, 25};
+const app::ControlPlace kLabelEqPlace{"LabelEq", 280, 139, 156, 38};
+const app::ControlPlace kEditEqPlace{"EditEq", 440, 136, 41, 25};
+const app::ControlPlace kOKPlace{"OKBtn", 99, 184, 77, 27};
+const app::ControlPlace kCancelPlace{"CancelBtn", 203, 184, 77, 27};
+const app::ControlPlace kHelpPlace{"HelpBtn", 307, 184, 77, 27};
 
-template <typename W> W* place(W* widget, const Place& p) {
-    widget->setObjectName(QString::fromUtf8(p.name));
-    widget->setGeometry(p.x, p.y, p.w, p.h);
-    return widget;
-}
-
-QLabel* rightLabel(QWidget* parent, const Place& p) {
-    QLabel* label = place(new QLabel(parent), p);
+QLabel* rightLabel(QWidget* parent, const app::ControlPlace& p) {
+    QLabel* label = app::PlaceControl(new QLabel(parent), p);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setWordWrap(true);
     return label;
 }
 
-TFormSolvate* g_instance = nullptr;
+app::RunInstance<TFormSolvate> g_instance;
 
 } // namespace
 
@@ -105,36 +87,36 @@ TFormSolvate::TFormSolvate(QWidget* parent)
     setFont(font);
 
     Label1 = rightLabel(this, kLabel1Place);
-    CB_Substantion = place(new controls::TMendKeyComboBox(this), kSubstPlace);
+    CB_Substantion = app::PlaceControl(new controls::TMendKeyComboBox(this), kSubstPlace);
     CB_Substantion->setMaxVisibleItems(kVisibleEntries);
     Label2 = rightLabel(this, kLabel2Place);
-    CB_Solv = place(new controls::TMendKeyComboBox(this), kSolvPlace);
+    CB_Solv = app::PlaceControl(new controls::TMendKeyComboBox(this), kSolvPlace);
     CB_Solv->setMaxVisibleItems(kVisibleEntries);
     // One list of names for both: a long compound table costs one list.
     CB_Solv->setModel(CB_Substantion->model());
     Label3 = rightLabel(this, kLabel3Place);
-    CB_Method = place(new QComboBox(this), kMethodPlace);
+    CB_Method = app::PlaceControl(new QComboBox(this), kMethodPlace);
     for (int method = 0; method < kConcentrationMethods; ++method) {
         CB_Method->addItem(QString());
     }
     CB_Method->setCurrentIndex(-1);
     LabelMain = rightLabel(this, kLabelMainPlace);
-    EditMain = place(new QLineEdit(this), kEditMainPlace);
-    LabelDensity1 = place(new QLabel(this), kDensity1Place);
-    LabelDensity2 = place(new QLabel(this), kDensity2Place);
-    LabelDensity3 = place(new QLabel(QStringLiteral("3"), this), kDensity3Place);
+    EditMain = app::PlaceControl(new QLineEdit(this), kEditMainPlace);
+    LabelDensity1 = app::PlaceControl(new QLabel(this), kDensity1Place);
+    LabelDensity2 = app::PlaceControl(new QLabel(this), kDensity2Place);
+    LabelDensity3 = app::PlaceControl(new QLabel(QStringLiteral("3"), this), kDensity3Place);
     QFont small = font;
     small.setPixelSize(kFontPixels - 4);
     LabelDensity3->setFont(small);
-    EditDensity = place(new QLineEdit(this), kEditDensityPlace);
+    EditDensity = app::PlaceControl(new QLineEdit(this), kEditDensityPlace);
     LabelEq = rightLabel(this, kLabelEqPlace);
-    EditEq = place(new QLineEdit(this), kEditEqPlace);
+    EditEq = app::PlaceControl(new QLineEdit(this), kEditEqPlace);
     for (QLineEdit* edit : {EditMain, EditDensity, EditEq}) {
         edit->setMaxLength(kEditChars);
     }
-    OKBtn = place(new QPushButton(QStringLiteral("OK"), this), kOKPlace);
-    CancelBtn = place(new QPushButton(this), kCancelPlace);
-    HelpBtn = place(new QPushButton(this), kHelpPlace);
+    OKBtn = app::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOKPlace);
+    CancelBtn = app::PlaceControl(new QPushButton(this), kCancelPlace);
+    HelpBtn = app::PlaceControl(new QPushButton(this), kHelpPlace);
     OKBtn->setDefault(true);
 
     connect(CB_Method, &QComboBox::currentIndexChanged, this, &TFormSolvate::CB_MethodChange);
@@ -147,24 +129,16 @@ TFormSolvate::TFormSolvate(QWidget* parent)
 
     FormCreate();
     SetLanguage();
-    if (g_instance == nullptr) {
-        g_instance = this;
-    }
+    g_instance.adopt(this);
 }
 
 TFormSolvate::~TFormSolvate() {
     SaveEntries();
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
+    g_instance.release(this);
 }
 
 TFormSolvate& TFormSolvate::FormSolvate() {
-    if (g_instance == nullptr) {
-        auto* wizard = new TFormSolvate();
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, wizard, &QObject::deleteLater);
-    }
-    return *g_instance;
+    return g_instance.get();
 }
 
 void TFormSolvate::FormCreate() {
@@ -201,15 +175,15 @@ bool TFormSolvate::SaveEntries() {
 }
 
 void TFormSolvate::SetLanguage() {
-    setWindowTitle(pick(kCaption));
-    Label1->setText(pick(kLabel1));
-    Label2->setText(pick(kLabel2));
-    Label3->setText(pick(kLabel3));
-    LabelDensity1->setText(pick(kLabelDensity1));
-    LabelDensity2->setText(pick(kLabelDensity2));
-    LabelEq->setText(pick(kLabelEq));
-    CancelBtn->setText(pick(kCancel));
-    HelpBtn->setText(pick(kHelp));
+    setWindowTitle(app::PickText(kCaption));
+    Label1->setText(app::PickText(kLabel1));
+    Label2->setText(app::PickText(kLabel2));
+    Label3->setText(app::PickText(kLabel3));
+    LabelDensity1->setText(app::PickText(kLabelDensity1));
+    LabelDensity2->setText(app::PickText(kLabelDensity2));
+    LabelEq->setText(app::PickText(kLabelEq));
+    CancelBtn->setText(app::PickText(kCancel));
+    HelpBtn->setText(app::PickText(kHelp));
     const int selected = CB_Method->currentIndex();
     const QSignalBlocker blocker(CB_Method);
     for (int method = 0; method < kConcentrationMethods; ++method) {

@@ -1,6 +1,6 @@
 #include "output/band_report.h"
 
-#include "output/chem_text_rules.h"
+#include "controls/chem_text_rules.h"
 
 #include <cmath>
 
@@ -51,8 +51,8 @@ void ReportChemText::setScaleFont(float value) {
 
 std::vector<std::string> ReportChemText::Lines(const TextMeasure& measure,
                                                const ReportFont& font) const {
-    return WrapChemText(Caption, Width,
-                        [&](std::string_view text) { return measure.ChemTextWidth(font, text); });
+    return controls::WrapChemText(
+        Caption, Width, [&](std::string_view text) { return measure.ChemTextWidth(font, text); });
 }
 
 void ReportChemText::Print(double x, double y, const PrintContext& context,

@@ -1,9 +1,9 @@
 #include "output/mass_plus_dialog.h"
 
-#include "app/app_settings.h"
 #include "app/help.h"
 #include "app/text_helpers.h"
 #include "app/ui_support.h"
+#include "app/window_tables.h"
 #include "output/protocol.h"
 
 #include <QApplication>
@@ -18,29 +18,15 @@ namespace {
 
 constexpr int kHelpContext = 71256;
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
+const app::TextPair kCaption{"Ввод веса посуды", "Enter the weight to add"};
+const app::TextPair kOk{"OK", "OK"};
+const app::TextPair kCancel{"Отмена", "Cancel"};
+const app::TextPair kHelp{"Справка", "Help"};
+const app::TextPair kNotNumberStart{"Не получается преобразование", "Invalid transform"};
+const app::TextPair kNotNumberEnd{"в число", "to digital value"};
 
-QString Text(const TextPair& pair) {
-    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? pair.english
-                                                                              : pair.russian);
-}
-
-const TextPair kCaption{"Ввод веса посуды", "Enter the weight to add"};
-const TextPair kOk{"OK", "OK"};
-const TextPair kCancel{"Отмена", "Cancel"};
-const TextPair kHelp{"Справка", "Help"};
-const TextPair kNotNumberStart{"Не получается преобразование", "Invalid transform"};
-const TextPair kNotNumberEnd{"в число", "to digital value"};
-
-struct Place {
-    const char* name;
-    int x, y, w, h;
-};
-const Place kEdit1{"Edit1", 82, 8, 97, 22};
-const Place kButtons[] = {
+constexpr app::ControlPlace kEdit1{"Edit1", 82, 8, 97, 22};
+constexpr app::ControlPlace kButtons[] = {
     {"OKBtn", 8, 44, 77, 27}, {"CancelBtn", 92, 44, 77, 27}, {"HelpBtn", 176, 44, 77, 27}};
 
 } // namespace
@@ -54,14 +40,10 @@ TMassPlusDlg::TMassPlusDlg(QWidget* parent) : QDialog(parent) {
     setFont(font);
     app::SetHelpContext(this, kHelpContext);
 
-    Edit1 = new QLineEdit(QStringLiteral("0"), this);
-    Edit1->setObjectName(QString::fromUtf8(kEdit1.name));
-    Edit1->setGeometry(kEdit1.x, kEdit1.y, kEdit1.w, kEdit1.h);
+    Edit1 = app::PlaceControl(new QLineEdit(QStringLiteral("0"), this), kEdit1);
     QPushButton** buttons[] = {&OKBtn, &CancelBtn, &HelpBtn};
     for (std::size_t i = 0; i < 3; ++i) {
-        *buttons[i] = new QPushButton(this);
-        (*buttons[i])->setObjectName(QString::fromUtf8(kButtons[i].name));
-        (*buttons[i])->setGeometry(kButtons[i].x, kButtons[i].y, kButtons[i].w, kButtons[i].h);
+        *buttons[i] = app::PlaceControl(new QPushButton(this), kButtons[i]);
         (*buttons[i])->setAutoDefault(false);
     }
     OKBtn->setDefault(true);
@@ -72,10 +54,10 @@ TMassPlusDlg::TMassPlusDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void TMassPlusDlg::SetLanguage() {
-    setWindowTitle(Text(kCaption));
-    OKBtn->setText(Text(kOk));
-    CancelBtn->setText(Text(kCancel));
-    HelpBtn->setText(Text(kHelp));
+    setWindowTitle(app::PickText(kCaption));
+    OKBtn->setText(app::PickText(kOk));
+    CancelBtn->setText(app::PickText(kCancel));
+    HelpBtn->setText(app::PickText(kHelp));
 }
 
 bool TMassPlusDlg::AskVesselWeight() {
@@ -98,8 +80,8 @@ void TMassPlusDlg::OKBtnClick() {
     }
     QApplication::beep();
     app::ShowMessageBox(this,
-                        Text(kNotNumberStart) + QStringLiteral(" \"") + Edit1->text() +
-                            QStringLiteral("\" ") + Text(kNotNumberEnd),
+                        app::PickText(kNotNumberStart) + QStringLiteral(" \"") + Edit1->text() +
+                            QStringLiteral("\" ") + app::PickText(kNotNumberEnd),
                         QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
     Edit1->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "app/text_helpers.h"
 #include "app/ui_support.h"
+#include "app/window_tables.h"
 #include "output/mass_plus_dialog.h"
 #include "output/print_form.h"
 #include "output/protocol_pdf.h"
@@ -31,14 +32,13 @@ namespace {
 
 constexpr int kHelpContext = 71256;
 
-struct TextPair {
+struct NamedText {
     const char* name;
-    const char* russian;
-    const char* english;
+    app::TextPair text;
 };
 
 // Every text of the window: the caption, the menu items, the messages.
-const TextPair kTexts[] = {
+const NamedText kTexts[] = {
     {"caption", "Окно печати", "Preview"},
     {"N1", "  Форма   ", " Format "},
     {"NHeader", "Заголовок", "Header"},
@@ -86,10 +86,9 @@ const TextPair kTexts[] = {
 };
 
 QString Text(const char* name) {
-    for (const TextPair& pair : kTexts) {
-        if (std::string_view(pair.name) == name) {
-            return QString::fromUtf8(
-                app::CurrentLanguage() == app::Language::English ? pair.english : pair.russian);
+    for (const NamedText& entry : kTexts) {
+        if (std::string_view(entry.name) == name) {
+            return app::PickText(entry.text);
         }
     }
     return QString();

@@ -1,6 +1,6 @@
 #include "output/report_font_dialog.h"
 
-#include "app/app_settings.h"
+#include "app/window_tables.h"
 #include "output/protocol_pdf.h"
 #include "output/word_commands.h"
 
@@ -16,21 +16,11 @@ namespace molverix::output {
 
 namespace {
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
-
-QString Text(const TextPair& pair) {
-    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? pair.english
-                                                                              : pair.russian);
-}
-
-const TextPair kCaption{"Шрифт", "Font"};
-const TextPair kColourLabel{"Цвет:", "Colour:"};
-const TextPair kOtherColour{"Другой", "Other"};
+const app::TextPair kCaption{"Шрифт", "Font"};
+const app::TextPair kColourLabel{"Цвет:", "Colour:"};
+const app::TextPair kOtherColour{"Другой", "Other"};
 // In the order of the word processor's colour numbers 1 to 16.
-const TextPair kColourNames[16] = {
+const app::TextPair kColourNames[16] = {
     {"Черный", "Black"},
     {"Синий", "Blue"},
     {"Голубой", "Cyan"},
@@ -53,7 +43,7 @@ const TextPair kColourNames[16] = {
 
 ReportFontDialog::ReportFontDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FDlg"));
-    setWindowTitle(Text(kCaption));
+    setWindowTitle(app::PickText(kCaption));
     auto* layout = new QVBoxLayout(this);
     m_fonts = new QFontDialog(this);
     m_fonts->setObjectName(QStringLiteral("fontChooser"));
@@ -61,13 +51,13 @@ ReportFontDialog::ReportFontDialog(QWidget* parent) : QDialog(parent) {
     m_fonts->setWindowFlags(Qt::Widget);
     layout->addWidget(m_fonts);
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(Text(kColourLabel), this);
+    auto* label = new QLabel(app::PickText(kColourLabel), this);
     m_colours = new QComboBox(this);
     m_colours->setObjectName(QStringLiteral("colourCombo"));
     for (int i = 1; i <= 16; ++i) {
         QPixmap swatch(16, 16);
         swatch.fill(ToQColor(WordColorValue(i)));
-        m_colours->addItem(QIcon(swatch), Text(kColourNames[i - 1]), i);
+        m_colours->addItem(QIcon(swatch), app::PickText(kColourNames[i - 1]), i);
     }
     label->setBuddy(m_colours);
     row->addWidget(label);
@@ -90,7 +80,7 @@ void ReportFontDialog::setChosenFont(const QFont& font, std::uint32_t colour) {
     if (index == 0) {
         QPixmap swatch(16, 16);
         swatch.fill(ToQColor(colour));
-        m_colours->addItem(QIcon(swatch), Text(kOtherColour), 0);
+        m_colours->addItem(QIcon(swatch), app::PickText(kOtherColour), 0);
         m_colours->setCurrentIndex(16);
     } else {
         m_colours->setCurrentIndex(index - 1);

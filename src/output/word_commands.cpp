@@ -1,7 +1,7 @@
 #include "output/word_commands.h"
 
 #include "app/text_helpers.h"
-#include "output/chem_text_rules.h"
+#include "controls/chem_text_rules.h"
 
 #include <array>
 #include <cmath>
@@ -54,7 +54,7 @@ void WordCommands::InsertFontCommand(const std::string& fontName, int size) {
 void WordCommands::InsertChemTextCommands(std::string_view name) {
     bool announcedLowered = true;
     std::string run;
-    for (const ChemRun& chemRun : ChemTextRuns(name)) {
+    for (const controls::ChemRun& chemRun : controls::ChemTextRuns(name)) {
         // Every run differs in class from the one before, so each starts with an announcement.
         if (chemRun.lowered != announcedLowered) {
             AddWordCommand(Insert(run));

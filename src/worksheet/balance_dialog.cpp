@@ -37,14 +37,11 @@ TFormBalance::TFormBalance(QWidget* parent) : QDialog(parent) {
     SetTextColour(Label1, Qt::red);
     SetTextColour(Label2, Qt::red);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(162, 113, 65, 25);
+    BitBtn1 = app::PlaceControl(new QPushButton(QStringLiteral("OK"), this),
+                                {"BitBtn1", 162, 113, 65, 25});
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    BitBtn2 = new QPushButton(this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(242, 113, 65, 25);
+    BitBtn2 = app::PlaceControl(new QPushButton(this), {"BitBtn2", 242, 113, 65, 25});
     BitBtn2->setAutoDefault(false);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormBalance::BitBtn2Click);
 
@@ -52,12 +49,12 @@ TFormBalance::TFormBalance(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormBalance::SetLanguage() {
-    setWindowTitle(Pick(kCaption));
-    Label1->setText(Pick(kLabel1));
-    Label3->setText(Pick(kLabel3));
-    Label2->setAccessibleDescription(Pick(kLabel2Name));
-    Label4->setAccessibleDescription(Pick(kLabel4Name));
-    BitBtn2->setText(Pick(kHelp));
+    setWindowTitle(PickText(kCaption));
+    Label1->setText(PickText(kLabel1));
+    Label3->setText(PickText(kLabel3));
+    Label2->setAccessibleDescription(PickText(kLabel2Name));
+    Label4->setAccessibleDescription(PickText(kLabel4Name));
+    BitBtn2->setText(PickText(kHelp));
 }
 
 void TFormBalance::fill(const balance::BalanceDialog& content) {

@@ -81,7 +81,7 @@ const TextPair kTableFailed{"Таблицу не удалось прочитат
                             "completed."};
 
 QString Numbered(const TextPair& text, int line) {
-    return Pick(text).arg(line);
+    return PickText(text).arg(line);
 }
 
 chem::Elements LoadElements(const app::ElementTable& table) {
@@ -262,39 +262,39 @@ void TForm1::updateLanguageTicks() {
 void TForm1::SetLanguage() {
     m_sheet->setLanguage(app::CurrentLanguage());
     updateLanguageTicks();
-    setWindowTitle(Pick(kCaption));
+    setWindowTitle(PickText(kCaption));
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        CompoundBoxes[line]->setToolTip(Pick(kCompoundHint));
-        KEdits[line]->setToolTip(Pick(kCoefficientHint));
-        EEdits[line]->setToolTip(Pick(kMassHint));
+        CompoundBoxes[line]->setToolTip(PickText(kCompoundHint));
+        KEdits[line]->setToolTip(PickText(kCoefficientHint));
+        EEdits[line]->setToolTip(PickText(kMassHint));
         KEdits[line]->setAccessibleName(Numbered(kCoefficientName, line));
         CompoundBoxes[line]->setAccessibleName(Numbered(kCompoundName, line));
         EEdits[line]->setAccessibleName(Numbered(kMassName, line));
     }
-    AutoKoeff->setText(Pick(kAutoKoeffText));
+    AutoKoeff->setText(PickText(kAutoKoeffText));
 
     const HeadingText headings[] = {{9, {10, 11, 12}}, {1, {2}}, {3, {4}}, {5, {6}}, {7, {8}}};
     const TextPair* texts[] = {&kCoefficientHeading, &kReagentHeading, &kReagentMassHeading,
                                &kProductHeading, &kProductMassHeading};
     for (std::size_t i = 0; i < std::size(headings); ++i) {
         QLabel* source = m_headings[static_cast<std::size_t>(headings[i].source)];
-        source->setText(Pick(*texts[i]));
+        source->setText(PickText(*texts[i]));
         for (int copy : headings[i].copies) {
             m_headings[static_cast<std::size_t>(copy)]->setText(source->text());
         }
     }
 
-    N1->setText(Pick(kDataBase));
-    N2->setText(Pick(kOutput));
-    N4->setText(Pick(kReset));
-    A1->setTitle(Pick(kHelpMenu));
-    N3->setText(Pick(kContents));
-    About1->setText(Pick(kAbout));
-    Quest1->setText(Pick(kQuestion));
-    Exit1->setText(Pick(kExit));
+    N1->setText(PickText(kDataBase));
+    N2->setText(PickText(kOutput));
+    N4->setText(PickText(kReset));
+    A1->setTitle(PickText(kHelpMenu));
+    N3->setText(PickText(kContents));
+    About1->setText(PickText(kAbout));
+    Quest1->setText(PickText(kQuestion));
+    Exit1->setText(PickText(kExit));
     N5->setText(app::ToQString(balance::LockCommandText(app::CurrentLanguage())));
     N6->setText(app::ToQString(balance::UnlockCommandText(app::CurrentLanguage())));
-    PopupMenu1->setAccessibleName(Pick(kLockMenuName));
+    PopupMenu1->setAccessibleName(PickText(kLockMenuName));
 
     BuildItems();
     m_sheet->SetLabelSingle();
@@ -305,7 +305,7 @@ void TForm1::BuildItems() {
     try {
         switched = m_sheet->BuildItems();
     } catch (const app::TableError&) {
-        app::ShowMessageBox(this, Pick(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
+        app::ShowMessageBox(this, PickText(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
                             kHelpContext);
         return;
     }
@@ -335,7 +335,7 @@ void TForm1::switchLanguage(app::Language language) {
         app::CurrentLanguage() = before;
         m_sheet->setLanguage(before);
         updateLanguageTicks();
-        app::ShowMessageBox(this, Pick(kSaveRefused), QMessageBox::Critical, QMessageBox::Ok,
+        app::ShowMessageBox(this, PickText(kSaveRefused), QMessageBox::Critical, QMessageBox::Ok,
                             kHelpContext);
         return;
     }
@@ -357,8 +357,8 @@ bool TForm1::SaveConf() {
         m_sheet->SaveConf();
         return true;
     } catch (const app::TableError&) {
-        app::ShowMessageBox(isVisible() ? this : nullptr, Pick(kSaveRefused), QMessageBox::Critical,
-                            QMessageBox::Ok, kHelpContext);
+        app::ShowMessageBox(isVisible() ? this : nullptr, PickText(kSaveRefused),
+                            QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
         return false;
     }
 }
@@ -404,7 +404,7 @@ template <typename Action> void Guarded(QWidget* window, Action&& action) {
     try {
         action();
     } catch (const app::TableError&) {
-        app::ShowMessageBox(window, Pick(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
+        app::ShowMessageBox(window, PickText(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
                             kHelpContext);
     }
 }
@@ -607,7 +607,7 @@ void TForm1::N3Click() {
 }
 
 void TForm1::N4Click() {
-    if (app::ShowMessageBox(this, Pick(kClearQuestion), QMessageBox::Question,
+    if (app::ShowMessageBox(this, PickText(kClearQuestion), QMessageBox::Question,
                             QMessageBox::Ok | QMessageBox::Cancel,
                             kHelpContext) == QMessageBox::Ok) {
         m_sheet->ClearLines();

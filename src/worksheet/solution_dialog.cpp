@@ -45,14 +45,11 @@ TFormSolution::TFormSolution(QWidget* parent) : QDialog(parent) {
     }
     Label5->hide();
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(112, 120, 65, 25);
+    BitBtn1 = app::PlaceControl(new QPushButton(QStringLiteral("OK"), this),
+                                {"BitBtn1", 112, 120, 65, 25});
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    BitBtn2 = new QPushButton(this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(200, 120, 65, 25);
+    BitBtn2 = app::PlaceControl(new QPushButton(this), {"BitBtn2", 200, 120, 65, 25});
     BitBtn2->setAutoDefault(false);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormSolution::BitBtn2Click);
 
@@ -60,14 +57,14 @@ TFormSolution::TFormSolution(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormSolution::SetLanguage() {
-    setWindowTitle(Pick(kCaption));
+    setWindowTitle(PickText(kCaption));
     Label1->setText(ReasonText(balance::ReasonLabel::Label1));
     Label3->setText(ReasonText(balance::ReasonLabel::Label3));
     Label5->setText(ReasonText(balance::ReasonLabel::Label5));
     Label6->setText(ReasonText(balance::ReasonLabel::Label6));
-    Label2->setAccessibleDescription(Pick(kLabel2Name));
-    Label4->setAccessibleDescription(Pick(kLabel4Name));
-    BitBtn2->setText(Pick(kHelp));
+    Label2->setAccessibleDescription(PickText(kLabel2Name));
+    Label4->setAccessibleDescription(PickText(kLabel4Name));
+    BitBtn2->setText(PickText(kHelp));
 }
 
 void TFormSolution::FormActivate(const balance::SolutionReasons& reasons) {

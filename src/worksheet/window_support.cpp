@@ -1,7 +1,5 @@
 #include "worksheet/window_support.h"
 
-#include "app/app_settings.h"
-
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
@@ -9,11 +7,6 @@
 #include <QWidget>
 
 namespace molverix::worksheet {
-
-QString Pick(const TextPair& text) {
-    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? text.english
-                                                                              : text.russian);
-}
 
 QLabel* MakeFixedLabel(QWidget* parent, const char* name, const Place& place) {
     auto* label = new QLabel(parent);

@@ -1,7 +1,9 @@
 #pragma once
 
-// Small pieces the worksheet's windows share: a Russian/English text pair chosen by the current
-// language, a label placed by its design rectangle, and centring a dialog on the screen.
+// Small pieces the worksheet's windows share: the text pairs and control places of
+// app/window_tables.h, a label placed by its design rectangle, and centring a dialog on the screen.
+
+#include "app/window_tables.h"
 
 #include <QColor>
 #include <QString>
@@ -11,13 +13,8 @@ class QWidget;
 
 namespace molverix::worksheet {
 
-struct TextPair {
-    const char* russian;
-    const char* english;
-};
-
-// The text of the current language.
-QString Pick(const TextPair& text);
+using app::PickText;
+using app::TextPair;
 
 struct Place {
     int left;

@@ -1,6 +1,7 @@
 #include "cli/formula_command.h"
 
 #include "app/tables.h"
+#include "support/command_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,10 @@ namespace {
 
 using molverix::cli::kFormulaCommand;
 
-struct CommandRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using molverix::testing::CommandRun;
 
-CommandRun run(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = kFormulaCommand.run(args, out, err);
-    return {code, out.str(), err.str()};
+CommandRun run(const std::vector<std::string>& args) {
+    return molverix::testing::RunCommand(kFormulaCommand, args);
 }
 
 TEST(FormulaCommandTest, PrintsCompositionsAndMolarMassesOfTheDeliveredTables) {

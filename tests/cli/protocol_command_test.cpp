@@ -5,6 +5,7 @@
 
 #include "app/text_helpers.h"
 #include "cli/balance_command.h"
+#include "support/command_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +22,11 @@ namespace {
 using namespace molverix;
 using namespace molverix::cli;
 
-struct CommandRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using molverix::testing::CommandRun;
 
 CommandRun run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--db", MOLVERIX_TABLES_DIR, "--date", "20.12.1999 14:05:00"});
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = kProtocolCommand.run(args, out, err);
-    return {code, out.str(), err.str()};
+    return molverix::testing::RunCommand(kProtocolCommand, args);
 }
 
 std::string Shell(const std::string& commandLine, int& code) {

@@ -5,7 +5,6 @@
 
 #include "app/text_helpers.h"
 #include "export_fixture.h"
-#include "output/chem_text_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -225,35 +224,6 @@ TEST(ProtocolReportTest, LongNameWrapsOntoThreeLinesAndGrowsItsRow) {
     EXPECT_TRUE(found);
     // After the row the lines are short again.
     EXPECT_EQ(report.element("QRShape7")->Height, 10);
-}
-
-TEST(ChemTextWrapTest, BreakRules) {
-    const auto width = [](std::string_view text) {
-        return 1 + 6 * static_cast<int>(app::CharCount(text));
-    };
-    struct Case {
-        const char* name;
-        const char* caption;
-        int columns; // characters that fit
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {"fits", "H2SO4", 10, {"H2SO4"}},
-        {"empty", "", 10, {""}},
-        {"the break stays at the end of its line", "NaCl   solution", 8, {"NaCl   ", "solution"}},
-        {"continuation lines start without blanks", "NaCl solution", 4, {"NaCl", "solu", "tion"}},
-        {"blanks dropped at the start of the continuation", "ABCDEF   GH", 6, {"ABCDEF", "GH"}},
-        {"break after plus and keep it", "KOH+HCl+H2O", 8, {"KOH+HCl+", "H2O"}},
-        {"comma and point do not break", "1,5,6,7,8.9", 6, {"1,5,6,", "7,8.9"}},
-        {"break before half: cut hard", "A-BCDEFGHIJ", 8, {"A-BCDEFG", "HIJ"}},
-        {"break at exactly half is taken", "ABC-DEFGHIJ", 8, {"ABC-", "DEFGHIJ"}},
-        {"one character wider than the element", "WW", 0, {"W", "W"}},
-        {"Cyrillic counts as one character", "Раствор соли", 9, {"Раствор ", "соли"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(WrapChemText(c.caption, 1 + 6 * c.columns, width), c.lines);
-    }
 }
 
 TEST(ChemTextWrapTest, ScaleFontIgnoresValuesThatAreNotPositive) {

@@ -4,7 +4,6 @@
 
 #include "app/text_helpers.h"
 #include "export_fixture.h"
-#include "output/chem_text_rules.h"
 #include "output/word_document.h"
 
 #include <gtest/gtest.h>
@@ -68,34 +67,6 @@ TEST(WordCommandsTest, ChemicalTextRuns) {
               (std::vector<std::string>{"[Insert \"\"]", "[Subscript 0]", "[Insert \"2H\"]",
                                         "[Subscript 1]", "[Insert \"2\"][Subscript 0]"}));
     EXPECT_EQ(ChemCommands(""), (std::vector<std::string>{"[Insert \"\"][Subscript 0]"}));
-}
-
-TEST(WordCommandsTest, LoweredRunsFollowTheCharacterRules) {
-    struct Case {
-        const char* name;
-        const char* text;
-        std::vector<std::pair<bool, std::string>> runs; // lowered, glyphs
-    };
-    const Case cases[] = {
-        {"blank keeps 10 on the baseline", "NaCl 10%", {{false, "NaCl 10%"}}},
-        {"minus keeps the charge", "SO4-2", {{false, "SO"}, {true, "4"}, {false, "-2"}}},
-        {"a lowered run takes point and digits",
-         "C2.5H5",
-         {{false, "C"}, {true, "2.5"}, {false, "H"}, {true, "5"}}},
-        {"comma keeps the next digit", "A,5", {{false, "A,5"}}},
-        {"Cyrillic letter lowers", "Р2", {{false, "Р"}, {true, "2"}}},
-        {"bracket and slash lower", "(2/3", {{false, "("}, {true, "2"}, {false, "/"}, {true, "3"}}},
-        {"first character stays", "2H2", {{false, "2H"}, {true, "2"}}},
-        {"asterisk is a middle dot", "A*B", {{false, "A\u00B7B"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::pair<bool, std::string>> runs;
-        for (const ChemRun& run : ChemTextRuns(c.text)) {
-            runs.emplace_back(run.lowered, run.glyphs);
-        }
-        EXPECT_EQ(runs, c.runs);
-    }
 }
 
 TEST(WordCommandsTest, BatchIsSentOnlyOnceItPassesTheThreshold) {

@@ -12,6 +12,7 @@
 #include "chem/formula.h"
 #include "worksheet/main_window.h"
 
+#include "support/fixture_tables.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -27,42 +28,15 @@
 
 namespace molverix::testing {
 
-inline std::vector<app::ElementRecord> WindowFixtureElements() {
-    const struct {
-        int number;
-        const char* symbol;
-        double mass;
-    } rows[] = {{1, "H", 1}, {6, "C", 12}, {8, "O", 16}, {16, "S", 32}, {26, "Fe", 56}};
-    std::vector<app::ElementRecord> records;
-    for (const auto& row : rows) {
-        app::ElementRecord record;
-        record.Number = row.number;
-        record.Element = row.symbol;
-        record.Mass = row.mass;
-        records.push_back(record);
-    }
-    return records;
-}
-
 class WindowFixture {
 public:
     explicit WindowFixture(const std::vector<std::string>& names = {
                                "H2", "O2", "H2O", "H2O2", "CH4", "CO2", "Fe", "S", "FeS"}) {
-        app::ElementTable::create(m_dir.file(app::ElementTable::kFileName),
-                                  WindowFixtureElements());
-        const chem::Elements elements = chem::Elements::load(m_dir.str());
-        std::vector<app::CompoundRecord> records;
-        for (const std::string& name : names) {
-            app::CompoundRecord record;
-            record.Name = name;
-            chem::Composition composition{};
-            if (chem::NameToFormula(elements, name, composition)) {
-                chem::StoreComposition(composition, record);
-            }
-            records.push_back(record);
-        }
-        app::CompoundTable::create(m_dir.file(app::CompoundTable::kFileName), records);
-        app::ConfigTable::create(m_dir.file(app::ConfigTable::kFileName), true);
+        CreateFixtureTables(
+            m_dir,
+            ElementRecords(
+                {{1, "H", 1}, {6, "C", 12}, {8, "O", 16}, {16, "S", 32}, {26, "Fe", 56}}),
+            names, true);
         m_previous = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(m_dir.str()));
     }

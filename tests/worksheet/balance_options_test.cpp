@@ -3,6 +3,7 @@
 
 #include "cli/balance_command.h"
 
+#include "support/command_run.h"
 #include "support/temp_dir.h"
 #include "worksheet/chem_fixture.h"
 
@@ -15,17 +16,10 @@
 namespace molverix::cli {
 namespace {
 
-struct CommandRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using molverix::testing::CommandRun;
 
 CommandRun RunBalance(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = kBalanceCommand.run(args, out, err);
-    return {code, out.str(), err.str()};
+    return molverix::testing::RunCommand(kBalanceCommand, args);
 }
 
 // The coefficient column of the plain output, one text per row.

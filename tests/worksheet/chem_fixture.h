@@ -11,6 +11,7 @@
 #include "lines/compound_catalog.h"
 #include "lines/compound_items.h"
 #include "lines/memory_worksheet.h"
+#include "support/fixture_tables.h"
 #include "support/temp_dir.h"
 
 #include <optional>
@@ -21,21 +22,16 @@
 namespace molverix::testing {
 
 inline std::vector<app::ElementRecord> FixtureElements() {
-    const struct {
-        int number;
-        const char* symbol;
-        double mass;
-    } rows[] = {{1, "H", 1},   {6, "C", 12},     {7, "N", 14},  {8, "O", 16},   {11, "Na", 23},
-                {16, "S", 32}, {17, "Cl", 35.5}, {19, "K", 39}, {25, "Mn", 55}, {26, "Fe", 56}};
-    std::vector<app::ElementRecord> records;
-    for (const auto& row : rows) {
-        app::ElementRecord record;
-        record.Number = row.number;
-        record.Element = row.symbol;
-        record.Mass = row.mass;
-        records.push_back(record);
-    }
-    return records;
+    return ElementRecords({{1, "H", 1},
+                           {6, "C", 12},
+                           {7, "N", 14},
+                           {8, "O", 16},
+                           {11, "Na", 23},
+                           {16, "S", 32},
+                           {17, "Cl", 35.5},
+                           {19, "K", 39},
+                           {25, "Mn", 55},
+                           {26, "Fe", 56}});
 }
 
 inline const std::vector<std::string>& FixtureCompoundNames() {
@@ -48,21 +44,7 @@ inline const std::vector<std::string>& FixtureCompoundNames() {
 class ChemFixture {
 public:
     explicit ChemFixture(const std::vector<std::string>& names = FixtureCompoundNames()) {
-        app::ElementTable::create(m_dir.file(app::ElementTable::kFileName), FixtureElements());
-        m_elements = chem::Elements::load(m_dir.str());
-        std::vector<app::CompoundRecord> records;
-        for (const std::string& name : names) {
-            app::CompoundRecord record;
-            record.Name = name;
-            chem::Composition composition{};
-            // A name that is no formula (a description) is stored without composition.
-            if (chem::NameToFormula(m_elements, name, composition)) {
-                chem::StoreComposition(composition, record);
-            }
-            records.push_back(record);
-        }
-        app::CompoundTable::create(m_dir.file(app::CompoundTable::kFileName), records);
-        app::ConfigTable::create(m_dir.file(app::ConfigTable::kFileName));
+        m_elements = CreateFixtureTables(m_dir, FixtureElements(), names, false);
         m_compounds.emplace(app::CompoundTable::open(m_dir.str()));
         m_config.emplace(app::ConfigTable::open(m_dir.str()));
         m_catalog.emplace(*m_compounds, m_elements);

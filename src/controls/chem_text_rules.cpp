@@ -1,37 +1,28 @@
-#include "output/chem_text_rules.h"
+#include "controls/chem_text_rules.h"
 
 #include "app/text_helpers.h"
 
-namespace molverix::output {
+namespace molverix::controls {
 
 namespace {
 
 constexpr std::size_t kCaptionChars = 255;
-constexpr const char* kMiddleDot = "\u00B7";
 
-bool IsNumberCharacter(std::string_view c) {
-    return c.size() == 1 && ((c[0] >= '0' && c[0] <= '9') || c[0] == ',' || c[0] == '.');
-}
-
-bool KeepsBaseline(std::string_view c) {
-    if (c.size() != 1) {
-        return false;
-    }
-    switch (c[0]) {
-    case '\t':
-    case ' ':
-    case '%':
-    case '&':
-    case '*':
-    case '+':
-    case ',':
-    case '-':
-    case '.':
-    case '\\':
-    case '|':
-        return true;
+// The code point of one character of `SplitCharacters` (a lone byte stands for itself).
+char32_t CodePoint(std::string_view c) {
+    const auto byte = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(c[i]));
+    };
+    switch (c.size()) {
+    case 2:
+        return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3:
+        return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    case 4:
+        return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
+               (byte(3) & 0x3F);
     default:
-        return c[0] >= '0' && c[0] <= '9';
+        return c.empty() ? 0 : byte(0);
     }
 }
 
@@ -44,6 +35,22 @@ std::string Join(const std::vector<std::string>& characters, std::size_t from, s
 }
 
 } // namespace
+
+bool IsChemNumberCharacter(char32_t c) {
+    return (c >= U'0' && c <= U'9') || c == U',' || c == U'.';
+}
+
+bool KeepsChemBaseline(char32_t previous) {
+    // The break characters and the number characters.
+    return IsChemBreakCharacter(previous) || IsChemNumberCharacter(previous);
+}
+
+bool ChemCharacterLowered(char32_t c, bool first, char32_t previous, bool previousLowered) {
+    if (!IsChemNumberCharacter(c)) {
+        return false;
+    }
+    return previousLowered || (c != U',' && c != U'.' && !first && !KeepsChemBaseline(previous));
+}
 
 std::vector<std::string> SplitCharacters(std::string_view text) {
     std::vector<std::string> characters;
@@ -63,16 +70,13 @@ std::vector<ChemRun> ChemTextRuns(std::string_view name) {
     const std::vector<std::string> characters = SplitCharacters(name);
     std::vector<ChemRun> runs;
     bool lowered = false;
+    char32_t previous = 0;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const std::string& c = characters[i];
-        if (IsNumberCharacter(c)) {
-            if (!lowered && c != "," && c != "." && i > 0 && !KeepsBaseline(characters[i - 1])) {
-                lowered = true;
-            }
-        } else {
-            lowered = false;
-        }
-        const std::string glyph = c == "*" ? std::string(kMiddleDot) : c;
+        const char32_t code = CodePoint(c);
+        lowered = ChemCharacterLowered(code, i == 0, previous, lowered);
+        previous = code;
+        const std::string glyph = code == U'*' ? app::EncodeUtf8(kChemMiddleDot) : c;
         if (runs.empty() || runs.back().lowered != lowered) {
             runs.push_back({lowered, glyph});
         } else {
@@ -82,24 +86,25 @@ std::vector<ChemRun> ChemTextRuns(std::string_view name) {
     return runs;
 }
 
-bool IsChemBreakCharacter(std::string_view c) {
-    if (c.size() != 1) {
-        return false;
-    }
-    switch (c[0]) {
-    case '\t':
-    case ' ':
-    case '%':
-    case '&':
-    case '*':
-    case '+':
-    case '-':
-    case '\\':
-    case '|':
+bool IsChemBreakCharacter(char32_t c) {
+    switch (c) {
+    case U'\t':
+    case U' ':
+    case U'%':
+    case U'&':
+    case U'*':
+    case U'+':
+    case U'-':
+    case U'\\':
+    case U'|':
         return true;
     default:
         return false;
     }
+}
+
+bool IsChemBreakCharacter(std::string_view character) {
+    return character.size() == 1 && IsChemBreakCharacter(CodePoint(character));
 }
 
 std::vector<std::string> WrapChemText(std::string_view caption, int width,
@@ -137,4 +142,4 @@ std::vector<std::string> WrapChemText(std::string_view caption, int width,
     return lines;
 }
 
-} // namespace molverix::output
+} // namespace molverix::controls

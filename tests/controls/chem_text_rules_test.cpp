@@ -1,0 +1,75 @@
+// The character rules of chemical text: lowered runs and the breaks of a wrapped name.
+
+#include "controls/chem_text_rules.h"
+
+#include "app/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace molverix;
+using namespace molverix::controls;
+
+TEST(ChemTextRulesTest, LoweredRunsFollowTheCharacterRules) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::pair<bool, std::string>> runs; // lowered, glyphs
+    };
+    const Case cases[] = {
+        {"blank keeps 10 on the baseline", "NaCl 10%", {{false, "NaCl 10%"}}},
+        {"minus keeps the charge", "SO4-2", {{false, "SO"}, {true, "4"}, {false, "-2"}}},
+        {"a lowered run takes point and digits",
+         "C2.5H5",
+         {{false, "C"}, {true, "2.5"}, {false, "H"}, {true, "5"}}},
+        {"comma keeps the next digit", "A,5", {{false, "A,5"}}},
+        {"Cyrillic letter lowers", "Р2", {{false, "Р"}, {true, "2"}}},
+        {"bracket and slash lower", "(2/3", {{false, "("}, {true, "2"}, {false, "/"}, {true, "3"}}},
+        {"first character stays", "2H2", {{false, "2H"}, {true, "2"}}},
+        {"asterisk is a middle dot", "A*B", {{false, "A\u00B7B"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<bool, std::string>> runs;
+        for (const ChemRun& run : ChemTextRuns(c.text)) {
+            runs.emplace_back(run.lowered, run.glyphs);
+        }
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+TEST(ChemTextRulesTest, WrapBreakRules) {
+    const auto width = [](std::string_view text) {
+        return 1 + 6 * static_cast<int>(app::CharCount(text));
+    };
+    struct Case {
+        const char* name;
+        const char* caption;
+        int columns; // characters that fit
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"fits", "H2SO4", 10, {"H2SO4"}},
+        {"empty", "", 10, {""}},
+        {"the break stays at the end of its line", "NaCl   solution", 8, {"NaCl   ", "solution"}},
+        {"continuation lines start without blanks", "NaCl solution", 4, {"NaCl", "solu", "tion"}},
+        {"blanks dropped at the start of the continuation", "ABCDEF   GH", 6, {"ABCDEF", "GH"}},
+        {"break after plus and keep it", "KOH+HCl+H2O", 8, {"KOH+HCl+", "H2O"}},
+        {"comma and point do not break", "1,5,6,7,8.9", 6, {"1,5,6,", "7,8.9"}},
+        {"break before half: cut hard", "A-BCDEFGHIJ", 8, {"A-BCDEFG", "HIJ"}},
+        {"break at exactly half is taken", "ABC-DEFGHIJ", 8, {"ABC-", "DEFGHIJ"}},
+        {"one character wider than the element", "WW", 0, {"W", "W"}},
+        {"Cyrillic counts as one character", "Раствор соли", 9, {"Раствор ", "соли"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WrapChemText(c.caption, 1 + 6 * c.columns, width), c.lines);
+    }
+}
+
+} // namespace
