@@ -100,11 +100,6 @@ std::string Fixed(double value, int decimals) {
     return error == std::errc{} ? std::string(buffer, end) : FormatNumber(value);
 }
 
-struct Placed {
-    int line;
-    EquationItem item;
-};
-
 void PrintPlain(std::string& out, const std::vector<Placed>& placed,
                 const lines::MemoryWorksheet& lines, const worksheet::Worksheet& sheet,
                 const lines::CompoundCatalog& catalog) {
@@ -268,11 +263,6 @@ void PrintJson(std::string& out, const std::string& first, const std::vector<Pla
     out += "]}\n";
 }
 
-struct TypedMass {
-    std::string compound;
-    std::string value;
-};
-
 struct RunOptions {
     app::Language language = app::Language::Russian;
     bool manual = false;
@@ -303,14 +293,7 @@ public:
         if (!equation.error.empty()) {
             return {kExitBadEquation, equation.error};
         }
-        std::vector<Placed> placed;
-        for (std::size_t i = 0; i < equation.reagents.size(); ++i) {
-            placed.push_back({static_cast<int>(i) + 1, equation.reagents[i]});
-        }
-        for (std::size_t i = 0; i < equation.products.size(); ++i) {
-            placed.push_back(
-                {lines::kReagentLines + static_cast<int>(i) + 1, equation.products[i]});
-        }
+        const std::vector<Placed> placed = PlaceEquation(equation);
         // A name the compound table lacks is read as a formula, for this run only.
         std::vector<std::string> items = {"  ", m_newCompound};
         for (const Placed& p : placed) {
@@ -454,32 +437,16 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
     // --mass may be given several times, in order; the other options go through the parser.
     std::vector<std::string> rest;
     std::vector<std::string> masses;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!optionsEnded && arg == "--mass") {
-            if (i + 1 >= args.size()) {
-                return UsageError(err, kName, "option --mass needs a value");
-            }
-            masses.push_back(args[++i]);
-        } else if (!optionsEnded && arg.rfind("--mass=", 0) == 0) {
-            masses.push_back(arg.substr(7));
-        } else {
-            optionsEnded = optionsEnded || arg == "--";
-            rest.push_back(arg);
-        }
+    if (!TakeMassOptions(args, masses, rest)) {
+        return UsageError(err, kName, "option --mass needs a value");
     }
     const ParsedOptions options = ParseOptions(rest, kOptions);
     if (!options.error.empty()) {
         return UsageError(err, kName, options.error);
     }
     RunOptions run;
-    if (const auto lang = options.values.find("lang"); lang != options.values.end()) {
-        if (lang->second == "en") {
-            run.language = app::Language::English;
-        } else if (lang->second != "ru") {
-            return UsageError(err, kName, "--lang takes ru or en");
-        }
+    if (!ReadLanguageOption(options, run.language)) {
+        return UsageError(err, kName, "--lang takes ru or en");
     }
     app::CurrentLanguage() = run.language; // also the language of a table's messages
     run.manual = options.has("manual");
@@ -494,10 +461,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (batch == options.values.end() && options.operands.empty()) {
         return UsageError(err, kName, "no equation given");
     }
-    std::string text;
-    for (const std::string& operand : options.operands) {
-        text += (text.empty() ? "" : " ") + operand;
-    }
+    const std::string text = JoinOperands(options.operands);
     if (batch == options.values.end()) {
         // A malformed equation is refused before any table is opened.
         const Equation equation = ParseEquation(text);
@@ -505,12 +469,8 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
             return BadEquation(err, equation.error);
         }
     }
-    for (const std::string& mass : masses) {
-        const std::size_t equals = mass.rfind('=');
-        if (equals == std::string::npos || app::TrimText(mass.substr(0, equals)).empty()) {
-            return UsageError(err, kName, "--mass takes NAME=VALUE");
-        }
-        run.masses.push_back({app::TrimText(mass.substr(0, equals)), mass.substr(equals + 1)});
+    if (!ParseTypedMasses(masses, run.masses)) {
+        return UsageError(err, kName, "--mass takes NAME=VALUE");
     }
 
     std::ifstream file;
@@ -552,6 +512,69 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
 }
 
 } // namespace
+
+std::vector<Placed> PlaceEquation(const Equation& equation) {
+    std::vector<Placed> placed;
+    for (std::size_t i = 0; i < equation.reagents.size(); ++i) {
+        placed.push_back({static_cast<int>(i) + 1, equation.reagents[i]});
+    }
+    for (std::size_t i = 0; i < equation.products.size(); ++i) {
+        placed.push_back({lines::kReagentLines + static_cast<int>(i) + 1, equation.products[i]});
+    }
+    return placed;
+}
+
+bool TakeMassOptions(const std::vector<std::string>& args, std::vector<std::string>& masses,
+                     std::vector<std::string>& rest) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!optionsEnded && arg == "--mass") {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            masses.push_back(args[++i]);
+        } else if (!optionsEnded && arg.rfind("--mass=", 0) == 0) {
+            masses.push_back(arg.substr(7));
+        } else {
+            optionsEnded = optionsEnded || arg == "--";
+            rest.push_back(arg);
+        }
+    }
+    return true;
+}
+
+bool ParseTypedMasses(const std::vector<std::string>& masses, std::vector<TypedMass>& typed) {
+    for (const std::string& mass : masses) {
+        const std::size_t equals = mass.rfind('=');
+        if (equals == std::string::npos || app::TrimText(mass.substr(0, equals)).empty()) {
+            return false;
+        }
+        typed.push_back({app::TrimText(mass.substr(0, equals)), mass.substr(equals + 1)});
+    }
+    return true;
+}
+
+bool ReadLanguageOption(const ParsedOptions& options, app::Language& language) {
+    language = app::Language::Russian;
+    const auto lang = options.values.find("lang");
+    if (lang == options.values.end() || lang->second == "ru") {
+        return true;
+    }
+    if (lang->second == "en") {
+        language = app::Language::English;
+        return true;
+    }
+    return false;
+}
+
+std::string JoinOperands(const std::vector<std::string>& operands) {
+    std::string text;
+    for (const std::string& operand : operands) {
+        text += (text.empty() ? "" : " ") + operand;
+    }
+    return text;
+}
 
 Equation ParseEquation(std::string_view text) {
     Equation equation;

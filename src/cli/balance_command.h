@@ -12,6 +12,7 @@
 // equation and gives one JSON object; the run goes on past a bad line and exits with 2 when
 // there was one, 66 when the file cannot be read.
 
+#include "app/app_settings.h"
 #include "cli/cli_command.h"
 
 #include <string>
@@ -40,6 +41,32 @@ struct Equation {
 // optionally preceded by a coefficient and a blank ("3 H2"); blanks around items are ignored.
 // Refused: no separator or more than one, an empty side or item, more than eight items a side.
 Equation ParseEquation(std::string_view text);
+
+// The pieces every command that sets up a worksheet from an equation reads the same way.
+
+// An item on its worksheet line: reagents on lines 1, 2, ..., products on lines 9, 10, ....
+struct Placed {
+    int line;
+    EquationItem item;
+};
+std::vector<Placed> PlaceEquation(const Equation& equation);
+
+// A mass given as --mass NAME=VALUE.
+struct TypedMass {
+    std::string compound; // trimmed
+    std::string value;    // as typed
+};
+
+// Takes every "--mass VALUE" and "--mass=VALUE" before "--" out of `args` into `masses`, in
+// order, and the other arguments into `rest`. Returns false when "--mass" has no value.
+bool TakeMassOptions(const std::vector<std::string>& args, std::vector<std::string>& masses,
+                     std::vector<std::string>& rest);
+// Reads the masses taken out by TakeMassOptions; false when one is not NAME=VALUE with a name.
+bool ParseTypedMasses(const std::vector<std::string>& masses, std::vector<TypedMass>& typed);
+// "--lang ru|en" into `language` (Russian when absent); false for any other value.
+bool ReadLanguageOption(const ParsedOptions& options, app::Language& language);
+// The operands joined by single blanks: the equation text.
+std::string JoinOperands(const std::vector<std::string>& operands);
 
 extern const Command kBalanceCommand;
 

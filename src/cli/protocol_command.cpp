@@ -54,11 +54,6 @@ std::string Now() {
     return buffer;
 }
 
-struct Placed {
-    int line;
-    EquationItem item;
-};
-
 } // namespace
 
 void SetProtocolPdfWriter(ProtocolPdfWriter writer) {
@@ -130,32 +125,16 @@ namespace {
 int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> rest;
     std::vector<std::string> masses;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!optionsEnded && arg == "--mass") {
-            if (i + 1 >= args.size()) {
-                return UsageError(err, kName, "option --mass needs a value");
-            }
-            masses.push_back(args[++i]);
-        } else if (!optionsEnded && arg.rfind("--mass=", 0) == 0) {
-            masses.push_back(arg.substr(7));
-        } else {
-            optionsEnded = optionsEnded || arg == "--";
-            rest.push_back(arg);
-        }
+    if (!TakeMassOptions(args, masses, rest)) {
+        return UsageError(err, kName, "option --mass needs a value");
     }
     const ParsedOptions options = ParseOptions(rest, kOptions);
     if (!options.error.empty()) {
         return UsageError(err, kName, options.error);
     }
     app::Language language = app::Language::Russian;
-    if (const auto lang = options.values.find("lang"); lang != options.values.end()) {
-        if (lang->second == "en") {
-            language = app::Language::English;
-        } else if (lang->second != "ru") {
-            return UsageError(err, kName, "--lang takes ru or en");
-        }
+    if (!ReadLanguageOption(options, language)) {
+        return UsageError(err, kName, "--lang takes ru or en");
     }
     app::CurrentLanguage() = language; // also the language of a table's messages
     std::string format = "text";
@@ -189,25 +168,13 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
     if (options.operands.empty()) {
         return UsageError(err, kName, "no equation given");
     }
-    std::string text;
-    for (const std::string& operand : options.operands) {
-        text += (text.empty() ? "" : " ") + operand;
-    }
-    const Equation equation = ParseEquation(text);
+    const Equation equation = ParseEquation(JoinOperands(options.operands));
     if (!equation.error.empty()) {
         return BadEquation(err, equation.error);
     }
-    struct TypedMass {
-        std::string compound;
-        std::string value;
-    };
     std::vector<TypedMass> typedMasses;
-    for (const std::string& mass : masses) {
-        const std::size_t equals = mass.rfind('=');
-        if (equals == std::string::npos || app::TrimText(mass.substr(0, equals)).empty()) {
-            return UsageError(err, kName, "--mass takes NAME=VALUE");
-        }
-        typedMasses.push_back({app::TrimText(mass.substr(0, equals)), mass.substr(equals + 1)});
+    if (!ParseTypedMasses(masses, typedMasses)) {
+        return UsageError(err, kName, "--mass takes NAME=VALUE");
     }
 
     const std::string directory = TablesDirectory(options);
@@ -218,14 +185,7 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
 
         // The same set-up as the balance command: lines, unknown names read as formulas, then
         // compounds, typed coefficients and masses in the window's order.
-        std::vector<Placed> placed;
-        for (std::size_t i = 0; i < equation.reagents.size(); ++i) {
-            placed.push_back({static_cast<int>(i) + 1, equation.reagents[i]});
-        }
-        for (std::size_t i = 0; i < equation.products.size(); ++i) {
-            placed.push_back(
-                {lines::kReagentLines + static_cast<int>(i) + 1, equation.products[i]});
-        }
+        const std::vector<Placed> placed = PlaceEquation(equation);
         for (const Placed& p : placed) {
             if (catalog.FindCompound(p.item.compound)) {
                 continue;
