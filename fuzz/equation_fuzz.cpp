@@ -13,6 +13,7 @@
 #include "chem/formula.h"
 #include "chem/table_sources.h"
 #include "cli/balance_command.h"
+#include "fuzz_support.h"
 #include "lines/compound_catalog.h"
 #include "lines/memory_worksheet.h"
 #include "worksheet/worksheet.h"
@@ -31,26 +32,8 @@
 namespace {
 
 using namespace molverix;
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-const chem::Elements& deliveredElements() {
-    static const chem::Elements elements = [] {
-        std::ifstream in(MOLVERIX_DATA_DIR "/elements.csv", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        chem::ElementSource source = chem::ReadElementCsv(text);
-        if (source.fault || source.records.empty()) {
-            std::abort(); // the fuzzer needs the real element table
-        }
-        return chem::Elements(std::move(source.records));
-    }();
-    return elements;
-}
+using fuzz::check;
+using fuzz::deliveredElements;
 
 const app::CompoundTable& emptyCompoundTable() {
     static const app::CompoundTable table = [] {
@@ -92,36 +75,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const chem::Elements& elements = deliveredElements();
     lines::TableCatalog catalog(emptyCompoundTable(), elements);
-    struct Placed {
-        int line;
-        const cli::EquationItem* item;
-    };
-    std::vector<Placed> placed;
-    for (std::size_t i = 0; i < equation.reagents.size(); ++i) {
-        placed.push_back({static_cast<int>(i) + 1, &equation.reagents[i]});
-    }
-    for (std::size_t i = 0; i < equation.products.size(); ++i) {
-        placed.push_back({lines::kReagentLines + static_cast<int>(i) + 1, &equation.products[i]});
-    }
-    for (const Placed& p : placed) {
+    const std::vector<cli::Placed> placed = cli::PlaceEquation(equation);
+    for (const cli::Placed& p : placed) {
         chem::Composition composition{};
-        if (!chem::NameToFormula(elements, p.item->compound, composition)) {
+        if (!chem::NameToFormula(elements, p.item.compound, composition)) {
             return 0; // the command refuses an unknown compound before any balancing
         }
-        catalog.addTransient(p.item->compound, composition);
+        catalog.addTransient(p.item.compound, composition);
     }
     for (const bool automatic : {true, false}) {
         lines::MemoryWorksheet sheetLines;
         sheetLines.setAutoKoeff(automatic);
         worksheet::Worksheet sheet(sheetLines, catalog, nullptr, app::Language::English);
         static_cast<void>(sheet.BuildItems());
-        for (const Placed& p : placed) {
-            sheetLines.selectCompound(p.line, p.item->compound);
+        for (const cli::Placed& p : placed) {
+            sheetLines.selectCompound(p.line, p.item.compound);
             static_cast<void>(sheet.CB_All_Change(p.line, false));
         }
-        for (const Placed& p : placed) {
-            if (!p.item->coefficient.empty()) {
-                sheetLines.setCoefficientText(p.line, p.item->coefficient);
+        for (const cli::Placed& p : placed) {
+            if (!p.item.coefficient.empty()) {
+                sheetLines.setCoefficientText(p.line, p.item.coefficient);
                 sheet.K_All_Change(p.line);
             }
         }

@@ -10,6 +10,7 @@
 #include "chem/elements.h"
 #include "chem/formula.h"
 #include "chem/table_sources.h"
+#include "fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,26 +23,8 @@
 namespace {
 
 using namespace molverix;
-
-const chem::Elements& deliveredElements() {
-    static const chem::Elements elements = [] {
-        std::ifstream in(MOLVERIX_DATA_DIR "/elements.csv", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        chem::ElementSource source = chem::ReadElementCsv(text);
-        if (source.fault || source.records.empty()) {
-            std::abort(); // the fuzzer needs the real element table
-        }
-        return chem::Elements(std::move(source.records));
-    }();
-    return elements;
-}
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using fuzz::check;
+using fuzz::deliveredElements;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include "app/ini_file.h"
 #include "app/text_helpers.h"
+#include "fuzz_support.h"
 
 #include <unistd.h>
 
@@ -25,12 +26,7 @@
 namespace {
 
 using molverix::app::IniFile;
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using molverix::fuzz::check;
 
 // A folder of this run in memory when there is one, so that the writes cost no disk.
 const std::filesystem::path& workFolder() {
