@@ -12,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -82,6 +83,19 @@ TEST(ProtocolCommandTest, OptionsChooseTheBlocksAndLines) {
         run({"--options", "products,emptymass,right", "H2 + O2 = H2O", "--mass", "H2=4"});
     EXPECT_NE(shown.out.find("H2O"), std::string::npos);
     EXPECT_EQ(shown.out.find(" O2 "), std::string::npos);
+
+    // Lines with empty coefficients and masses shown: the thirteen lines without a compound
+    // still give no row, in the text and in the tab-separated text.
+    const CommandRun all =
+        run({"--options", "reagents,products,emptymass,emptycoeff", "H2 + O2 = H2O"});
+    EXPECT_EQ(all.code, kExitOk) << all.err;
+    EXPECT_EQ(all.out.find(" 0.0000 "), std::string::npos) << all.out;
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 9) << all.out;
+    const CommandRun allTabs = run({"--format", "tsv", "--options",
+                                    "emptymass,emptycoeff,"
+                                    "reagents,products",
+                                    "H2 + O2 = H2O"});
+    EXPECT_EQ(std::count(allTabs.out.begin(), allTabs.out.end(), '\n'), 4) << allTabs.out;
 
     std::string error;
     output::ProtocolOptions options;
