@@ -26,6 +26,9 @@
 #include <QPrinterInfo>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <system_error>
+
 namespace molverix::output {
 
 namespace {
@@ -82,6 +85,10 @@ const NamedText kTexts[] = {
     {"printFailed", "Не удалось напечатать протокол.", "The protocol could not be printed."},
     {"pdfFilter", "Документы PDF (*.pdf)", "PDF documents (*.pdf)"},
     {"pdfFailed", "Не удалось записать файл", "Could not write the file"},
+    {"pdfDiskFull", "На диске не хватает места.", "There is not enough space on the disk."},
+    {"pdfNoPermission", "Нет права на запись.", "Writing there is not permitted."},
+    {"pdfNotAFile", "Это не файл.", "This is not a file."},
+    {"pdfKept", "Прежний файл не изменен.", "An earlier file of that name is unchanged."},
     {"iniFailed", "Не удалось записать шрифт в файл настроек", "Could not write the font into"},
 };
 
@@ -429,13 +436,37 @@ bool TFormPreview::SaveAsPdf(const QString& path) {
         return false;
     }
     const QPageLayout layout = m_printer.pageLayout();
+    PdfWriteResult written;
     try {
         const ReportPages pages = m_printForm->Prepare(Options(), GeometryOf(layout), now());
-        return WriteProtocolPdf(pages, path, layout);
+        written = WriteProtocolPdf(pages, path, layout);
     } catch (const app::TableError& error) {
         showTableError(error);
         return false;
     }
+    if (written.ok()) {
+        return true;
+    }
+    QString message = Text("pdfFailed") + QStringLiteral(" ") + path;
+    const char* reason = nullptr;
+    if (written.failure == PdfFailure::NotAFile) {
+        reason = "pdfNotAFile";
+    } else if (written.failure == PdfFailure::ReadOnlyFile ||
+               written.error == std::errc::permission_denied ||
+               written.error == std::errc::operation_not_permitted ||
+               written.error == std::errc::read_only_file_system) {
+        reason = "pdfNoPermission";
+    } else if (written.error == std::errc::no_space_on_device ||
+               written.error == std::errc::file_too_large || written.error.value() == EDQUOT) {
+        reason = "pdfDiskFull";
+    }
+    if (reason != nullptr) {
+        message += QStringLiteral("\r\n") + Text(reason);
+    }
+    message += QStringLiteral("\r\n") + Text("pdfKept");
+    QApplication::beep();
+    app::ShowMessageBox(this, message, QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
+    return false;
 }
 
 void TFormPreview::NSavePdfClick() {
@@ -447,11 +478,7 @@ void TFormPreview::NSavePdfClick() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    const QString path = dialog.selectedFiles().constFirst();
-    if (!SaveAsPdf(path)) {
-        app::ShowMessageBox(this, Text("pdfFailed") + QStringLiteral(" ") + path,
-                            QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
-    }
+    (void)SaveAsPdf(dialog.selectedFiles().constFirst());
 }
 
 ProtocolLines TFormPreview::readLines() const {

@@ -7,12 +7,12 @@
 #include "app/tables.h"
 #include "app/ui_support.h"
 #include "chem/elements.h"
+#include "lines/compound_catalog.h"
+#include "lines/memory_worksheet.h"
 #include "output/mass_plus_dialog.h"
 #include "output/preview_window.h"
 #include "output/print_form.h"
 #include "output/qr_chem_text.h"
-#include "lines/compound_catalog.h"
-#include "lines/memory_worksheet.h"
 #include "worksheet/worksheet.h"
 
 #include "support/temp_dir.h"
@@ -41,6 +41,7 @@
 #include <QTextTable>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -146,6 +147,7 @@ private slots:
     void printingWithoutPrinterSaysSo();
     void printerSetupTakesTheOrientation();
     void savesThePdfAsShown();
+    void refusedPdfSaveSaysWhyAndKeepsTheFile();
     void languagesOfTheMenu();
     void chemTextElementWrapsAndGrows();
     void printCommandOnASavedWorksheet();
@@ -501,6 +503,50 @@ void ProtocolWindowsTest::savesThePdfAsShown() {
              qPrintable(longInfo));
     const QString longText = RunTool(QStringLiteral("pdftotext"), {longPdf, QStringLiteral("-")});
     QCOMPARE(longText.count(QStringLiteral("Химическое соединение")), 2);
+}
+
+void ProtocolWindowsTest::refusedPdfSaveSaysWhyAndKeepsTheFile() {
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    m_dir->write("readonly.pdf", "old protocol");
+    std::filesystem::permissions(m_dir->file("readonly.pdf"),
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
+    std::filesystem::create_directory(m_dir->file("folder.pdf"));
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"a read-only file", m_dir->file("readonly.pdf"), "Нет права на запись."},
+        {"a folder", m_dir->file("folder.pdf"), "Это не файл."},
+        {"a folder that does not exist", m_dir->file("missing/protocol.pdf"), nullptr},
+    };
+    for (const auto& c : cases) {
+        QString message;
+        AnswerMessage(&message, &preview);
+        QVERIFY2(!preview.SaveAsPdf(QString::fromStdString(c.path)), c.name);
+        QString expected =
+            QStringLiteral("Не удалось записать файл ") + QString::fromStdString(c.path);
+        if (c.reason != nullptr) {
+            expected += QStringLiteral("\r\n") + QString::fromUtf8(c.reason);
+        }
+        expected += QStringLiteral("\r\nПрежний файл не изменен.");
+        QCOMPARE(message, expected);
+    }
+    QCOMPARE(m_dir->read("readonly.pdf"), std::string("old protocol"));
+    QVERIFY(std::filesystem::is_directory(m_dir->file("folder.pdf")));
+    // Nothing else was left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir->path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (std::vector<std::string>{"CONFIG.DB", "MENDELEV.DB", "OUR.DB", "folder.pdf",
+                                              "readonly.pdf"}));
 }
 
 void ProtocolWindowsTest::languagesOfTheMenu() {
