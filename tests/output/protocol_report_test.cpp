@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,51 @@ TEST(ProtocolReportTest, RowsMoveToTheNextPageWithTheColumnHeader) {
     // The bar after line 8 stays on the page of line 8.
     const auto first = BandNames(pages.pages[0]);
     EXPECT_EQ(std::count(first.begin(), first.end(), "QRBand2"), 1);
+}
+
+// A record's bands go to the next page unless all of them fit whole on this one: the limit is
+// the page's height to the pixel. Title 174 and column header 44 leave the rows from y 218;
+// rows are 24 high, line 8 takes its bar of 5 along.
+TEST(ProtocolReportTest, BandsNeverOverflowThePage) {
+    auto lines = molverix::testing::EmptyLines();
+    for (int n = 1; n <= 16; ++n) {
+        lines[static_cast<std::size_t>(n - 1)] = Line(n, "1", "H2O", "1", 18);
+    }
+    const std::map<std::string, double> heights = {
+        {"QRTop", 96},  {"DateBand", 24}, {"Title", 54}, {"PageHeader", 44},
+        {"Detail", 24}, {"QRBand1", 1},   {"QRBand2", 5}};
+    const struct {
+        const char* name;
+        double height;
+        std::size_t rowsOnFirstPage;
+        bool barOnFirstPage;
+    } cases[] = {
+        {"three rows fill the page to the pixel", 218 + 3 * 24, 3, false},
+        {"one pixel short of the third row", 218 + 3 * 24 - 1, 2, false},
+        {"line 8 and its bar fill the page to the pixel", 218 + 7 * 24 + 29, 8, true},
+        {"one pixel short of the bar: line 8 moves with it", 218 + 7 * 24 + 28, 7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageGeometry geometry;
+        geometry.height = c.height;
+        ProtocolReport report;
+        const ReportPages pages =
+            report.Layout(lines, ProtocolOptions{}, 0, "", geometry, kMeasure);
+        ASSERT_GE(pages.pages.size(), 2u);
+        const auto first = BandNames(pages.pages[0]);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(first.begin(), first.end(), "Detail")),
+                  c.rowsOnFirstPage);
+        EXPECT_EQ(std::count(first.begin(), first.end(), "QRBand2"), c.barOnFirstPage ? 1 : 0);
+        std::size_t rows = 0;
+        for (const ReportPage& page : pages.pages) {
+            for (const auto& [name, top] : page.bands) {
+                rows += name == "Detail";
+                EXPECT_LE(top + heights.at(name), c.height) << name << " at " << top;
+            }
+        }
+        EXPECT_EQ(rows, 16u);
+    }
 }
 
 // The table's lines meet as drawn lines do, with square ends as wide as the pen: every column
