@@ -18,12 +18,15 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -88,7 +91,7 @@ const NamedText kTexts[] = {
     {"pdfDiskFull", "На диске не хватает места.", "There is not enough space on the disk."},
     {"pdfNoPermission", "Нет права на запись.", "Writing there is not permitted."},
     {"pdfNotAFile", "Это не файл.", "This is not a file."},
-    {"pdfKept", "Прежний файл не изменен.", "An earlier file of that name is unchanged."},
+    {"pdfKept", "Прежний файл не изменен.", "The file there before is unchanged."},
     {"iniFailed", "Не удалось записать шрифт в файл настроек", "Could not write the font into"},
 };
 
@@ -165,6 +168,9 @@ TFormPreview::TFormPreview(QWidget* parent)
     QRPreview1->setViewMode(QPrintPreviewWidget::SinglePageView);
     layout->addWidget(QRPreview1);
     connect(QRPreview1, &QPrintPreviewWidget::paintRequested, this, &TFormPreview::paintPreview);
+    // The viewer fits the page again when it is resized (the window is maximised after it is
+    // shown); the view then goes back to the page's top.
+    connect(QRPreview1, &QPrintPreviewWidget::previewChanged, this, &TFormPreview::showPageTop);
 
     for (const MenuEntry& entry : kMenu) {
         QAction* action = nullptr;
@@ -293,6 +299,16 @@ void TFormPreview::MyUpDate() {
     }
     QRPreview1->updatePreview();
     QRPreview1->setCurrentPage(1);
+    showPageTop();
+}
+
+void TFormPreview::showPageTop() {
+    // The viewer keeps the middle of the view when the scale changes, which at 1:1 or across
+    // the width is the middle or the foot of the page; the protocol stands at its top.
+    auto* view = QRPreview1->findChild<QGraphicsView*>();
+    if (view != nullptr) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    }
 }
 
 void TFormPreview::PrepareAndUpdate() {
@@ -436,6 +452,7 @@ bool TFormPreview::SaveAsPdf(const QString& path) {
         return false;
     }
     const QPageLayout layout = m_printer.pageLayout();
+    const bool hadFile = QFileInfo(path).isFile();
     PdfWriteResult written;
     try {
         const ReportPages pages = m_printForm->Prepare(Options(), GeometryOf(layout), now());
@@ -463,7 +480,9 @@ bool TFormPreview::SaveAsPdf(const QString& path) {
     if (reason != nullptr) {
         message += QStringLiteral("\r\n") + Text(reason);
     }
-    message += QStringLiteral("\r\n") + Text("pdfKept");
+    if (hadFile) {
+        message += QStringLiteral("\r\n") + Text("pdfKept");
+    }
     QApplication::beep();
     app::ShowMessageBox(this, message, QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
     return false;

@@ -90,6 +90,8 @@ private:
     // Ticks `chosen` of a group of three; false when it was ticked already (nothing happens).
     bool tickOneOf(QAction* chosen, std::initializer_list<const char*> group);
     void paintPreview(QPrinter* printer);
+    // Scrolls the viewer to the top of the page.
+    void showPageTop();
     std::string now() const;
     ProtocolLines readLines() const;
     void showInformation(const char* textName);
