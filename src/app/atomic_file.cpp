@@ -24,6 +24,10 @@ bool writeAll(int fd, std::string_view bytes) {
             }
             return false;
         }
+        if (written == 0) {
+            errno = EIO; // no progress and no error: never loop on it
+            return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -41,6 +45,10 @@ bool isTagCharacter(char c) {
 }
 
 constexpr std::size_t kMaxTagChars = 16;
+
+std::error_code lastError() {
+    return std::error_code(errno, std::generic_category());
+}
 
 // Whether no process with that id runs any more (a process of another user still counts).
 bool processGone(long pid) {
@@ -154,8 +162,13 @@ int RemoveStaleTemporaryFiles(const std::string& path) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
     std::error_code error;
+    return WriteFileAtomically(path, bytes, error);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code& error) {
+    namespace fs = std::filesystem;
+    error.clear();
     fs::path target(path);
     if (fs::is_symlink(target, error)) {
         target = fs::weakly_canonical(target, error);
@@ -163,6 +176,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
             return false;
         }
     }
+    error.clear();
     const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
     RemoveStaleTemporaryFiles(target.string());
 
@@ -170,8 +184,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
         (directory / TemporaryFileName(target.filename().string(), "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    // Created exclusively under a name no other file has: a link or a file planted under a
+    // name of ours is never written through.
     const int fd = ::mkstemps(name.data(), 4); // the suffix ".tmp" stays
     if (fd < 0) {
+        error = lastError();
         return false;
     }
     const std::string temporary(name.data());
@@ -179,9 +196,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     struct stat old {};
     const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) {
-        ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        error = lastError();
+    }
+    if (::close(fd) != 0 && ok) {
+        // Some file systems report a failed write only when the file is closed.
+        error = lastError();
+        ok = false;
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = lastError();
+        ok = false;
     }
     if (!ok) {
         ::unlink(temporary.c_str());

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace molverix::app {
 
@@ -20,6 +21,10 @@ namespace molverix::app {
 // earlier writers of the same file are removed first. Returns false, leaving the old file
 // untouched and no temporary file behind, when any step fails.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// The same; when it fails, `error` is the system's error of the step that failed (no space left
+// on the device, a file too large for this process, no permission to create a file in the
+// directory, ...). Cleared on success.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code& error);
 
 // Whether the permission bits, as they apply to this user, and the access rules let this process
 // write the existing file at `path`; false for a file that is not there. The bits count for the

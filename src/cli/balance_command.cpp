@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -398,6 +399,9 @@ private:
     std::chrono::steady_clock::time_point m_next;
 };
 
+// How much of a line too long to be an equation its error object shows, in characters.
+constexpr std::size_t kEchoedChars = 80;
+
 // One JSON object per input line, in order; a line that cannot be balanced gives its error.
 int RunBatch(std::istream& in, EquationRunner& runner, std::ostream& out, std::ostream& err) {
     constexpr std::size_t kFlushBytes = 1 << 16;
@@ -407,11 +411,27 @@ int RunBatch(std::istream& in, EquationRunner& runner, std::ostream& out, std::o
     std::size_t count = 0;
     int code = kExitOk;
     Progress progress(err);
-    while (std::getline(in, text)) {
+    for (BatchLine read = ReadBatchLine(in, text); read != BatchLine::End;
+         read = ReadBatchLine(in, text)) {
+        ++count;
+        if (read == BatchLine::TooLong) {
+            // Said at once and before the rest is skipped, which may take long (or, for an
+            // endless input without line ends, until the run is stopped).
+            buffer += "{\"equation\":" + JsonString(app::CutToChars(text, kEchoedChars) + "...") +
+                      ",\"error\":" +
+                      JsonString("line longer than " + std::to_string(kMaxBatchLineBytes) +
+                                 " bytes: no equation") +
+                      "}\n";
+            code = kExitBadEquation;
+            out << buffer << std::flush;
+            buffer.clear();
+            SkipBatchLine(in);
+            progress.update(count);
+            continue;
+        }
         if (!text.empty() && text.back() == '\r') {
             text.pop_back(); // a file written on Windows
         }
-        ++count;
         const std::string first = "\"equation\":" + JsonString(text) + ",";
         messages.clear();
         const Outcome outcome = runner.run(text, first, buffer, messages);
@@ -512,6 +532,37 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
 }
 
 } // namespace
+
+BatchLine ReadBatchLine(std::istream& in, std::string& text) {
+    using Traits = std::char_traits<char>;
+    text.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr || !in.good()) {
+        return BatchLine::End;
+    }
+    bool any = false;
+    for (;;) {
+        const Traits::int_type c = buffer->sgetc();
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            in.setstate(std::ios::eofbit);
+            return any ? BatchLine::Read : BatchLine::End;
+        }
+        any = true;
+        if (Traits::to_char_type(c) == '\n') {
+            buffer->sbumpc();
+            return BatchLine::Read;
+        }
+        if (text.size() == kMaxBatchLineBytes) {
+            return BatchLine::TooLong;
+        }
+        text.push_back(Traits::to_char_type(c));
+        buffer->sbumpc();
+    }
+}
+
+void SkipBatchLine(std::istream& in) {
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+}
 
 std::vector<Placed> PlaceEquation(const Equation& equation) {
     std::vector<Placed> placed;
@@ -622,8 +673,10 @@ const Command kBalanceCommand{
     "  --batch FILE|-      one equation per line of FILE (- for standard input), the same\n"
     "                      options for each; one JSON object per line, in order, led by\n"
     "                      \"equation\"; a line that cannot be balanced gives {\"equation\",\n"
-    "                      \"error\"} and the run goes on. A progress line is shown on a\n"
-    "                      terminal when the run takes longer than a second.\n"
+    "                      \"error\"} and the run goes on. A line longer than 65536 bytes\n"
+    "                      is no equation: its error shows its first 80 characters. A\n"
+    "                      progress line is shown on a terminal when the run takes longer\n"
+    "                      than a second.\n"
     "  Exit code: 0 when it computed (whatever the verdict; with --batch: every line), 2 for a\n"
     "  malformed equation or an unknown compound (with --batch: on any line), 1 when a table\n"
     "  cannot be used, 66 when the batch file cannot be read, 64 for a usage error.\n",

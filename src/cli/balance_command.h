@@ -9,12 +9,13 @@
 // in the window's order (compounds, then typed coefficients, then masses). Exit code 0 when it
 // computed, whatever the verdict; 2 for a malformed equation or an unknown compound; 1 when a
 // table cannot be used; 64 for a usage error. With --batch each line of the file is one
-// equation and gives one JSON object; the run goes on past a bad line and exits with 2 when
-// there was one, 66 when the file cannot be read.
+// equation and gives one JSON object; the run goes on past a bad line (also one too long to be an
+// equation) and exits with 2 when there was one, 66 when the file cannot be read.
 
 #include "app/app_settings.h"
 #include "cli/cli_command.h"
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,24 @@ bool ParseTypedMasses(const std::vector<std::string>& masses, std::vector<TypedM
 bool ReadLanguageOption(const ParsedOptions& options, app::Language& language);
 // The operands joined by single blanks: the equation text.
 std::string JoinOperands(const std::vector<std::string>& operands);
+
+// The longest line of a batch that is read as an equation, in bytes without the line end. An
+// equation has at most sixteen items, each a coefficient and a compound name of at most 80
+// characters (320 bytes of UTF-8 at most): some 5.3 KB even with a coefficient of eight
+// characters on every item and blanks between. A longer line is no equation; it is never held
+// in memory beyond this length.
+constexpr std::size_t kMaxBatchLineBytes = 64 * 1024;
+
+enum class BatchLine {
+    Read,    // `text` holds the line without its line end
+    TooLong, // `text` holds its first kMaxBatchLineBytes bytes; the rest is still unread
+    End,     // nothing is left
+};
+// Reads the next line of a batch into `text`, stopping at kMaxBatchLineBytes bytes. A last line
+// without a line end is read like any other.
+BatchLine ReadBatchLine(std::istream& in, std::string& text);
+// Discards the rest of a line that was too long, through its line end, holding none of it.
+void SkipBatchLine(std::istream& in);
 
 extern const Command kBalanceCommand;
 

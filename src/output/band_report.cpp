@@ -2,6 +2,7 @@
 
 #include "controls/chem_text_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace molverix::output {
@@ -22,23 +23,32 @@ void ReportLabel::Print(double x, double y, const PrintContext& context, ReportP
 
 void ReportShape::Print(double x, double y, const PrintContext& context, ReportPage& page) const {
     (void)context;
+    // Shapes are placed as on the raster devices their places were designed for, where a line
+    // from a to b covers the pixels a to b - 1: a horizontal line of width 561 from x 0 covers
+    // x 0 to 560, a vertical line of height 25 covers 25 pixel rows, and the two lines of a
+    // left-and-right shape stand at its left edge and at its right edge, x + width. Drawn with
+    // square ends as wide as the pen, a line covers exactly its pixels: a row's vertical rule,
+    // one pixel taller than the row, ends on the top line of the band after it (the next row,
+    // the closing line), and no horizontal line or bar stands out past the right rule.
     const double left = x + Left;
     const double top = y + Top;
+    const double right = left + std::max(Width - 1, 0);
+    const double bottom = top + std::max(Height - 1, 0);
     switch (Shape) {
     case ShapeKind::HorizontalLine:
-        page.items.emplace_back(LineItem{left, top, left + Width, top, PenWidth, PenColor});
+        page.items.emplace_back(LineItem{left, top, right, top, PenWidth, PenColor});
         break;
     case ShapeKind::VerticalLine:
-        page.items.emplace_back(LineItem{left, top, left, top + Height, PenWidth, PenColor});
+        page.items.emplace_back(LineItem{left, top, left, bottom, PenWidth, PenColor});
         break;
     case ShapeKind::LeftAndRightLines:
-        page.items.emplace_back(LineItem{left, top, left, top + Height, PenWidth, PenColor});
+        page.items.emplace_back(LineItem{left, top, left, bottom, PenWidth, PenColor});
         page.items.emplace_back(
-            LineItem{left + Width, top, left + Width, top + Height, PenWidth, PenColor});
+            LineItem{left + Width, top, left + Width, bottom, PenWidth, PenColor});
         break;
     case ShapeKind::Rectangle:
-        page.items.emplace_back(RectItem{left, top, static_cast<double>(Width),
-                                         static_cast<double>(Height), PenWidth, PenColor});
+        page.items.emplace_back(
+            RectItem{left, top, right - left, bottom - top, PenWidth, PenColor});
         break;
     }
 }

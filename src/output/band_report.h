@@ -123,11 +123,14 @@ public:
     std::optional<ReportFont> Font; // nothing: the report's font
 };
 
+// Shapes are drawn as a raster device draws a line from a to b, covering the pixels a to b - 1:
+// a horizontal line of width 561 from x 0 ends at x 560, a vertical one of height 25 covers 25
+// pixel rows.
 enum class ShapeKind {
-    HorizontalLine,    // along its top edge
-    VerticalLine,      // along its left edge
-    LeftAndRightLines, // two vertical lines at its left and right edges
-    Rectangle,
+    HorizontalLine,    // along its top row
+    VerticalLine,      // along its left column
+    LeftAndRightLines, // two vertical lines, at its left edge and at its right edge (x + width)
+    Rectangle,         // the outline through its first and last pixel column and row
 };
 
 class ReportShape : public ReportElement {

@@ -18,13 +18,19 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <system_error>
 
 namespace molverix::output {
 
@@ -82,6 +88,10 @@ const NamedText kTexts[] = {
     {"printFailed", "Не удалось напечатать протокол.", "The protocol could not be printed."},
     {"pdfFilter", "Документы PDF (*.pdf)", "PDF documents (*.pdf)"},
     {"pdfFailed", "Не удалось записать файл", "Could not write the file"},
+    {"pdfDiskFull", "На диске не хватает места.", "There is not enough space on the disk."},
+    {"pdfNoPermission", "Нет права на запись.", "Writing there is not permitted."},
+    {"pdfNotAFile", "Это не файл.", "This is not a file."},
+    {"pdfKept", "Прежний файл не изменен.", "The file there before is unchanged."},
     {"iniFailed", "Не удалось записать шрифт в файл настроек", "Could not write the font into"},
 };
 
@@ -158,6 +168,9 @@ TFormPreview::TFormPreview(QWidget* parent)
     QRPreview1->setViewMode(QPrintPreviewWidget::SinglePageView);
     layout->addWidget(QRPreview1);
     connect(QRPreview1, &QPrintPreviewWidget::paintRequested, this, &TFormPreview::paintPreview);
+    // The viewer fits the page again when it is resized (the window is maximised after it is
+    // shown); the view then goes back to the page's top.
+    connect(QRPreview1, &QPrintPreviewWidget::previewChanged, this, &TFormPreview::showPageTop);
 
     for (const MenuEntry& entry : kMenu) {
         QAction* action = nullptr;
@@ -286,6 +299,16 @@ void TFormPreview::MyUpDate() {
     }
     QRPreview1->updatePreview();
     QRPreview1->setCurrentPage(1);
+    showPageTop();
+}
+
+void TFormPreview::showPageTop() {
+    // The viewer keeps the middle of the view when the scale changes, which at 1:1 or across
+    // the width is the middle or the foot of the page; the protocol stands at its top.
+    auto* view = QRPreview1->findChild<QGraphicsView*>();
+    if (view != nullptr) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    }
 }
 
 void TFormPreview::PrepareAndUpdate() {
@@ -429,13 +452,40 @@ bool TFormPreview::SaveAsPdf(const QString& path) {
         return false;
     }
     const QPageLayout layout = m_printer.pageLayout();
+    const bool hadFile = QFileInfo(path).isFile();
+    PdfWriteResult written;
     try {
         const ReportPages pages = m_printForm->Prepare(Options(), GeometryOf(layout), now());
-        return WriteProtocolPdf(pages, path, layout);
+        written = WriteProtocolPdf(pages, path, layout);
     } catch (const app::TableError& error) {
         showTableError(error);
         return false;
     }
+    if (written.ok()) {
+        return true;
+    }
+    QString message = Text("pdfFailed") + QStringLiteral(" ") + path;
+    const char* reason = nullptr;
+    if (written.failure == PdfFailure::NotAFile) {
+        reason = "pdfNotAFile";
+    } else if (written.failure == PdfFailure::ReadOnlyFile ||
+               written.error == std::errc::permission_denied ||
+               written.error == std::errc::operation_not_permitted ||
+               written.error == std::errc::read_only_file_system) {
+        reason = "pdfNoPermission";
+    } else if (written.error == std::errc::no_space_on_device ||
+               written.error == std::errc::file_too_large || written.error.value() == EDQUOT) {
+        reason = "pdfDiskFull";
+    }
+    if (reason != nullptr) {
+        message += QStringLiteral("\r\n") + Text(reason);
+    }
+    if (hadFile) {
+        message += QStringLiteral("\r\n") + Text("pdfKept");
+    }
+    QApplication::beep();
+    app::ShowMessageBox(this, message, QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
+    return false;
 }
 
 void TFormPreview::NSavePdfClick() {
@@ -447,11 +497,7 @@ void TFormPreview::NSavePdfClick() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    const QString path = dialog.selectedFiles().constFirst();
-    if (!SaveAsPdf(path)) {
-        app::ShowMessageBox(this, Text("pdfFailed") + QStringLiteral(" ") + path,
-                            QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
-    }
+    (void)SaveAsPdf(dialog.selectedFiles().constFirst());
 }
 
 ProtocolLines TFormPreview::readLines() const {

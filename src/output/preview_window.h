@@ -70,7 +70,8 @@ public:
 
     // The protocol options as the menu's ticks show them now.
     ProtocolOptions Options() const;
-    // Writes the protocol as the preview shows it to a PDF file; false when it cannot.
+    // Writes the protocol as the preview shows it to a PDF file. When it cannot, a message box
+    // names the file and the reason, the file stays as it was, and the answer is false.
     bool SaveAsPdf(const QString& path);
 
     // For tests and the main window: the pages last laid out, how often the viewer repainted.
@@ -89,6 +90,8 @@ private:
     // Ticks `chosen` of a group of three; false when it was ticked already (nothing happens).
     bool tickOneOf(QAction* chosen, std::initializer_list<const char*> group);
     void paintPreview(QPrinter* printer);
+    // Scrolls the viewer to the top of the page.
+    void showPageTop();
     std::string now() const;
     ProtocolLines readLines() const;
     void showInformation(const char* textName);

@@ -84,10 +84,20 @@ ProtocolLines ReadProtocolLines(const app::ConfigTable& config, const app::Compo
     return lines;
 }
 
+namespace {
+
+// Empty as the worksheet means it: nothing but blanks. The compound list's first entry, "  ",
+// is how the worksheet stores a line without a compound.
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+} // namespace
+
 bool LineSelected(const ProtocolLine& line, const ProtocolOptions& options) {
     return line.Num >= 1 && line.Num <= kProtocolLines &&
-           (!line.Koeff.empty() || options.NNullKoeff) && !line.Compound.empty() &&
-           (!line.Mass.empty() || options.NNullMass) &&
+           (!IsBlank(line.Koeff) || options.NNullKoeff) && !IsBlank(line.Compound) &&
+           (!IsBlank(line.Mass) || options.NNullMass) &&
            (line.Num <= kReagentLines || options.NProd) &&
            (line.Num > kReagentLines || options.NIsh);
 }

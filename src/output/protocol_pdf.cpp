@@ -1,10 +1,13 @@
 #include "output/protocol_pdf.h"
 
 #include "app/app_settings.h"
+#include "app/atomic_file.h"
 #include "app/ui_support.h"
 #include "controls/chem_text.h"
 #include "output/protocol_report.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -15,6 +18,7 @@
 #include <QPen>
 #include <QPrinter>
 
+#include <filesystem>
 #include <memory>
 
 namespace molverix::output {
@@ -110,36 +114,75 @@ QPageLayout PdfPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-bool WriteProtocolPdf(const ReportPages& pages, const QString& path, const QPageLayout& layout) {
-    // Written beside the target and renamed over it, so a failure leaves an older file whole.
-    const QString temporary = path + QStringLiteral(".part");
+PdfWriteResult WriteProtocolPdf(const ReportPages& pages, const QString& path,
+                                const QPageLayout& layout) {
+    PdfWriteResult result;
+    // What the target is decides first, before any work: never replace what is no file of the
+    // user's, whatever the rename would allow (as the superuser it would replace /dev/null).
+    const std::string target = QFile::encodeName(path).toStdString();
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(target, statusError);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status)) {
+            result.failure = PdfFailure::NotAFile;
+            return result;
+        }
+        if (!app::MayWriteFile(target)) {
+            result.failure = PdfFailure::ReadOnlyFile;
+            return result;
+        }
+    }
+
+    // A protocol is a page or two: the document is made in memory, so that every byte that
+    // reaches the disk goes through one checked writer.
+    QByteArray bytes;
     {
-        QPdfWriter writer(temporary);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(static_cast<int>(kDesignDpi));
         writer.setPageLayout(layout);
         writer.setCreator(QStringLiteral("Molverix"));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            QFile::remove(temporary);
-            return false;
-        }
-        for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+        bool painted = painter.begin(&writer);
+        for (std::size_t i = 0; painted && i < pages.pages.size(); ++i) {
             if (i > 0) {
-                writer.newPage();
+                painted = writer.newPage();
             }
             PaintReportPage(painter, pages.pages[i]);
         }
-        if (!painter.end()) {
-            QFile::remove(temporary);
-            return false;
+        if (painter.isActive() && !painter.end()) {
+            painted = false;
+        }
+        if (!painted || bytes.isEmpty()) {
+            result.failure = PdfFailure::System;
+            result.error = std::make_error_code(std::errc::io_error);
+            return result;
         }
     }
-    QFile::remove(path);
-    if (!QFile::rename(temporary, path)) {
-        QFile::remove(temporary);
-        return false;
+    if (!app::WriteFileAtomically(
+            target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            result.error)) {
+        result.failure = PdfFailure::System;
+        if (!result.error) {
+            result.error = std::make_error_code(std::errc::io_error);
+        }
     }
-    return true;
+    return result;
+}
+
+std::string PdfFailureText(const PdfWriteResult& result) {
+    switch (result.failure) {
+    case PdfFailure::None:
+        return {};
+    case PdfFailure::NotAFile:
+        return "not a regular file";
+    case PdfFailure::ReadOnlyFile:
+        return "the file is read-only";
+    case PdfFailure::System:
+        break;
+    }
+    return result.error.message();
 }
 
 bool WriteProtocolPdfFile(const ProtocolRequest& request, std::string& error) {
@@ -162,8 +205,11 @@ bool WriteProtocolPdfFile(const ProtocolRequest& request, std::string& error) {
     const ReportPages pages =
         report.Layout(request.lines, request.options, request.vesselWeight, request.now,
                       GeometryOf(PdfPageLayout()), QtTextMeasure());
-    if (!WriteProtocolPdf(pages, app::ToQString(request.path), PdfPageLayout())) {
-        error = "cannot write the PDF file " + request.path;
+    const PdfWriteResult written =
+        WriteProtocolPdf(pages, app::ToQString(request.path), PdfPageLayout());
+    if (!written.ok()) {
+        error = "cannot write the PDF file " + request.path + ": " + PdfFailureText(written) +
+                "; nothing was changed";
         return false;
     }
     return true;

@@ -16,6 +16,9 @@
 #include <QFont>
 #include <QString>
 
+#include <string>
+#include <system_error>
+
 class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
@@ -40,10 +43,31 @@ void PaintReportPage(QPainter& painter, const ReportPage& page);
 // False when the painter cannot start on it.
 bool PaintReportPages(QPrinter& printer, const ReportPages& pages);
 
-// Writes the pages to a PDF file at `path` on pages of `layout`, at 96 dpi. The file is written
-// under a temporary name and renamed, so a failure leaves an older file whole. False when the
-// file cannot be written.
-bool WriteProtocolPdf(const ReportPages& pages, const QString& path, const QPageLayout& layout);
+// Why a PDF file was not written.
+enum class PdfFailure {
+    None,
+    NotAFile,     // the path names a directory, a device or another thing that is no file
+    ReadOnlyFile, // the file exists and its permission bits do not let this user write it
+    System,       // a step of the writing failed; `error` says which error the system gave
+};
+
+struct PdfWriteResult {
+    PdfFailure failure = PdfFailure::None;
+    std::error_code error; // with `System`: no space left, permission denied, ...
+    bool ok() const { return failure == PdfFailure::None; }
+};
+
+// Writes the pages to a PDF file at `path` on pages of `layout`, at 96 dpi. The document is
+// made in memory and then written atomically (`app::WriteFileAtomically`: a new temporary file
+// beside the target, every write checked, synced, renamed over the target), so that a failure
+// leaves an older file as it was and nothing else behind. A path that is a link writes the
+// file it names. A directory, a device or any other thing that is no regular file is never
+// replaced, nor a file this user may not write (`app::MayWriteFile`).
+PdfWriteResult WriteProtocolPdf(const ReportPages& pages, const QString& path,
+                                const QPageLayout& layout);
+// The reason of a failure in one line of English, for the command line ("No space left on
+// device", "not a regular file").
+std::string PdfFailureText(const PdfWriteResult& result);
 // A4 portrait without margins: the page of the command line's PDF files.
 QPageLayout PdfPageLayout();
 // The paint rectangle of a page layout in design pixels.

@@ -73,6 +73,25 @@ TEST(CliProgramTest, VersionHelpAndUnknownCommand) {
     EXPECT_EQ(runProgram(quoted(MOLVERIX_CLI)).code, 64);
 }
 
+// An input without line ends never ends a line: the run says at once that the line is too long
+// to be an equation and then reads on, holding none of it, until it is stopped.
+TEST(CliProgramTest, BatchOfAnEndlessLineSaysSoAtOnceInLittleMemory) {
+    const TempDir dir;
+    const Process p = runProgram(
+        quoted(MOLVERIX_CLI) + " balance --db " + quoted(MOLVERIX_TABLES_DIR) +
+        " --batch /dev/zero >" + quoted(dir.file("out")) +
+        " & pid=$!; sleep 1; grep VmHWM /proc/$pid/status; kill $pid; wait $pid; echo rc=$?");
+    EXPECT_NE(p.output.find("rc=143"), std::string::npos) << p.output; // still reading
+    const std::string out = readText(dir.file("out"));
+    EXPECT_EQ(out.rfind("{\"equation\":\"\\u0000\\u0000", 0), 0u) << out.substr(0, 200);
+    EXPECT_NE(out.find("\"error\":\"line longer than 65536 bytes: no equation\"}\n"),
+              std::string::npos);
+    const std::size_t peak = p.output.find("VmHWM:");
+    ASSERT_NE(peak, std::string::npos) << p.output;
+    // The sanitizers' own memory included; reading the line whole takes gigabytes in a second.
+    EXPECT_LT(std::stol(p.output.substr(peak + 6)), 256L * 1024) << "KiB at the peak";
+}
+
 TEST(CliProgramTest, FindsTheDeliveredTablesBesideItself) {
     const TempDir home; // a working folder without tables of its own
     const Process p = runProgram("env -u MOLVERIX_TABLES MOLVERIX_HOME=" + quoted(home.str()) +

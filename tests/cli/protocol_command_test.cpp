@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -82,6 +84,19 @@ TEST(ProtocolCommandTest, OptionsChooseTheBlocksAndLines) {
         run({"--options", "products,emptymass,right", "H2 + O2 = H2O", "--mass", "H2=4"});
     EXPECT_NE(shown.out.find("H2O"), std::string::npos);
     EXPECT_EQ(shown.out.find(" O2 "), std::string::npos);
+
+    // Lines with empty coefficients and masses shown: the thirteen lines without a compound
+    // still give no row, in the text and in the tab-separated text.
+    const CommandRun all =
+        run({"--options", "reagents,products,emptymass,emptycoeff", "H2 + O2 = H2O"});
+    EXPECT_EQ(all.code, kExitOk) << all.err;
+    EXPECT_EQ(all.out.find(" 0.0000 "), std::string::npos) << all.out;
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 9) << all.out;
+    const CommandRun allTabs = run({"--format", "tsv", "--options",
+                                    "emptymass,emptycoeff,"
+                                    "reagents,products",
+                                    "H2 + O2 = H2O"});
+    EXPECT_EQ(std::count(allTabs.out.begin(), allTabs.out.end(), '\n'), 4) << allTabs.out;
 
     std::string error;
     output::ProtocolOptions options;
@@ -154,6 +169,118 @@ TEST(ProtocolCommandTest, PdfOfTheProgramHasThePageAndItsText) {
                                  "Weight +", "12.50000", "22.50000", "46.0055", "92.011"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
+}
+
+// A PDF that cannot be written is reported with exit code 1 and a message naming the reason,
+// and whatever stood under the name before stays as it was, with nothing left beside it.
+// Each case runs the program in a shell script that prepares the folder, runs it and reports.
+struct PdfCase {
+    const char* name;
+    const char* prepare; // shell commands on the folder $d before the run
+    const char* limit;   // shell commands in the run's subshell, before the program starts
+    int code;
+    const char* reason;  // in the message; "" when the save succeeds
+    const char* old;     // what out.pdf holds afterwards; nullptr: a new PDF
+    const char* files;   // the folder's entries afterwards, sorted
+    bool mountNamespace; // the script runs in a mount namespace of its own (root only)
+};
+
+std::string RunPdfCase(const molverix::testing::TempDir& dir, const PdfCase& c) {
+    const std::string folder = dir.file("folder");
+    std::string script = "d='" + folder + "'\nmkdir \"$d\"\n";
+    script += c.prepare;
+    script += "\n(" + std::string(c.limit) + " QT_QPA_PLATFORM=offscreen exec '" + MOLVERIX_CLI +
+              "' protocol --db '" + MOLVERIX_TABLES_DIR +
+              "' --pdf \"$d/out.pdf\" 'H2 + O2 = H2O' " + "2>'" + dir.file("err") + "')\n";
+    script += "echo \"rc=$?\"\n"
+              "if [ -L \"$d/out.pdf\" ] || [ ! -f \"$d/out.pdf\" ]; then echo 'old=(no file)';\n"
+              "elif head -c 5 \"$d/out.pdf\" | grep -q '^%PDF-'; then echo 'old=(new PDF)';\n"
+              "else echo \"old=$(cat \"$d/out.pdf\")\"; fi\n"
+              "echo \"files=$(ls -A \"$d\" | sort | tr '\\n' ' ')\"\n"
+              "chmod 755 \"$d\" 2>/dev/null\n";
+    dir.write("case.sh", script);
+    int code = 0;
+    return Shell((c.mountNamespace ? "unshare -m sh '" : "sh '") + dir.file("case.sh") + "'", code);
+}
+
+void CheckPdfCase(const PdfCase& c) {
+    SCOPED_TRACE(c.name);
+    const molverix::testing::TempDir dir;
+    const std::string report = RunPdfCase(dir, c);
+    EXPECT_NE(report.find("rc=" + std::to_string(c.code) + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::string("old=") + (c.old ? c.old : "(new PDF)") + "\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find(std::string("files=") + c.files + "\n"), std::string::npos) << report;
+    const std::string err = dir.read("err");
+    if (*c.reason != '\0') {
+        EXPECT_NE(err.find("molverix-cli protocol: cannot write the PDF file " +
+                           dir.file("folder") + "/out.pdf: " + c.reason),
+                  std::string::npos)
+            << err;
+    } else {
+        EXPECT_EQ(err.find("cannot write"), std::string::npos) << err;
+    }
+}
+
+TEST(ProtocolCommandTest, RefusedPdfLeavesTheOldFileAndSaysWhy) {
+    const PdfCase cases[] = {
+        {"a write fails half-way (a file size limit of 2 KiB)",
+         "printf 'old protocol' > \"$d/out.pdf\"", "ulimit -f 4; trap '' XFSZ;", 1,
+         "File too large", "old protocol", "out.pdf ", false},
+        {"a read-only file", "printf 'old protocol' > \"$d/out.pdf\"; chmod 444 \"$d/out.pdf\"", "",
+         1, "the file is read-only", "old protocol", "out.pdf ", false},
+        {"a named pipe under the name", "mkfifo \"$d/out.pdf\"", "", 1, "not a regular file",
+         "(no file)", "out.pdf ", false},
+        {"a link under the name the old writer used for its temporary file",
+         "printf 'victim' > \"$d/victim\"; ln -s \"$d/victim\" \"$d/out.pdf.part\"", "", 0, "",
+         nullptr, "out.pdf out.pdf.part victim ", false},
+        {"a link to the file: the file it names is replaced, the link stays",
+         "printf 'old protocol' > \"$d/saved.pdf\"; ln -s saved.pdf \"$d/out.pdf\"", "", 0, "",
+         "(no file)", "out.pdf saved.pdf ", false},
+    };
+    for (const PdfCase& c : cases) {
+        CheckPdfCase(c);
+    }
+    // The link's file holds the new PDF.
+    const molverix::testing::TempDir dir;
+    RunPdfCase(dir, cases[4]);
+    EXPECT_EQ(dir.read("folder/saved.pdf").rfind("%PDF-", 0), 0u);
+}
+
+// A full disk and a read-only folder as they really happen: a small tmpfs filled to the last
+// page, and a tmpfs mounted read-only, each in a mount namespace of its own so that nothing
+// stays mounted. That needs the superuser; other users check the read-only folder by its
+// permission bits, which do not hold the superuser back.
+TEST(ProtocolCommandTest, FullDiskAndReadOnlyFolderLeaveTheOldFile) {
+    int code = 0;
+    Shell("unshare -m true", code);
+    const bool namespaces = ::geteuid() == 0 && code == 0;
+    if (::geteuid() != 0) {
+        CheckPdfCase({"a read-only folder",
+                      "printf 'old protocol' > \"$d/out.pdf\"; chmod 555 \"$d\"", "", 1,
+                      "Permission denied", "old protocol", "out.pdf ", false});
+        GTEST_SKIP() << "a full disk needs the superuser to mount a small tmpfs";
+    }
+    if (!namespaces) {
+        GTEST_SKIP() << "no mount namespace (unshare -m) for a small tmpfs here";
+    }
+    CheckPdfCase({"a full disk",
+                  "mount -t tmpfs -o size=64k none \"$d\" || exit 1\n"
+                  "printf 'old protocol' > \"$d/out.pdf\"\n"
+                  "head -c 1048576 /dev/zero > \"$d/filler\" 2>/dev/null",
+                  "", 1, "No space left on device", "old protocol", "filler out.pdf ", true});
+    // On a file system mounted read-only the file itself is read-only; a new file cannot be
+    // made there either.
+    CheckPdfCase({"a read-only file system",
+                  "mount -t tmpfs -o size=64k none \"$d\" || exit 1\n"
+                  "printf 'old protocol' > \"$d/out.pdf\"\n"
+                  "mount -o remount,ro \"$d\" || exit 1",
+                  "", 1, "the file is read-only", "old protocol", "out.pdf ", true});
+    CheckPdfCase({"a new file on a read-only file system",
+                  "mount -t tmpfs -o size=64k none \"$d\" || exit 1\n"
+                  "mount -o remount,ro \"$d\" || exit 1",
+                  "", 1, "Read-only file system", "(no file)", "", true});
 }
 
 } // namespace

@@ -18,11 +18,12 @@ inline output::ProtocolLine Line(int num, const char* koeff, const char* compoun
     return line;
 }
 
-// Sixteen line records, every one empty but those given.
+// Sixteen line records, every one empty but those given. An empty line keeps the compound
+// list's blank entry "  ", as the worksheet saves it.
 inline output::ProtocolLines EmptyLines() {
     output::ProtocolLines lines;
     for (int n = 1; n <= output::kProtocolLines; ++n) {
-        lines[static_cast<std::size_t>(n - 1)] = Line(n, "", "", "", 0);
+        lines[static_cast<std::size_t>(n - 1)] = Line(n, "", "  ", "", 0);
     }
     return lines;
 }

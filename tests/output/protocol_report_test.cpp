@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -212,12 +215,13 @@ TEST(ProtocolReportTest, LongNameWrapsOntoThreeLinesAndGrowsItsRow) {
     ASSERT_EQ(page.bands[4].first, "Detail");
     ASSERT_EQ(page.bands[5].first, "QRBand2");
     EXPECT_DOUBLE_EQ(page.bands[5].second - page.bands[4].second, 24 + 2 * 22);
-    // The row's vertical lines reach one pixel into the next row.
+    // The row's vertical lines, one pixel taller than the row, reach the first pixel row of the
+    // band after it, where its top line lies.
     bool found = false;
     for (const PageItem& item : page.items) {
         if (const auto* l = std::get_if<LineItem>(&item);
             l && l->x1 == l->x2 && l->x1 == report.leftMargin() && l->y1 == page.bands[4].second) {
-            EXPECT_DOUBLE_EQ(l->y2 - l->y1, 24 + 2 * 22 + 1);
+            EXPECT_DOUBLE_EQ(l->y2, page.bands[5].second);
             found = true;
         }
     }
@@ -275,6 +279,145 @@ TEST(ProtocolReportTest, RowsMoveToTheNextPageWithTheColumnHeader) {
     // The bar after line 8 stays on the page of line 8.
     const auto first = BandNames(pages.pages[0]);
     EXPECT_EQ(std::count(first.begin(), first.end(), "QRBand2"), 1);
+}
+
+// A record's bands go to the next page unless all of them fit whole on this one: the limit is
+// the page's height to the pixel. Title 174 and column header 44 leave the rows from y 218;
+// rows are 24 high, line 8 takes its bar of 5 along.
+TEST(ProtocolReportTest, BandsNeverOverflowThePage) {
+    auto lines = molverix::testing::EmptyLines();
+    for (int n = 1; n <= 16; ++n) {
+        lines[static_cast<std::size_t>(n - 1)] = Line(n, "1", "H2O", "1", 18);
+    }
+    const std::map<std::string, double> heights = {
+        {"QRTop", 96},  {"DateBand", 24}, {"Title", 54}, {"PageHeader", 44},
+        {"Detail", 24}, {"QRBand1", 1},   {"QRBand2", 5}};
+    const struct {
+        const char* name;
+        double height;
+        std::size_t rowsOnFirstPage;
+        bool barOnFirstPage;
+    } cases[] = {
+        {"three rows fill the page to the pixel", 218 + 3 * 24, 3, false},
+        {"one pixel short of the third row", 218 + 3 * 24 - 1, 2, false},
+        {"line 8 and its bar fill the page to the pixel", 218 + 7 * 24 + 29, 8, true},
+        {"one pixel short of the bar: line 8 moves with it", 218 + 7 * 24 + 28, 7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageGeometry geometry;
+        geometry.height = c.height;
+        ProtocolReport report;
+        const ReportPages pages =
+            report.Layout(lines, ProtocolOptions{}, 0, "", geometry, kMeasure);
+        ASSERT_GE(pages.pages.size(), 2u);
+        const auto first = BandNames(pages.pages[0]);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(first.begin(), first.end(), "Detail")),
+                  c.rowsOnFirstPage);
+        EXPECT_EQ(std::count(first.begin(), first.end(), "QRBand2"), c.barOnFirstPage ? 1 : 0);
+        std::size_t rows = 0;
+        for (const ReportPage& page : pages.pages) {
+            for (const auto& [name, top] : page.bands) {
+                rows += name == "Detail";
+                EXPECT_LE(top + heights.at(name), c.height) << name << " at " << top;
+            }
+        }
+        EXPECT_EQ(rows, 16u);
+    }
+}
+
+// The table's lines meet as drawn lines do, with square ends as wide as the pen: every column
+// rule runs from a horizontal line to a horizontal line (the last ones to the closing line) or
+// to the bar between the sides, every horizontal line ends on a column rule, and nothing stands
+// out of the table's frame.
+TEST(ProtocolReportTest, RulesMeetAndEndAtTheFrame) {
+    const struct {
+        const char* name;
+        bool plus;
+        bool ish;
+        ProtocolLines lines;
+    } cases[] = {
+        {"four columns, both sides", false, true, TwoReagentsOneProduct()},
+        {"fifth column", true, true, TwoReagentsOneProduct()},
+        {"products only, the last row on line 16", false, false,
+         [] {
+             auto lines = TwoReagentsOneProduct();
+             lines[15] = Line(16, "1", "O2", "1", 31.9988);
+             return lines;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProtocolOptions options;
+        options.NPlus = c.plus;
+        options.NIsh = c.ish;
+        ProtocolReport report;
+        const ReportPages pages = report.Layout(c.lines, options, 1, "", PageGeometry{}, kMeasure);
+        ASSERT_EQ(pages.pages.size(), 1u);
+        std::vector<LineItem> vertical, horizontal;
+        std::vector<RectItem> bars;
+        for (const PageItem& item : pages.pages[0].items) {
+            if (const auto* l = std::get_if<LineItem>(&item)) {
+                (l->x1 == l->x2 ? vertical : horizontal).push_back(*l);
+            } else if (const auto* r = std::get_if<RectItem>(&item)) {
+                bars.push_back(*r);
+            }
+        }
+        ASSERT_FALSE(vertical.empty());
+        ASSERT_EQ(bars.size(), c.ish ? 1u : 0u);
+        const auto onHorizontal = [&](double x, double y) {
+            for (const LineItem& h : horizontal) {
+                // A rule one pixel past the line's end meets its square end.
+                if (h.y1 == y && h.x1 <= x && x <= h.x2 + 1) {
+                    return true;
+                }
+            }
+            // Or within the thick stroke of the bar between the sides.
+            for (const RectItem& bar : bars) {
+                const double half = bar.penWidth / 2.0;
+                if (std::abs(y - bar.top) <= half && bar.left - half <= x &&
+                    x <= bar.left + bar.width + half) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        double leftRule = vertical[0].x1, rightRule = vertical[0].x1;
+        for (const LineItem& v : vertical) {
+            EXPECT_TRUE(onHorizontal(v.x1, v.y1)) << "rule at x " << v.x1 << " from y " << v.y1;
+            EXPECT_TRUE(onHorizontal(v.x1, v.y2)) << "rule at x " << v.x1 << " to y " << v.y2;
+            leftRule = std::min(leftRule, v.x1);
+            rightRule = std::max(rightRule, v.x1);
+        }
+        EXPECT_DOUBLE_EQ(rightRule - leftRule, c.plus ? 624 : 561);
+        for (const LineItem& h : horizontal) {
+            // The square end, half a pixel past x2, meets the rule's stroke.
+            bool ends = false;
+            for (const LineItem& v : vertical) {
+                ends = ends || (v.x1 - 1 <= h.x2 && h.x2 <= v.x1 && v.y1 <= h.y1 && h.y1 <= v.y2);
+            }
+            EXPECT_TRUE(ends) << "line at y " << h.y1 << " to x " << h.x2;
+            EXPECT_GE(h.x1, leftRule);
+            EXPECT_LE(h.x2, rightRule);
+        }
+        // The bar's outer edges are the outer edges of the outermost rules (pen 1).
+        for (const RectItem& bar : bars) {
+            EXPECT_DOUBLE_EQ(bar.left - bar.penWidth / 2.0, leftRule - 0.5);
+            EXPECT_DOUBLE_EQ(bar.left + bar.width + bar.penWidth / 2.0, rightRule + 0.5);
+        }
+        // The last rules end on the closing line.
+        double closing = 0;
+        for (const auto& [name, top] : pages.pages[0].bands) {
+            if (name == "QRBand1") {
+                closing = top;
+            }
+        }
+        double lowest = 0;
+        for (const LineItem& v : vertical) {
+            lowest = std::max(lowest, v.y2);
+        }
+        EXPECT_DOUBLE_EQ(lowest, closing);
+    }
 }
 
 TEST(ProtocolReportTest, MoleMassDisplayFormat) {

@@ -4,9 +4,14 @@
 
 #include "app/text_helpers.h"
 #include "export_fixture.h"
+#include "output/protocol_report.h"
+#include "output/word_commands.h"
+#include "output/word_document.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -178,6 +183,12 @@ TEST(LineSelectionTest, OneRuleForEveryOutput) {
         {"empty coefficient hidden", Line(2, "", "NO2", "10", 0), false, true, true, true, false},
         {"empty coefficient shown", Line(2, "", "NO2", "10", 0), true, true, true, true, true},
         {"no compound never", Line(3, "1", "", "10", 0), true, true, true, true, false},
+        {"blank entry is no compound", Line(3, "1", "  ", "10", 0), true, true, true, true, false},
+        {"blank entry with nothing else", Line(11, "", "  ", "", 0), true, true, true, true, false},
+        {"blanks around a compound", Line(3, "1", " H2 ", "10", 0), false, true, true, true, true},
+        {"blank coefficient hidden", Line(2, "  ", "NO2", "10", 0), false, true, true, true, false},
+        {"blank coefficient shown", Line(2, "  ", "NO2", "10", 0), true, true, true, true, true},
+        {"blank mass hidden", Line(4, "1", "H2", " ", 0), false, false, true, true, false},
         {"empty mass shown", Line(4, "1", "H2", "", 0), false, true, true, true, true},
         {"empty mass hidden", Line(4, "1", "H2", "", 0), false, false, true, true, false},
         {"reagent without reagents", Line(8, "1", "H2", "1", 0), false, true, false, true, false},
@@ -195,6 +206,50 @@ TEST(LineSelectionTest, OneRuleForEveryOutput) {
         options.NProd = c.prod;
         EXPECT_EQ(LineSelected(c.line, options), c.selected);
     }
+}
+
+// The worksheet saves a line without a compound with the blank entry "  "; with every option
+// that shows more lines ticked, the report and every export still show only the two lines of
+// the reaction, and no row with molar mass 0.
+TEST(LineSelectionTest, BlankEntryLinesAppearInNoOutput) {
+    class Measure : public TextMeasure {
+    public:
+        int ChemTextWidth(const ReportFont&, std::string_view text) const override {
+            return 6 * static_cast<int>(app::CharCount(text));
+        }
+    };
+    ProtocolOptions options;
+    options.NNullKoeff = true;
+    options.NNullMass = true;
+    const auto captions = CaptionsFor(app::Language::English);
+    const ProtocolLines lines = NitrogenDioxideLines();
+
+    ProtocolReport report;
+    const ReportPages pages = report.Layout(lines, options, 0, kNow, PageGeometry{}, Measure());
+    std::size_t details = 0;
+    for (const auto& [name, top] : pages.pages.at(0).bands) {
+        details += name == "Detail";
+    }
+    EXPECT_EQ(details, 2u);
+
+    const std::string plain = PlainTextProtocol(lines, options, captions, 0, kNow);
+    EXPECT_EQ(plain.find(" 0.0000 "), std::string::npos) << plain;
+    EXPECT_EQ(LinesOf(plain).size(), 15u) << plain; // 3 + 2 top, 3 title, 3 heading, 2 rows, 2
+
+    const std::string tabs = SpreadsheetProtocol(lines, options, captions, 0);
+    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), '\n'), 3) << tabs;
+
+    WordProtocolInput input;
+    input.options = options;
+    input.captions = captions;
+    input.now = kNow;
+    WordCommands stream;
+    BuildWordProtocol(stream, lines, input);
+    std::optional<WordDocument> cut;
+    DocumentTransport transport([&](const WordDocument& document) { cut = document; });
+    ASSERT_TRUE(SendWordCommands(stream, transport));
+    ASSERT_TRUE(cut && cut->table);
+    EXPECT_EQ(cut->table->rows.size(), 3u); // the heading row and the two lines
 }
 
 TEST(ProtocolOptionsTest, RecordTextRoundTrip) {

@@ -208,6 +208,51 @@ TEST(WordCommandsTest, HeavyLineNeedsReagentsAndBothSides) {
               "[FormatFont .Bold=1, .Underline=0, .Italic=0, .Strikethrough=0, .Color=0]");
 }
 
+// The heavy line between the sides is drawn under the last reagent row only while both sides
+// are shown and a reagent row was written; in the document it is that row's bottom border.
+TEST(WordDocumentTest, HeavyLineUnderTheLastReagentRowOnlyWithBothSides) {
+    auto threeReagents = molverix::testing::NitrogenDioxideLines();
+    threeReagents[1] = molverix::testing::Line(2, "1", "H2", "1", 2);
+    threeReagents[3] = molverix::testing::Line(4, "1", "O2", "1", 32);
+    auto productsOnly = molverix::testing::NitrogenDioxideLines();
+    productsOnly[0] = molverix::testing::Line(1, "", "  ", "", 0);
+    const struct {
+        const char* name;
+        ProtocolLines lines;
+        bool ish, prod, plus;
+        int heavyRow; // the row of the table with the heavy bottom border; -1 none
+    } cases[] = {
+        {"both sides", molverix::testing::NitrogenDioxideLines(), true, true, false, 1},
+        {"three reagents and the fifth column", threeReagents, true, true, true, 3},
+        {"products not shown", threeReagents, true, false, false, -1},
+        {"reagents not shown", threeReagents, false, true, false, -1},
+        {"no reagent row", productsOnly, true, true, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordProtocolInput input = ExampleInput();
+        input.options.NIsh = c.ish;
+        input.options.NProd = c.prod;
+        input.options.NPlus = c.plus;
+        WordCommands stream;
+        BuildWordProtocol(stream, c.lines, input);
+        std::optional<WordDocument> cut;
+        DocumentTransport transport([&](const WordDocument& document) { cut = document; });
+        ASSERT_TRUE(SendWordCommands(stream, transport));
+        ASSERT_TRUE(cut && cut->table);
+        int heavy = -1;
+        int heavyRows = 0;
+        for (std::size_t row = 0; row < cut->table->rows.size(); ++row) {
+            if (cut->table->rows[row].borders.bottom == 4) {
+                heavy = static_cast<int>(row);
+                ++heavyRows;
+            }
+        }
+        EXPECT_EQ(heavy, c.heavyRow);
+        EXPECT_LE(heavyRows, 1);
+    }
+}
+
 TEST(WordDocumentTest, ExampleBecomesABorderedTableWithSubscripts) {
     WordCommands stream;
     BuildWordProtocol(stream, molverix::testing::NitrogenDioxideLines(), ExampleInput());

@@ -7,12 +7,12 @@
 #include "app/tables.h"
 #include "app/ui_support.h"
 #include "chem/elements.h"
+#include "lines/compound_catalog.h"
+#include "lines/memory_worksheet.h"
 #include "output/mass_plus_dialog.h"
 #include "output/preview_window.h"
 #include "output/print_form.h"
 #include "output/qr_chem_text.h"
-#include "lines/compound_catalog.h"
-#include "lines/memory_worksheet.h"
 #include "worksheet/worksheet.h"
 
 #include "support/temp_dir.h"
@@ -25,6 +25,8 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,12 +37,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -140,12 +144,14 @@ private slots:
     void designTicksAndTheOptionsRecordAtTheEnd();
     void optionsRecordIsLoaded();
     void optionChangeLaysOutAgainZoomOnlyRedraws();
+    void zoomShowsTheTopOfThePage();
     void vesselWeightDialog();
     void clipboardExports();
     void fontCommandWritesTheIniKeys();
     void printingWithoutPrinterSaysSo();
     void printerSetupTakesTheOrientation();
     void savesThePdfAsShown();
+    void refusedPdfSaveSaysWhyAndKeepsTheFile();
     void languagesOfTheMenu();
     void chemTextElementWrapsAndGrows();
     void printCommandOnASavedWorksheet();
@@ -273,6 +279,56 @@ void ProtocolWindowsTest::optionChangeLaysOutAgainZoomOnlyRedraws() {
     m_windows.preview.reset();
     const auto record = app::ConfigTable::open(m_dir->str()).read(104);
     QCOMPARE(QString::fromStdString(record->Compound).left(14), QStringLiteral("--+++---++-+--"));
+}
+
+// How far below the top of the viewer the top of the page stands, in screen pixels; the view
+// must show the page's top, where the protocol stands.
+int PageTopInView(output::TFormPreview& preview) {
+    auto* view = preview.findChild<QGraphicsView*>();
+    if (view == nullptr || view->scene() == nullptr) {
+        return -1;
+    }
+    const QRectF pages = view->scene()->itemsBoundingRect();
+    return view->mapFromScene(pages.topLeft()).y();
+}
+
+void ProtocolWindowsTest::zoomShowsTheTopOfThePage() {
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    preview.PrepareAndUpdate();
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    // Smaller than a page at 1:1 and across the width, whatever the screen.
+    preview.setWindowState(Qt::WindowNoState);
+    preview.resize(700, 500);
+    QTRY_COMPARE(preview.size(), QSize(700, 500));
+    auto* view = preview.findChild<QGraphicsView*>();
+    QVERIFY(view != nullptr);
+    const struct {
+        const char* item;
+        QSize resizeTo; // then the window is resized; the viewer fits the page again
+    } cases[] = {
+        {"Nzs100", QSize()},           {"NzsWidth", QSize()},       {"NzsFit", QSize()},
+        {"NzsWidth", QSize(760, 520)}, {"Nzs100", QSize(720, 480)},
+    };
+    for (const auto& c : cases) {
+        if (!preview.findChild<QAction*>(QString::fromLatin1(c.item))->isChecked()) {
+            ClickMenuItem(&preview, "N8", c.item);
+        }
+        QVERIFY(preview.findChild<QAction*>(QString::fromLatin1(c.item))->isChecked());
+        if (c.resizeTo.isValid()) {
+            preview.resize(c.resizeTo);
+            QTRY_COMPARE(preview.size(), c.resizeTo);
+            QTest::qWait(50);
+        }
+        const int top = PageTopInView(preview);
+        QVERIFY2(top >= 0 && top <= 20, qPrintable(QStringLiteral("%1: page top at %2 of %3")
+                                                       .arg(QLatin1String(c.item))
+                                                       .arg(top)
+                                                       .arg(view->viewport()->height())));
+    }
+    // The page is taller than the viewer at 1:1: the view shows its top, not all of it.
+    QVERIFY(view->verticalScrollBar()->maximum() > view->verticalScrollBar()->minimum());
 }
 
 void ProtocolWindowsTest::vesselWeightDialog() {
@@ -501,6 +557,53 @@ void ProtocolWindowsTest::savesThePdfAsShown() {
              qPrintable(longInfo));
     const QString longText = RunTool(QStringLiteral("pdftotext"), {longPdf, QStringLiteral("-")});
     QCOMPARE(longText.count(QStringLiteral("Химическое соединение")), 2);
+}
+
+void ProtocolWindowsTest::refusedPdfSaveSaysWhyAndKeepsTheFile() {
+    createWindows();
+    output::TFormPreview& preview = *m_windows.preview;
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    m_dir->write("readonly.pdf", "old protocol");
+    std::filesystem::permissions(m_dir->file("readonly.pdf"),
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
+    std::filesystem::create_directory(m_dir->file("folder.pdf"));
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+        bool kept; // a file stood there before
+    } cases[] = {
+        {"a read-only file", m_dir->file("readonly.pdf"), "Нет права на запись.", true},
+        {"a folder", m_dir->file("folder.pdf"), "Это не файл.", false},
+        {"a folder that does not exist", m_dir->file("missing/protocol.pdf"), nullptr, false},
+    };
+    for (const auto& c : cases) {
+        QString message;
+        AnswerMessage(&message, &preview);
+        QVERIFY2(!preview.SaveAsPdf(QString::fromStdString(c.path)), c.name);
+        QString expected =
+            QStringLiteral("Не удалось записать файл ") + QString::fromStdString(c.path);
+        if (c.reason != nullptr) {
+            expected += QStringLiteral("\r\n") + QString::fromUtf8(c.reason);
+        }
+        if (c.kept) {
+            expected += QStringLiteral("\r\nПрежний файл не изменен.");
+        }
+        QCOMPARE(message, expected);
+    }
+    QCOMPARE(m_dir->read("readonly.pdf"), std::string("old protocol"));
+    QVERIFY(std::filesystem::is_directory(m_dir->file("folder.pdf")));
+    // Nothing else was left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir->path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (std::vector<std::string>{"CONFIG.DB", "MENDELEV.DB", "OUR.DB", "folder.pdf",
+                                              "readonly.pdf"}));
 }
 
 void ProtocolWindowsTest::languagesOfTheMenu() {

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdint>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -180,6 +184,88 @@ TEST(BalanceOptionsTest, BatchKeepsTheOrderAndGoesOnPastBadLines) {
     EXPECT_EQ(
         RunBalance({"--db", chem.dir().str(), "--batch", dir.file("good.txt"), "H2 = H2"}).code,
         kExitUsage);
+}
+
+// Input of any length that holds no line end: `length` bytes of `fill`, then `rest`. It makes
+// its bytes as they are read, a block at a time, so the test itself holds none of them.
+class EndlessLine : public std::streambuf {
+public:
+    EndlessLine(std::uint64_t length, char fill, std::string rest)
+        : m_left(length), m_block(kBlock, fill), m_rest(std::move(rest)) {}
+
+protected:
+    int_type underflow() override {
+        if (m_left > 0) {
+            const std::size_t n = m_left < kBlock ? static_cast<std::size_t>(m_left) : kBlock;
+            m_left -= n;
+            setg(m_block.data(), m_block.data(), m_block.data() + n);
+        } else if (!m_restGiven) {
+            m_restGiven = true;
+            setg(m_rest.data(), m_rest.data(), m_rest.data() + m_rest.size());
+        }
+        return gptr() < egptr() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 16;
+    std::uint64_t m_left;
+    std::string m_block;
+    std::string m_rest;
+    bool m_restGiven = false;
+};
+
+// Peak resident memory of this process in KiB.
+long PeakMemoryKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(BalanceOptionsTest, BatchLineTooLongToBeAnEquationGetsItsErrorAndTheRunGoesOn) {
+    testing::ChemFixture chem;
+    const testing::TempDir dir;
+    std::string atLimit = "H2 + O2 = H2O";
+    atLimit.resize(kMaxBatchLineBytes, ' ');
+    const std::string overLimit(kMaxBatchLineBytes + 1, 'x');
+    dir.write("long.txt", "H2 + O2 = H2O\n" + atLimit + "\n" + overLimit + "\nFe + S = FeS");
+    const CommandRun r = RunBalance({"--db", chem.dir().str(), "--batch", dir.file("long.txt")});
+    EXPECT_EQ(r.code, kExitBadEquation);
+    std::vector<std::string> objects;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        objects.push_back(line);
+    }
+    ASSERT_EQ(objects.size(), 4u) << r.out.substr(0, 2000);
+    EXPECT_EQ(objects[0].rfind("{\"equation\":\"H2 + O2 = H2O\",\"solution\":\"unique\"", 0), 0u);
+    // A line of exactly the limit is still read as an equation.
+    EXPECT_NE(objects[1].find("\"solution\":\"unique\""), std::string::npos);
+    EXPECT_EQ(objects[2], "{\"equation\":\"" + std::string(80, 'x') +
+                              "...\",\"error\":\"line longer than 65536 bytes: no equation\"}");
+    EXPECT_EQ(objects[3].rfind("{\"equation\":\"Fe + S = FeS\",\"solution\":\"unique\"", 0), 0u);
+}
+
+TEST(BalanceOptionsTest, ReadingALongLineHoldsNoMoreThanTheLimit) {
+    // A quarter of a gigabyte without a line end, then two lines.
+    EndlessLine source(std::uint64_t{1} << 28, 'H', "\nH2 = H2\r\nlast");
+    std::istream in(&source);
+    std::string text;
+    const long before = PeakMemoryKiB();
+    ASSERT_EQ(ReadBatchLine(in, text), BatchLine::TooLong);
+    EXPECT_EQ(text.size(), kMaxBatchLineBytes);
+    SkipBatchLine(in);
+    EXPECT_LT(PeakMemoryKiB() - before, 32 * 1024) << "KiB more at the peak";
+    ASSERT_EQ(ReadBatchLine(in, text), BatchLine::Read);
+    EXPECT_EQ(text, "H2 = H2\r");
+    ASSERT_EQ(ReadBatchLine(in, text), BatchLine::Read);
+    EXPECT_EQ(text, "last");
+    EXPECT_EQ(ReadBatchLine(in, text), BatchLine::End);
+    // An empty input, and an empty last line, give no line.
+    std::istringstream empty("");
+    EXPECT_EQ(ReadBatchLine(empty, text), BatchLine::End);
+    std::istringstream blank("\n");
+    EXPECT_EQ(ReadBatchLine(blank, text), BatchLine::Read);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(ReadBatchLine(blank, text), BatchLine::End);
 }
 
 } // namespace
