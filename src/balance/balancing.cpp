@@ -123,7 +123,7 @@ void Balancer::ClearElementSides() {
 }
 
 bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog,
-                           app::Language language) {
+                           app::Language language, int typedLine) {
     if (m_solver.SolutionValid) {
         m_lastPass = PassEnd::Current;
         return false;
@@ -222,7 +222,7 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
     }
     // Nothing has changed the lines since they were read above (the window's handlers wait while
     // `Updating` is set), so the look-ups of the build stand for those of SolutionToText.
-    WriteCoefficients(lines, known);
+    WriteCoefficients(lines, known, typedLine);
     SetLabelSingle(lines, language);
     m_lastPass = PassEnd::Completed;
     return true;
@@ -234,11 +234,12 @@ void Balancer::SolutionToText(WorksheetLines& lines, const CompoundCatalog& cata
         known[static_cast<std::size_t>(line)] =
             !lines::IsFixed(lines, line) && catalog.FindCompound(lines.compoundName(line));
     }
-    WriteCoefficients(lines, known);
+    WriteCoefficients(lines, known, 0);
 }
 
 void Balancer::WriteCoefficients(WorksheetLines& lines,
-                                 const std::array<bool, lines::kLineCount + 1>& known) {
+                                 const std::array<bool, lines::kLineCount + 1>& known,
+                                 int typedLine) {
     if (!m_solver.SolutionValid) {
         return;
     }
@@ -301,7 +302,7 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
     }
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        if (lines::IsFixed(lines, line)) {
+        if (lines::IsFixed(lines, line) || line == typedLine) {
             continue; // a locked line keeps the text the user typed
         }
         std::string text; // a line without a known compound gets no coefficient
@@ -314,6 +315,9 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
             }
         }
         lines.setCoefficientText(line, text);
+        if (lines.locked(line)) {
+            lines.setLocked(line, false); // a lock that held no number, or no compound
+        }
     }
 }
 

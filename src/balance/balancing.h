@@ -94,11 +94,16 @@ public:
     // (`lastPassEnd` tells this case from the first). Else it writes the coefficients of the
     // free lines, sets the label and returns true: the caller must then run the mass
     // calculation, which is the next step of every completed pass.
+    // `typedLine` (0 for none) is the line whose coefficient the user has just typed: it takes
+    // part as its lock says, but its text stays as typed even when it holds no number and is
+    // balanced as free, so that the pass never writes into an edit the user is typing in.
     bool GetSolution(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog,
-                     app::Language language);
+                     app::Language language, int typedLine = 0);
     // Writes the coefficients of the free lines from the last solution; nothing when it is not
     // valid. Locked lines keep the text the user typed; lines whose compound is unknown or
-    // whose value is 0 get "".
+    // whose value is 0 get "". A line written here is free: a lock colour it had without a
+    // number (`lines::IsFixed`) is cleared, so that the value written never becomes a lock the
+    // user did not set.
     void SolutionToText(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
     // Sets LabelSingle from the last pass (`SolutionLabel`).
     void SetLabelSingle(lines::WorksheetLines& lines, app::Language language) const;
@@ -125,9 +130,9 @@ public:
 private:
     void ClearElementSides();
     // SolutionToText with the look-ups done: `known[line]` tells that a free line's compound is
-    // known.
+    // known; `typedLine` keeps its text.
     void WriteCoefficients(lines::WorksheetLines& lines,
-                           const std::array<bool, lines::kLineCount + 1>& known);
+                           const std::array<bool, lines::kLineCount + 1>& known, int typedLine);
 
     LinearSolver m_solver;
     std::array<bool, kSolverRows + 1> ReagentHasElement{};

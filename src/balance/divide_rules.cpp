@@ -112,8 +112,8 @@ std::string TooLargeDivisorQuestion(app::Language language) {
                 "Divide anyway?");
 }
 
-LockMenu PopupMenu1Popup(bool locked) {
-    return {!locked, locked};
+LockMenu PopupMenu1Popup(bool locked, bool holdsNumber) {
+    return {!locked && holdsNumber, locked};
 }
 
 std::string LockCommandText(app::Language language) {

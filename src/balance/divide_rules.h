@@ -60,13 +60,14 @@ std::string TooSmallDivisorQuestion(app::Language language);
 std::string TooLargeDivisorQuestion(app::Language language);
 constexpr int kDivideHelpContext = 71254;
 
-// The lock menu of a coefficient edit: "Заблокировать" / "Fix" is enabled on a free edit,
-// "Разблокировать" / "Free" on a locked one.
+// The lock menu of a coefficient edit: "Заблокировать" / "Fix" is enabled on a free edit that
+// holds a number (a lock keeps a value; a blank one would keep nothing), "Разблокировать" /
+// "Free" on a locked one, whatever it holds.
 struct LockMenu {
     bool N5 = false; // lock
     bool N6 = false; // unlock
 };
-LockMenu PopupMenu1Popup(bool locked);
+LockMenu PopupMenu1Popup(bool locked, bool holdsNumber);
 std::string LockCommandText(app::Language language);   // N5
 std::string UnlockCommandText(app::Language language); // N6
 

@@ -37,7 +37,9 @@ bool EmptyLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int 
 }
 
 bool IsFixed(const WorksheetLines& lines, int line) {
-    return InRange(line) && lines.locked(line) && lines.compoundIndex(line) > 0;
+    double value = 0;
+    return InRange(line) && lines.locked(line) && lines.compoundIndex(line) > 0 &&
+           ReadNumber(lines.coefficientText(line), value);
 }
 
 int GetNumFixed(const WorksheetLines& lines) {

@@ -26,8 +26,10 @@ bool FullLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int l
 // True for a line outside 1..16. The mass is not looked at.
 bool EmptyLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int line);
 
-// The line's coefficient is locked and its compound control has an entry other than the blank
-// first one selected. False for a line outside 1..16.
+// The line's coefficient is locked, holds a number (`ReadNumber`) and its compound control has
+// an entry other than the blank first one selected. A lock holds the value the others are
+// balanced around: a locked edit that is blank or holds no number has nothing to keep, and the
+// line is balanced as a free one. False for a line outside 1..16.
 bool IsFixed(const WorksheetLines& lines, int line);
 // The number of lines 1..16 for which `IsFixed` holds.
 int GetNumFixed(const WorksheetLines& lines);

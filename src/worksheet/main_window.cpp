@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -464,12 +466,21 @@ void TForm1::openNewCompound(int line) {
     }
 }
 
-void TForm1::PopupMenu1Popup(int line, const QPoint& globalPos) {
+void TForm1::PopupMenu1Popup(int line, const QPoint& globalPos, bool fromKeyboard) {
     m_popupLine = line;
     const balance::LockMenu menu = m_sheet->PopupMenu1Popup(line);
     N5->setEnabled(menu.N5);
     N6->setEnabled(menu.N6);
-    PopupMenu1->exec(globalPos, menu.N5 ? N5 : N6);
+    QAction* first = menu.N5 ? N5 : (menu.N6 ? N6 : nullptr);
+    // A menu opened without the mouse has its first enabled command active: otherwise the first
+    // Enter would only make it active, and a second one would be needed to run it.
+    PopupMenu1->setActiveAction(fromKeyboard ? first : nullptr);
+    PopupMenu1->exec(globalPos, first);
+}
+
+void TForm1::PopupMenu1FromKeyboard(int line) {
+    QLineEdit* edit = KEdits[line];
+    PopupMenu1Popup(line, edit->mapToGlobal(QPoint(0, edit->height())), true);
 }
 
 void TForm1::N5Click() {
@@ -563,12 +574,32 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         return QMainWindow::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::FocusOut) {
+        // A number edit the user leaves shows the beginning of its text, as one the program
+        // wrote does. Not when a menu or another window takes the focus for a moment: the user
+        // comes back to the cursor where it was.
+        const int line = GetLineNumber(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (line > 0 && (watched == KEdits[line] || watched == EEdits[line]) &&
+            reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            static_cast<QLineEdit*>(watched)->setCursorPosition(0);
+        }
+    }
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        // The menu key; the mouse's request comes as customContextMenuRequested.
+        const int line = GetLineNumber(watched);
+        if (line > 0 && watched == KEdits[line]) {
+            PopupMenu1FromKeyboard(line);
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const int line = GetLineNumber(watched);
         if (line > 0 && watched == KEdits[line] && key->key() == Qt::Key_F10 &&
             key->modifiers() == Qt::ShiftModifier) {
-            PopupMenu1Popup(line, KEdits[line]->mapToGlobal(QPoint(0, KEdits[line]->height())));
+            PopupMenu1FromKeyboard(line);
             return true;
         }
         if (line > 0 && watched == CompoundBoxes[line] &&

@@ -131,6 +131,10 @@ private:
     void createMenus();
     // The first size and place: the worksheet's height, the width rules, on the screen.
     void placeAtStart();
+    // The window's height without its frame that shows the whole worksheet and the verdicts.
+    int worksheetHeight() const;
+    // A restored place fitted to the available area of the screen it lies on (`FitPlacement`).
+    lines::WindowPlacement fitToScreen(const lines::WindowPlacement& saved) const;
     // The Russian caption of AutoKoeff, which measures the check box in both languages.
     static QString autoKoeffRussianCaption();
     void FormResize();
@@ -152,7 +156,10 @@ private:
     void E_All_Change(int line);
     void CB_All_Change(int line);
     bool MendKeyComboBoxKeyDown(int line);
-    void PopupMenu1Popup(int line, const QPoint& globalPos);
+    // The lock menu of K`line` at `globalPos`. Opened from the keyboard (Shift+F10, the menu
+    // key) its first enabled command is active, so that one Enter runs it.
+    void PopupMenu1Popup(int line, const QPoint& globalPos, bool fromKeyboard);
+    void PopupMenu1FromKeyboard(int line);
     void N5Click();
     void N6Click();
     void AutoKoeffClick();

@@ -2,11 +2,13 @@
 
 #include "controls/mend_combo_box.h"
 #include "worksheet/window_support.h"
+#include "worksheet/worksheet_store.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <limits>
 
 // The main window's controls at their design places, the size it starts with, and the layout
 // recomputed on every resize.
@@ -166,7 +169,7 @@ void TForm1::createControls() {
         connect(coefficient, &QLineEdit::textEdited, this, [this, line] { K_All_Change(line); });
         connect(coefficient, &QWidget::customContextMenuRequested, this,
                 [this, line, coefficient](const QPoint& at) {
-                    PopupMenu1Popup(line, coefficient->mapToGlobal(at));
+                    PopupMenu1Popup(line, coefficient->mapToGlobal(at), false);
                 });
 
         auto* compound = new controls::TMendKeyComboBox(m_client);
@@ -188,6 +191,7 @@ void TForm1::createControls() {
         auto* mass = new QLineEdit(m_client);
         mass->setObjectName(QStringLiteral("E%1").arg(line));
         mass->setGeometry(lefts[2], top, kMassWidth, kLineHeight);
+        mass->installEventFilter(this);
         connect(mass, &QLineEdit::textEdited, this, [this, line] { E_All_Change(line); });
     }
 
@@ -243,18 +247,50 @@ void TForm1::createControls() {
     setTabOrder(LabelBalance, LabelSingle);
 }
 
+int TForm1::worksheetHeight() const {
+    return kLabelSingleTop + 2 * LabelSingle->height() + MainMenu1->sizeHint().height();
+}
+
+lines::WindowPlacement TForm1::fitToScreen(const lines::WindowPlacement& saved) const {
+    // The screen under the middle of the saved place, else the window's own one.
+    const auto middle = [](int start, int size) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(start) + size / 2,
+                                                      std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    };
+    const QScreen* shown = QGuiApplication::screenAt(
+        QPoint(middle(saved.left, saved.width), middle(saved.top, saved.height)));
+    if (shown == nullptr) {
+        shown = screen();
+    }
+    if (shown == nullptr) {
+        return saved;
+    }
+    const QRect area = shown->availableGeometry();
+    // The frame the window manager drew, once the window is shown; before, the sizing frame and
+    // the title bar the start size counts with.
+    FrameMargins frame{kSizingFrame, kSizingFrame + style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                       kSizingFrame, kSizingFrame};
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    if (isVisible() && outer != inner) {
+        frame = {inner.left() - outer.left(), inner.top() - outer.top(),
+                 outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+    return FitPlacement(saved, {area.x(), area.y(), area.width(), area.height()}, frame,
+                        kMinimumClientWidth, worksheetHeight());
+}
+
 void TForm1::placeAtStart() {
-    const int clientHeight = kLabelSingleTop + 2 * LabelSingle->height();
-    const int menuHeight = MainMenu1->sizeHint().height();
-    const int windowHeight = clientHeight + menuHeight + 2 * kSizingFrame +
-                             style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int windowHeight =
+        worksheetHeight() + 2 * kSizingFrame + style()->pixelMetric(QStyle::PM_TitleBarHeight);
     int screenWidth = kDesignWidth;
     if (const QScreen* shown = screen()) {
         screenWidth = shown->availableGeometry().width();
     }
     const int clientWidth =
         std::max(InitialWidth(screenWidth, windowHeight) - 2 * kSizingFrame, kMinimumClientWidth);
-    resize(clientWidth, clientHeight + menuHeight);
+    resize(clientWidth, worksheetHeight());
     // The design place is kept when the window fits there; a window as wide as the screen is
     // moved left so that none of it lies beyond the screen's right edge.
     if (const QScreen* shown = screen()) {

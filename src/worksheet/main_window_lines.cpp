@@ -38,6 +38,15 @@ QColor SystemWindowColour(const QLineEdit* edit) {
     return QApplication::palette(edit).color(QPalette::Base);
 }
 
+// A number longer than its edit is read from its first digit: after the program writes it, the
+// edit shows its beginning (setText alone leaves the cursor, and with it the view, at the end).
+// What the user types is shown from its beginning once the focus leaves the edit
+// (`TForm1::eventFilter`), never while they type.
+void WriteNumberText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
 void ShowLabel(QLabel* label, const lines::LabelText& text) {
     label->setText(app::ToQString(text.text));
     switch (text.colour) {
@@ -63,7 +72,7 @@ void TForm1::Lines::setCoefficientText(int line, const std::string& text) {
     QLineEdit* edit = m_window.KEdits[line];
     const QString shown = app::ToQString(text);
     edit->setMaxLength(std::max(TForm1::kCoefficientChars, static_cast<int>(shown.size())));
-    edit->setText(shown);
+    WriteNumberText(edit, shown);
 }
 
 std::string TForm1::Lines::compoundName(int line) const {
@@ -84,7 +93,7 @@ std::string TForm1::Lines::massText(int line) const {
 }
 
 void TForm1::Lines::setMassText(int line, const std::string& text) {
-    m_window.EEdits[line]->setText(app::ToQString(text));
+    WriteNumberText(m_window.EEdits[line], app::ToQString(text));
 }
 
 bool TForm1::Lines::locked(int line) const {
@@ -169,7 +178,9 @@ void TForm1::Lines::setPlacement(const lines::WindowPlacement& placement) {
         if (m_window.isMaximized()) {
             m_window.setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
         }
-        m_window.setGeometry(placement.left, placement.top, placement.width, placement.height);
+        // A place saved on a larger screen is brought onto this one.
+        const lines::WindowPlacement fitted = m_window.fitToScreen(placement);
+        m_window.setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
     }
     if (placement.maximized) {
         m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);

@@ -47,10 +47,10 @@ bool Worksheet::EmptyLine(int line) const {
 
 // ---- user edits
 
-void Worksheet::RebalanceOrCalculate() {
+void Worksheet::RebalanceOrCalculate(int typedLine) {
     if (m_lines.AutoKoeff()) {
         m_balancer.ClearSolution();
-        GetSolution();
+        GetSolution(typedLine);
     } else {
         Calculate();
     }
@@ -68,8 +68,11 @@ void Worksheet::K_All_Change(int line) {
         return;
     }
     m_catalog.Refresh();
-    m_lines.setLocked(line, true); // a coefficient the user types is locked
-    RebalanceOrCalculate();
+    // A number the user types is locked. A text that is no number (the edit emptied, a letter)
+    // has no value to keep: the line is free, and the pass leaves the text as typed.
+    double typed = 0;
+    m_lines.setLocked(line, ReadNumber(m_lines.coefficientText(line), typed));
+    RebalanceOrCalculate(line);
 }
 
 void Worksheet::E_All_Change(int line) {
@@ -304,14 +307,20 @@ Worksheet::LabelBalanceClick(const std::string& shownText) const {
 }
 
 balance::LockMenu Worksheet::PopupMenu1Popup(int line) const {
-    return balance::PopupMenu1Popup(m_lines.locked(line));
+    double value = 0;
+    return balance::PopupMenu1Popup(m_lines.locked(line),
+                                    ReadNumber(m_lines.coefficientText(line), value));
 }
 
 // ---- the steps
 
 void Worksheet::GetSolution() {
+    GetSolution(0);
+}
+
+void Worksheet::GetSolution(int typedLine) {
     m_catalog.Refresh();
-    if (m_balancer.GetSolution(m_lines, m_catalog, m_language)) {
+    if (m_balancer.GetSolution(m_lines, m_catalog, m_language, typedLine)) {
         Calculate();
     } else if (m_balancer.lastPassEnd() == balance::PassEnd::EndedEarly) {
         // No new coefficients, but the lines changed: the verdict of an earlier state would

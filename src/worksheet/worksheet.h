@@ -5,9 +5,10 @@
 // order of balancing, mass calculation and balance check lives only in this class.
 //
 //   edit                         method               order of work
-//   coefficient typed            K_All_Change         lock the line; with AutoKoeff: clear the
-//                                                     solution, balance, Calculate; else
-//                                                     Calculate
+//   coefficient typed            K_All_Change         lock the line when it holds a number,
+//                                                     else free it; with AutoKoeff: clear the
+//                                                     solution, balance (the typed text stays
+//                                                     as typed), Calculate; else Calculate
 //   compound chosen              CB_All_Change        clear the solution; with AutoKoeff:
 //                                                     balance, Calculate; else Calculate
 //   mass typed                   E_All_Change         refusal on an empty line; Line_Change;
@@ -137,7 +138,10 @@ public:
 
 private:
     // With AutoKoeff: the solution is stale, balance (and Calculate); without: Calculate.
-    void RebalanceOrCalculate();
+    // `typedLine` is the line whose coefficient the user has just typed (0 for none).
+    void RebalanceOrCalculate(int typedLine = 0);
+    // GetSolution that leaves the text of `typedLine` as typed (`Balancer::GetSolution`).
+    void GetSolution(int typedLine);
     // The order of work after a compound changed.
     void AfterCompoundChange();
     std::optional<app::Language> RestoreWorksheet();

@@ -2,7 +2,10 @@
 
 #include "app/text_helpers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 namespace molverix::worksheet {
 
@@ -107,6 +110,40 @@ std::optional<WindowPlacement> PlacementFromRecord(const app::ConfigRecord& reco
         placement.height = 0; // maximized, with no readable normal place
     }
     return placement;
+}
+
+namespace {
+
+struct Span {
+    std::int64_t start;
+    std::int64_t size;
+};
+
+// One axis of FitPlacement, in 64 bits so that no saved number can overflow.
+Span FitSpan(Span window, Span area, std::int64_t before, std::int64_t after, std::int64_t least) {
+    if (window.size + before + after > area.size) {
+        window.size = std::max(area.size - before - after, std::min(window.size, least));
+    }
+    const std::int64_t last = area.start + area.size - after - window.size;
+    const std::int64_t first = area.start + before;
+    window.start = std::max(std::min(window.start, last), first);
+    return window;
+}
+
+int ToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+WindowPlacement FitPlacement(const WindowPlacement& saved, const ScreenArea& area,
+                             const FrameMargins& frame, int leastWidth, int leastHeight) {
+    const Span x = FitSpan({saved.left, saved.width}, {area.left, area.width}, frame.left,
+                           frame.right, leastWidth);
+    const Span y = FitSpan({saved.top, saved.height}, {area.top, area.height}, frame.top,
+                           frame.bottom, leastHeight);
+    return {ToInt(x.start), ToInt(y.start), ToInt(x.size), ToInt(y.size), saved.maximized};
 }
 
 std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record) {

@@ -42,6 +42,32 @@ std::vector<app::ConfigWrite> SaveConfWrites(const lines::WorksheetLines& lines,
 // The placement of record 100. A maximized window needs no numbers; otherwise nothing when one
 // of left, top or width is not a whole decimal number.
 std::optional<lines::WindowPlacement> PlacementFromRecord(const app::ConfigRecord& record);
+// The part of a screen a window may cover (without panels and docks), in screen pixels.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+// What the window manager's frame adds on each side of the window's own place (the title bar
+// is part of `top`).
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// A restored place fitted to `area`. A place whose window, frame included, lies inside the area
+// is returned as it is. Otherwise, along each axis, a window larger than the area is first made
+// as large as the area allows, but not smaller than `leastWidth` x `leastHeight` (the size the
+// window needs for its worksheet), and then moved the least distance that brings it inside;
+// a window that is still larger than the area keeps its top-left corner, and with it the title
+// bar, on the screen. The maximized flag is kept. Any int values, however large, give a place
+// inside int range.
+lines::WindowPlacement FitPlacement(const lines::WindowPlacement& saved, const ScreenArea& area,
+                                    const FrameMargins& frame, int leastWidth, int leastHeight);
+
 // The language of record 101: nothing unless `Koeff` is "1" or "2" (blanks around allowed).
 std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record);
 

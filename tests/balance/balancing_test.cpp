@@ -119,6 +119,26 @@ TEST(BalancingTest, BalancesTheWorksheet) {
          {{1, "H2"}, {2, "O2"}, {3, "", "5", true}, {9, "H2O"}},
          SolutionVerdict::Unique,
          {{1, "2"}, {2, "1"}, {3, ""}, {9, "2"}}},
+        {"a locked blank coefficient is balanced as a free line",
+         {{1, "H2"}, {2, "O2", "", true}, {9, "H2O"}},
+         SolutionVerdict::Unique,
+         {{1, "2"}, {2, "1"}, {9, "2"}}},
+        {"a locked coefficient that is no number is balanced as a free line",
+         {{1, "H2"}, {2, "O2", "abc", true}, {9, "H2O"}},
+         SolutionVerdict::Unique,
+         {{1, "2"}, {2, "1"}, {9, "2"}}},
+        {"a locked blank coefficient beside a real lock",
+         {{1, "H2", "3", true}, {2, "O2", "", true}, {9, "H2O"}},
+         SolutionVerdict::Unique,
+         {{1, "3"}, {2, "1.5"}, {9, "3"}}},
+        {"a locked blank coefficient is not counted as a lock: the compounds are blamed",
+         {{1, "H2O", "1", true}, {2, "H2O2", " ", true}, {9, "H2O2"}},
+         SolutionVerdict::None,
+         {{1, "1"}, {2, " "}, {9, ""}},
+         true,
+         {},
+         {},
+         5},
         {"values never whole up to 19 keep decimals",
          {{1, "H2.1"}, {2, "O2"}, {9, "H2O"}},
          SolutionVerdict::Unique,
@@ -220,6 +240,49 @@ TEST(BalancingTest, ReturnsAtOnceWhileTheSolutionIsCurrent) {
     balancer.ClearSolution();
     EXPECT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(2), "1");
+}
+
+// A line the pass writes is free afterwards, so that the value written never turns into a lock
+// the user did not set; a real lock and the line being typed keep their text and colour.
+TEST(BalancingTest, WrittenLinesAreFreeAndTheTypedLineKeepsItsText) {
+    const struct {
+        const char* name;
+        const char* coefficient2; // line 2, O2, locked before the pass
+        int typedLine;
+        const char* shown2;
+        bool locked2;
+        const char* shown9; // H2O
+    } cases[] = {
+        {"locked and blank: written and freed", "", 0, "1", false, "2"},
+        {"locked and no number: written and freed", "x", 0, "1", false, "2"},
+        {"locked number: kept", "2", 0, "2", true, "4"},
+        {"blank, being typed: left as typed", "", 2, "", true, "2"},
+        {"no number, being typed: left as typed", "-", 2, "-", true, "2"},
+        {"another line being typed: written", "", 1, "1", false, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ChemFixture chem;
+        MemoryWorksheet lines;
+        chem.fillItems(lines);
+        lines.selectCompound(1, "H2");
+        lines.selectCompound(2, "O2");
+        lines.selectCompound(9, "H2O");
+        lines.setCoefficientText(2, c.coefficient2);
+        lines.setLocked(2, true);
+        lines.selectCompound(3, ""); // a lock on the blank compound is no lock either
+        lines.setCoefficientText(3, "5");
+        lines.setLocked(3, true);
+        Balancer balancer;
+        ASSERT_TRUE(
+            balancer.GetSolution(lines, chem.catalog(), app::Language::English, c.typedLine));
+        EXPECT_EQ(balancer.verdict(), SolutionVerdict::Unique);
+        EXPECT_EQ(lines.coefficientText(2), c.shown2);
+        EXPECT_EQ(lines.locked(2), c.locked2);
+        EXPECT_EQ(lines.coefficientText(9), c.shown9);
+        EXPECT_EQ(lines.coefficientText(3), "");
+        EXPECT_FALSE(lines.locked(3));
+    }
 }
 
 TEST(BalancingTest, ACompoundNoLongerInTheTableLosesItsCoefficient) {

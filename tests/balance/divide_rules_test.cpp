@@ -63,11 +63,25 @@ TEST(DivideRulesTest, GeneralNumberText) {
     EXPECT_EQ(GeneralNumberText(1.5e20), "1.5E20");
 }
 
-TEST(DivideRulesTest, LockMenuEnablesTheOtherCommand) {
-    EXPECT_TRUE(PopupMenu1Popup(false).N5);
-    EXPECT_FALSE(PopupMenu1Popup(false).N6);
-    EXPECT_FALSE(PopupMenu1Popup(true).N5);
-    EXPECT_TRUE(PopupMenu1Popup(true).N6);
+TEST(DivideRulesTest, LockMenuOffersFixOnlyForAFreeNumber) {
+    const struct {
+        const char* name;
+        bool locked;
+        bool holdsNumber;
+        bool fix;
+        bool release;
+    } cases[] = {
+        {"free number: fix", false, true, true, false},
+        {"free and blank: nothing to keep", false, false, false, false},
+        {"locked number: free", true, true, false, true},
+        {"locked and blank: free", true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LockMenu menu = PopupMenu1Popup(c.locked, c.holdsNumber);
+        EXPECT_EQ(menu.N5, c.fix);
+        EXPECT_EQ(menu.N6, c.release);
+    }
 }
 
 } // namespace

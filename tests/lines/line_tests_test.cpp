@@ -53,22 +53,46 @@ TEST(LineTestsTest, FullAndEmptyLines) {
     EXPECT_FALSE(FullLine(lines, chem.catalog(), 17));
 }
 
-TEST(LineTestsTest, IsFixedNeedsTheLockAndAChosenCompound) {
+TEST(LineTestsTest, IsFixedNeedsTheLockANumberAndAChosenCompound) {
     testing::ChemFixture chem;
     MemoryWorksheet lines;
     chem.fillItems(lines);
-    lines.selectCompound(1, "H2");
-    lines.setLocked(1, true);
-    lines.setLocked(2, true); // blank compound
-    lines.selectCompound(3, "O2");
-    lines.setCompoundIndex(4, 1); // the new-compound entry counts as chosen
-    lines.setLocked(4, true);
-    EXPECT_TRUE(IsFixed(lines, 1));
-    EXPECT_FALSE(IsFixed(lines, 2));
-    EXPECT_FALSE(IsFixed(lines, 3));
-    EXPECT_TRUE(IsFixed(lines, 4));
+    const struct {
+        const char* name;
+        const char* compound; // nullptr: the new-compound entry
+        const char* coefficient;
+        bool locked;
+        bool fixed;
+    } cases[] = {
+        {"locked number", "H2", "2", true, true},
+        {"locked zero", "H2", "0", true, true},
+        {"locked number with blanks around", "H2", " 3 ", true, true},
+        {"locked comma number", "H2", "0,5", true, true},
+        {"locked on the blank compound", "", "2", true, false},
+        {"free number", "O2", "2", false, false},
+        {"new-compound entry counts as chosen", nullptr, "1", true, true},
+        {"locked but blank", "H2", "", true, false},
+        {"locked but only blanks", "H2", "  ", true, false},
+        {"locked but no number", "H2", "abc", true, false},
+    };
+    int line = 0;
+    int fixed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++line;
+        if (c.compound == nullptr) {
+            lines.setCompoundIndex(line, 1);
+        } else {
+            lines.selectCompound(line, c.compound);
+        }
+        lines.setCoefficientText(line, c.coefficient);
+        lines.setLocked(line, c.locked);
+        EXPECT_EQ(IsFixed(lines, line), c.fixed);
+        fixed += c.fixed ? 1 : 0;
+    }
     EXPECT_FALSE(IsFixed(lines, 0));
-    EXPECT_EQ(GetNumFixed(lines), 2);
+    EXPECT_FALSE(IsFixed(lines, 17));
+    EXPECT_EQ(GetNumFixed(lines), fixed);
 }
 
 TEST(LineTestsTest, IndexFromName) {

@@ -17,7 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +28,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <filesystem>
@@ -138,6 +142,10 @@ private slots:
     void unbalancedTypedCoefficientsOpenBalanceLists();
     void massOnEmptyLineIsRefused();
     void lockMenuEnablesOnlyTheApplicableCommand();
+    void restoredLockWithoutANumberIsBalancedAsFree();
+    void numberEditsShowTheBeginningOfTheirText();
+    void savedPlaceIsFittedToTheScreen();
+    void headingShadowsLieOnePixelRightAndDown();
     void resetAsksAndKeepsTheReferenceMark();
     void languageSwitchChangesEveryCaption();
     void checkedLanguageDoesNothing();
@@ -367,35 +375,108 @@ void MainWindowTest::lockMenuEnablesOnlyTheApplicableCommand() {
     auto* fix = control<QAction>(main, "N5");
     auto* release = control<QAction>(main, "N6");
 
-    // Shift+F10 on a free coefficient: only "Fix"; Enter on it locks the line.
-    bool fixEnabled = false, freeEnabled = true;
-    QString fixText;
-    QTimer::singleShot(100, popup, [&] {
-        fixEnabled = fix->isEnabled();
-        freeEnabled = release->isEnabled();
-        fixText = fix->text();
-        QTest::keyClick(popup, Qt::Key_Down);
-        QTest::keyClick(popup, Qt::Key_Return);
-    });
+    // What the menu showed once it was open; then `keys` are pressed in it.
+    struct Shown {
+        bool fix = false;
+        bool release = false;
+        QAction* active = nullptr;
+        QString fixText;
+    };
+    auto answer = [&](Shown& shown, QList<Qt::Key> keys) {
+        QTimer::singleShot(100, popup, [&shown, keys, popup, fix, release] {
+            shown = {fix->isEnabled(), release->isEnabled(), popup->activeAction(), fix->text()};
+            for (const Qt::Key key : keys) {
+                QTest::keyClick(popup, key);
+            }
+            // A menu the keys left open is closed, so that the checks below report it.
+            if (popup->isVisible()) {
+                popup->close();
+            }
+        });
+    };
+    const auto menuKey = [](QLineEdit* edit) {
+        edit->setFocus();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                edit->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(edit, &event);
+    };
+
+    // Shift+F10 on a free coefficient: only "Fix", and it is active, so one Enter locks.
+    Shown shown;
+    answer(shown, {Qt::Key_Return});
     K(main, 2)->setFocus();
     QTest::keyClick(K(main, 2), Qt::Key_F10, Qt::ShiftModifier);
-    QVERIFY(fixEnabled);
-    QVERIFY(!freeEnabled);
-    QCOMPARE(fixText, QString::fromUtf8("Заблокировать"));
+    QVERIFY(shown.fix);
+    QVERIFY(!shown.release);
+    QCOMPARE(shown.active, fix);
+    QCOMPARE(shown.fixText, QString::fromUtf8("Заблокировать"));
     QCOMPARE(Base(K(main, 2)), kAqua);
     QCOMPARE(K(main, 2)->text(), QString("1"));
 
-    // The mouse's context menu on the locked one: only "Free".
-    QTimer::singleShot(100, popup, [&] {
-        fixEnabled = fix->isEnabled();
-        freeEnabled = release->isEnabled();
-        QTest::keyClick(popup, Qt::Key_Down);
-        QTest::keyClick(popup, Qt::Key_Return);
-    });
+    // The mouse's context menu on the locked one: only "Free", and nothing active until the
+    // user moves to it.
+    answer(shown, {Qt::Key_Down, Qt::Key_Return});
     emit K(main, 2)->customContextMenuRequested(QPoint(5, 5));
-    QVERIFY(!fixEnabled);
-    QVERIFY(freeEnabled);
+    QVERIFY(!shown.fix);
+    QVERIFY(shown.release);
+    QCOMPARE(shown.active, nullptr);
     QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
+
+    // The menu key on a free coefficient: one Enter locks it too; once more, one Enter frees it.
+    answer(shown, {Qt::Key_Return});
+    menuKey(K(main, 1));
+    QCOMPARE(shown.active, fix);
+    QCOMPARE(Base(K(main, 1)), kAqua);
+    answer(shown, {Qt::Key_Return});
+    menuKey(K(main, 1));
+    QCOMPARE(shown.active, release);
+    QCOMPARE(Base(K(main, 1)), QColor(Qt::white));
+
+    // An empty coefficient holds nothing to fix: neither command is offered, and Enter does
+    // nothing. The reaction stays balanced around the free line.
+    TypeInto(K(main, 2), QString());
+    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
+    answer(shown, {Qt::Key_Return, Qt::Key_Escape});
+    QTest::keyClick(K(main, 2), Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(!shown.fix);
+    QVERIFY(!shown.release);
+    QCOMPARE(shown.active, nullptr);
+    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
+    QCOMPARE(K(main, 2)->text(), QString());
+    QCOMPARE(K(main, 1)->text(), QString("2"));
+    QCOMPARE(K(main, 9)->text(), QString("2"));
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    fixture.stop();
+}
+
+// A lock saved on an empty coefficient (an earlier version allowed it) comes back as a free
+// line: it is balanced and written, not a unique solution of blank coefficients.
+void MainWindowTest::restoredLockWithoutANumberIsBalancedAsFree() {
+    WindowFixture fixture;
+    {
+        auto config = app::ConfigTable::open(fixture.dir().str());
+        const struct {
+            int num;
+            const char* compound;
+        } lines[] = {{1, "H2"}, {2, "O2"}, {9, "H2O"}};
+        std::vector<app::ConfigWrite> writes;
+        for (const auto& line : lines) {
+            writes.push_back(
+                {line.num, std::string(), std::string(line.compound), std::string(), 0, true});
+        }
+        app::ConfigWrite marks;
+        marks.Num = 103;
+        marks.Compound = "-+";
+        writes.push_back(marks);
+        config.write(writes);
+    }
+    TForm1* main = fixture.start();
+    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(K(main, 1)->text(), QString("2"));
+    QCOMPARE(K(main, 2)->text(), QString("1"));
+    QCOMPARE(K(main, 9)->text(), QString("2"));
+    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
+    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
     fixture.stop();
 }
 
@@ -873,6 +954,158 @@ void MainWindowTest::printCommandPreviewsTheSavedWorksheet() {
     // Afterwards the lists and texts are rebuilt and the worksheet is as it was.
     QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
     QCOMPARE(K(main, 1)->text(), QString("2"));
+    fixture.stop();
+}
+
+// Whether `edit` is too narrow to show its whole text, so that the part shown matters.
+bool Overflows(const QLineEdit* edit) {
+    return QFontMetrics(edit->font()).horizontalAdvance(edit->text()) > edit->width();
+}
+
+void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
+    // With ozone, a locked 99999998 on hydrogen gives a long decimal for the ozone.
+    WindowFixture fixture({"H2", "O3", "H2O"});
+    TForm1* main = fixture.start();
+    ChooseCompound(main, 1, QStringLiteral("H2"));
+    ChooseCompound(main, 2, QStringLiteral("O3"));
+    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    QCOMPARE(K(main, 2)->text(), QString("1"));
+
+    // While the user types, the cursor is theirs: it follows every key.
+    QLineEdit* typed = E(main, 1);
+    typed->setFocus();
+    const QString mass = QStringLiteral("1234567.891");
+    for (qsizetype i = 0; i < mass.size(); ++i) {
+        QTest::keyClicks(typed, QString(mass[i]));
+        QCOMPARE(typed->cursorPosition(), i + 1);
+    }
+    QVERIFY(Overflows(typed));
+    TypeInto(K(main, 1), QStringLiteral("99999998"));
+    QCOMPARE(K(main, 1)->cursorPosition(), 8);
+    // The lock menu takes the focus only for a moment: the cursor stays where it was.
+    QTimer::singleShot(100, main, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            QTest::keyClick(popup, Qt::Key_Escape);
+        }
+    });
+    QTest::keyClick(K(main, 1), Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(K(main, 1)->cursorPosition(), 8);
+
+    // What the program writes shows its first digit.
+    const struct {
+        QLineEdit* edit;
+        const char* text;
+    } written[] = {
+        {K(main, 2), "33333332.666667"},
+        {E(main, 2), "9876543.12800"},  // 1234567.891 g of H2 is 617283.9455 mol; O3 weighs 48
+        {E(main, 9), "11111111.01900"}, // H2O weighs 18
+    };
+    for (const auto& w : written) {
+        QCOMPARE(w.edit->text(), QString(w.text));
+        QVERIFY2(Overflows(w.edit), w.text);
+        QVERIFY2(w.edit->cursorPosition() == 0, w.text);
+    }
+    // Written into the edit that has the focus, as the lock menu does: the beginning as well.
+    // With the ozone locked, freeing the hydrogen gives it three times the ozone.
+    const auto lockMenu = [main](QLineEdit* edit) {
+        QTimer::singleShot(100, main, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                QTest::keyClick(popup, Qt::Key_Return);
+            }
+        });
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
+    };
+    lockMenu(K(main, 2));
+    QCOMPARE(Base(K(main, 2)), kAqua);
+    lockMenu(K(main, 1));
+    QCOMPARE(Base(K(main, 1)), QColor(Qt::white));
+    QVERIFY(K(main, 1)->hasFocus());
+    QCOMPARE(K(main, 1)->text(), QString("99999998.000001"));
+    QVERIFY(Overflows(K(main, 1)));
+    QCOMPARE(K(main, 1)->cursorPosition(), 0);
+
+    // A number edit the user leaves shows its beginning as well.
+    TypeInto(K(main, 1), QStringLiteral("99999998"));
+    QTest::keyClick(K(main, 1), Qt::Key_Tab);
+    QCOMPARE(K(main, 1)->cursorPosition(), 0);
+    typed->setFocus();
+    typed->end(false);
+    QTest::keyClick(typed, Qt::Key_Tab);
+    QVERIFY(!typed->hasFocus());
+    QCOMPARE(typed->cursorPosition(), 0);
+
+    // Restored texts too.
+    fixture.stop();
+    main = fixture.start();
+    for (QLineEdit* edit : {K(main, 2), E(main, 1), E(main, 2), E(main, 9)}) {
+        QVERIFY2(Overflows(edit), qPrintable(edit->objectName()));
+        QVERIFY2(edit->cursorPosition() == 0, qPrintable(edit->objectName()));
+    }
+    fixture.stop();
+}
+
+void MainWindowTest::savedPlaceIsFittedToTheScreen() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        QRect saved;
+        bool kept;
+    } cases[] = {
+        {"fits: kept", QRect(area.x() + 50, area.y() + 60, 700, 380), true},
+        {"saved on a screen twice as large",
+         QRect(area.x() + 80, area.y() + 93, 2 * area.width(), 2 * area.height()), false},
+        {"beyond the bottom right corner", QRect(area.right() - 100, area.bottom() - 100, 700, 380),
+         false},
+    };
+    for (const auto& c : cases) {
+        WindowFixture fixture;
+        {
+            auto config = app::ConfigTable::open(fixture.dir().str());
+            config.write({{100, std::to_string(c.saved.x()), std::to_string(c.saved.y()),
+                           std::to_string(c.saved.width()), c.saved.height(), false}});
+        }
+        TForm1* main = fixture.start();
+        const QRect place = main->geometry();
+        if (c.kept) {
+            QVERIFY2(place == c.saved, c.name);
+        } else {
+            QVERIFY2(area.contains(main->frameGeometry()), c.name);
+            QVERIFY2(place.width() <= c.saved.width() && place.height() <= c.saved.height(),
+                     c.name);
+            QVERIFY2(place.width() >= 632, c.name);
+        }
+        fixture.stop();
+    }
+}
+
+// Each heading is a blue label with a yellow one a pixel to the right and down, drawn over it,
+// at every width of the window.
+void MainWindowTest::headingShadowsLieOnePixelRightAndDown() {
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    const struct {
+        const char* blue;
+        const char* yellow;
+    } pairs[] = {{"Label9", "Label10"}, {"Label11", "Label12"}, {"Label2", "Label1"},
+                 {"Label4", "Label3"},  {"Label6", "Label5"},   {"Label8", "Label7"}};
+    for (const int width : {632, 1400}) {
+        main->resize(width, main->height());
+        for (const auto& pair : pairs) {
+            const QByteArray row =
+                QByteArray(pair.blue) + "/" + pair.yellow + " at " + QByteArray::number(width);
+            QLabel* blue = Label(main, pair.blue);
+            QLabel* yellow = Label(main, pair.yellow);
+            QVERIFY2(yellow->geometry() == blue->geometry().translated(1, 1), row.constData());
+            QVERIFY2(blue->palette().color(QPalette::WindowText) == QColor(Qt::blue),
+                     row.constData());
+            QVERIFY2(yellow->palette().color(QPalette::WindowText) == QColor(Qt::yellow),
+                     row.constData());
+            QVERIFY2(!blue->text().isEmpty() && yellow->text() == blue->text(), row.constData());
+            const QObjectList stack = blue->parent()->children();
+            QVERIFY2(stack.indexOf(yellow) > stack.indexOf(blue), row.constData());
+        }
+    }
     fixture.stop();
 }
 

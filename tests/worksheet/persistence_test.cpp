@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace molverix::worksheet {
@@ -94,6 +95,34 @@ TEST(PersistenceTest, RoundTripOfTheWholeWorksheet) {
     ProgramRun third(chem);
     EXPECT_EQ(third.start(), app::Language::English);
     EXPECT_TRUE(third.lines.placement().maximized);
+}
+
+// Marks saved by an earlier version can lock a blank coefficient: the restored line is balanced
+// as a free one and freed, instead of giving a unique solution of blank coefficients.
+TEST(PersistenceTest, ARestoredLockWithoutANumberIsBalancedAsFree) {
+    testing::ChemFixture chem;
+    {
+        ProgramRun first(chem);
+        (void)first.start();
+        first.lines.setAutoKoeff(true);
+        first.sheet.AutoKoeffClick();
+        first.choose(1, "H2");
+        first.choose(2, "O2");
+        first.choose(9, "H2O");
+        first.sheet.SaveConf();
+    }
+    Exec(chem, "UPDATE CONFIG SET Koeff = '' WHERE Num IN (1, 2)");
+    Exec(chem, "UPDATE CONFIG SET Compound = '++' WHERE Num = 103");
+
+    ProgramRun run(chem);
+    run.lines.setAutoKoeff(false); // as the window's box starts; restoring checks it and balances
+    (void)run.start();
+    EXPECT_EQ(run.lines.coefficientText(1), "2");
+    EXPECT_EQ(run.lines.coefficientText(2), "1");
+    EXPECT_EQ(run.lines.coefficientText(9), "2");
+    EXPECT_FALSE(run.lines.locked(1));
+    EXPECT_FALSE(run.lines.locked(2));
+    EXPECT_EQ(run.lines.solutionLabel().text, "Решение единственно");
 }
 
 TEST(PersistenceTest, RecordLayout) {
@@ -243,6 +272,71 @@ TEST(PersistenceTest, RecordParsers) {
         SCOPED_TRACE(c.text);
         language.Koeff = c.text;
         EXPECT_EQ(LanguageFromRecord(language), c.language);
+    }
+}
+
+TEST(PersistenceTest, FitPlacementBringsASavedPlaceOntoTheScreen) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const ScreenArea small{0, 0, 640, 480};
+    const ScreenArea large{0, 0, 1280, 800};
+    const FrameMargins frame{4, 24, 4, 4};
+    const struct {
+        const char* name;
+        ScreenArea area;
+        WindowPlacement saved;
+        WindowPlacement fitted;
+    } cases[] = {
+        {"fits: kept", large, {116, 93, 640, 375, false}, {116, 93, 640, 375, false}},
+        {"fits exactly, frame included", small, {4, 24, 632, 452, false}, {4, 24, 632, 452, false}},
+        {"small and fitting: not enlarged",
+         small,
+         {10, 30, 300, 200, false},
+         {10, 30, 300, 200, false}},
+        {"saved at 1280x800, started at 640x480",
+         small,
+         {80, 93, 1192, 375, false},
+         {4, 93, 632, 375, false}},
+        {"as large as the big screen: shrunk to the small one",
+         small,
+         {4, 24, 1272, 772, false},
+         {4, 24, 632, 452, false}},
+        {"past the right edge only: moved left, size kept",
+         large,
+         {1000, 93, 640, 375, false},
+         {636, 93, 640, 375, false}},
+        {"past the bottom only: moved up",
+         large,
+         {100, 600, 640, 375, false},
+         {100, 421, 640, 375, false}},
+        {"title bar above the screen: moved down",
+         large,
+         {100, -50, 640, 375, false},
+         {100, 24, 640, 375, false}},
+        {"left of the screen: moved right",
+         large,
+         {-300, 93, 640, 375, false},
+         {4, 93, 640, 375, false}},
+        {"screen smaller than the worksheet: top-left corner on it",
+         {0, 0, 600, 300},
+         {50, 50, 1000, 700, false},
+         {4, 24, 632, 350, false}},
+        {"a screen that does not start at 0",
+         {1280, 0, 1024, 768},
+         {100, 100, 640, 375, false},
+         {1284, 100, 640, 375, false}},
+        {"maximized: the normal place is fitted, the flag kept",
+         small,
+         {0, 0, 1272, 772, true},
+         {4, 24, 632, 452, true}},
+        {"numbers at the ends of int",
+         small,
+         {kMax, kMin, kMax, kMax, false},
+         {4, 24, 632, 452, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FitPlacement(c.saved, c.area, frame, 632, 350), c.fitted);
     }
 }
 

@@ -93,6 +93,43 @@ TEST_F(WorksheetTest, TypedCoefficientIsLockedAndRebalancedAround) {
     expectIdle();
 }
 
+// A lock keeps a value; a coefficient edit that holds no number has none to keep.
+TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
+    choose(1, "H2");
+    choose(2, "O2");
+    choose(9, "H2O");
+    EXPECT_TRUE(sheet.PopupMenu1Popup(2).N5);
+
+    // Emptying K2 by typing frees the line; the pass balances around it and leaves the edit
+    // empty, as the user left it.
+    for (const char* typed : {"", "abc", "-"}) {
+        SCOPED_TRACE(typed);
+        typeCoefficient(2, typed);
+        EXPECT_EQ(lines.coefficientText(2), typed);
+        EXPECT_FALSE(lines.locked(2));
+        EXPECT_EQ(lines.coefficientText(1), "2");
+        EXPECT_EQ(lines.coefficientText(9), "2");
+        EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
+        const balance::LockMenu menu = sheet.PopupMenu1Popup(2);
+        EXPECT_FALSE(menu.N5) << "nothing to fix";
+        EXPECT_FALSE(menu.N6);
+    }
+    // The next pass writes the free line.
+    choose(9, "H2O");
+    EXPECT_EQ(lines.coefficientText(2), "1");
+
+    // Locking an empty edit all the same (the menu does not offer it) balances it as free: the
+    // pass writes its value and the lock, which held nothing, is gone.
+    typeCoefficient(2, "");
+    sheet.N5Click(2);
+    EXPECT_EQ(lines.coefficientText(1), "2");
+    EXPECT_EQ(lines.coefficientText(2), "1");
+    EXPECT_EQ(lines.coefficientText(9), "2");
+    EXPECT_FALSE(lines.locked(2));
+    EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
+    expectIdle();
+}
+
 TEST_F(WorksheetTest, WithoutAutomaticCoefficientsOnlyMassesAreComputed) {
     lines.setAutoKoeff(false);
     sheet.AutoKoeffClick();
@@ -301,7 +338,9 @@ TEST_F(WorksheetTest, ClearLinesKeepsTheReferenceMark) {
     EXPECT_TRUE(lines.reference(1));
     EXPECT_EQ(lines.solutionLabel().text, "");
     EXPECT_EQ(lines.balanceLabel().text, "");
-    EXPECT_EQ(sheet.PopupMenu1Popup(2).N5, true);
+    // Free and empty: neither command applies.
+    EXPECT_FALSE(sheet.PopupMenu1Popup(2).N5);
+    EXPECT_FALSE(sheet.PopupMenu1Popup(2).N6);
 }
 
 TEST_F(WorksheetTest, SeesCompoundChangesMadeThroughAnyConnection) {
