@@ -32,7 +32,9 @@ _molverix_cli_value() {
         --format) _molverix_cli_reply -P "$lead" -W "text tsv html" -- "$typed" ;;
         --options)
             # Complete the last word of the list; the words before it stay as typed, and a word
-            # already in the list (or a second placement) is not offered again.
+            # already in the list (or a second placement) is not offered again. No blank after
+            # a completed word, so that a comma and the next word may follow.
+            compopt -o nospace 2>/dev/null
             local done="" last="$typed" offered=""
             if [[ "$typed" == *,* ]]; then
                 done="${typed%,*},"
