@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // molverix-cli balance --batch on a generated file of 100 000 typical reactions, read from the
 // delivered tables: reactions per second on one core.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The calculation engine: one whole worksheet edit, the compound list of a large table, and one
 // save plus restore of the worksheet, all on real SQLite tables in a temporary directory.
 

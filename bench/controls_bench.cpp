@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The compound list with 100 000 names: one key typed into the open list (with the repaint it
 // causes), the search alone at its worst, the first search after the list changed, and the
 // opening of the list.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The compound browser on an OUR.DB of 100 000 generated compounds: opening the window, a page
 // down in its grid, and storing one record, each measured through the real window under the
 // offscreen platform (painting included), with the record set alone beside them.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window on real tables under the offscreen platform: rebuilding the compound lists of
 // all sixteen lines from a table of 100 000 names, and the start-up from the first line of the
 // program to the main window shown on the delivered tables.

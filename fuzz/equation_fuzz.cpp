@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: any bytes as the equation of `molverix-cli balance`.
 //
 // Checks that the equation reader answers every input without a crash or a sanitizer report and

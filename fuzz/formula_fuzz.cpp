@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: any bytes as a formula text and as a typed number.
 //
 // Checks that the parser, the bracket matcher and the number reader answer every input without

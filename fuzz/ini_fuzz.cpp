@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: any bytes as the program's INI file.
 //
 // Checks that reading answers every input without a crash or a sanitizer report, that a text

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Process-wide settings: their defaults, the INI file they are read from, and the few values

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Replacing a small file so that a crash or power loss leaves either the old or the new content,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/form_tables.h"
 
 #include "app/ui_support.h"

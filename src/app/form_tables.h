@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `OpenFormTables`: the one way a window opens a table of the table directory. A table that is

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Help for every window: topics by context number, the F1 key, and message boxes whose F1 opens

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The application's help hook: every help request of the program passes through `MyOnHelp`

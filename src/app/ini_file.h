@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The program's INI (profile) file: a text of "[section]" headers and "key=value" lines.

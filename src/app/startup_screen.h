@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The start-up screen `TTmpForm`: a small red borderless window with a shadowed title. It is the

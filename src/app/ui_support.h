@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Small pieces every window uses: the conversion between the core's UTF-8 texts and Qt's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The help menu's web commands: whether the desktop can open web pages, and opening one.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The two small tables every window is built from: its texts, as Russian/English pairs chosen

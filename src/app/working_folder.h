@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The per-user working folder of an installed program: where `molverix --user-folder` (the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The rules of the divide dialog, which divides all eight composition counts of a compound by

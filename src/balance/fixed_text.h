@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Numbers in fixed notation, as the coefficient and mass edits show them, without the cost of

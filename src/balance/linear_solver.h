@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Equation balancing, the numeric core: the homogeneous element system of a reaction and its

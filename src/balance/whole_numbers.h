@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Whole-number coefficients found exactly, for reactions whose coefficients the multiplier

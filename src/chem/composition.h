@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The composition of a compound: up to eight pairs of element number and count, the in-memory

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The compound table OUR.DB through the table layer: finding a compound by name and molar

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The element table in memory: MENDELEV.DB read once, then every lookup answered from memory.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The commands of molverix-cli. Each command lives in its own source file and exposes one

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // molverix-cli: the program's calculations without a display, on the same tables.
 //
 //   molverix-cli COMMAND [OPTIONS] ARGS...

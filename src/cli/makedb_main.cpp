@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // molverix-makedb: builds the tables the program is delivered with from the text sources in
 // data/. Run by the build; every table is written to a temporary name in the output directory
 // and renamed over the old file, so a failed or interrupted run never leaves a half table.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // molverix-cli protocol [--db DIR] [--lang ru|en] [--format text|tsv|html] [--options LIST]

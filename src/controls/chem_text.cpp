@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "controls/chem_text.h"
 
 #include "controls/chem_text_rules.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Compound names drawn as chemical text: stoichiometric numbers after an element, a bracket or

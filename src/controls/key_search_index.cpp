@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "controls/key_search_index.h"
 
 #include <QAbstractItemModel>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "controls/mend_combo_box.h"
 
 #include "controls/chem_text.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The compound lists: a drop-down list without an edit field whose entries are drawn as

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "dbedit/base_dlg.h"
 
 #include "app/app_settings.h"

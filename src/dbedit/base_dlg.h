@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TBaseDlg`, the compound browser: the grid of every compound name of OUR.DB drawn as chemical

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TCompoundDlg`, the dialog for one new compound: its name with a preview drawn as chemical

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What the compound browser (`TBaseDlg`) and the record dialog (`TCompoundDlg`) share: their

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The compound browser's view of OUR.DB: the rows in index order (name, then ID), fetched on

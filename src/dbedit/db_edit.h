@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TDBEdit`: a one-line edit bound to one field of a `TDataSource`, as the compound editors use

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TMnozDlg`: "Divide all coefficients by". The compound editors set the limits and the proposed

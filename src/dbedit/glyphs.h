@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The small pictures of the compound editors' glyph buttons, drawn by the program itself so

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The element editor: a one-line edit bound to an element-number field ("N1" ... "N8") of a

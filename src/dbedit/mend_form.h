@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The periodic table the element editors open: one button per record of MENDELEV.DB (at most

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The solution wizard's arithmetic: the mole fraction of a dissolved substance from a

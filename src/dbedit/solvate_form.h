@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TFormSolvate`, the solution wizard: the user picks the dissolved substance and the solvent,

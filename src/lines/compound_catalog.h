@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Where the worksheet's calculations find compounds: by name to a composition, a molar mass and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The tests that decide whether a worksheet line takes part in the balancing and the mass

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The sixteen worksheet lines in memory, for the command-line program and the tests. It behaves

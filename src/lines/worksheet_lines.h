@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The worksheet: sixteen lines of coefficient, compound and mass, eight reagents and eight

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "output/mass_plus_dialog.h"
 
 #include "app/help.h"

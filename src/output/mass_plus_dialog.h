@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TMassPlusDlg`: asks for the weight of the vessel that the protocol's fifth column adds to

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TFormPreview`: the preview window of the protocol. It shows page 1 of the laid-out report at

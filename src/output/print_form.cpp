@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "output/print_form.h"
 
 #include "app/form_tables.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TPrintForm`: the layout form of the printed protocol. It is created once at start, after the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The protocol of a calculation: which worksheet lines it shows, the options that steer it, and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "output/protocol_pdf.h"
 
 #include "app/app_settings.h"

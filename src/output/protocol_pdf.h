@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Drawing the laid-out protocol with Qt: one function paints a page of the band engine on a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The printed protocol ("Расчет навесок"): a table of the saved worksheet under a title block,

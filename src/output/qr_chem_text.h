@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TQRChemText`: the report element that shows a compound name as chemical text on the printed

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The font dialog of the preview's font command: the platform's font chooser with, below it, a

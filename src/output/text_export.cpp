@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "output/text_export.h"
 
 #include "app/text_helpers.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The protocol as text for the clipboard: a fixed-width table for any editor and tab-separated

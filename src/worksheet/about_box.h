@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The about box `TAboutBox`: the program's name and version, an OK button and a Help button.

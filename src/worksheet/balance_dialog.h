@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TFormBalance`: the elements that the coefficients on the worksheet do not balance, and those

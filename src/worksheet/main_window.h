@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The main window `TForm1`: the worksheet of sixteen lines in two framed halves (reagents left,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "worksheet/main_window.h"
 
 #include "controls/mend_combo_box.h"

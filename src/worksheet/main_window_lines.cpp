@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "worksheet/main_window_lines.h"
 
 #include "app/help.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `lines::WorksheetLines` on the main window's own controls. Nothing is copied: every getter

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // `TFormSolution`: why the worksheet has no solution. It lists the elements found on one side of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The worksheet's calculation loop: what happens, and in which order, after every kind of edit.

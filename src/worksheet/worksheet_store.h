@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The worksheet in CONFIG.DB: the record layout and the pieces of saving and restoring.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Crash safety of the two files the program rewrites: the worksheet table CONFIG.DB and the INI
 // file molverix.INI.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/working_folder.h"
 
 #include "support/temp_dir.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "balance/balance_check.h"
 
 #include "lines/memory_worksheet.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "balance/balancing.h"
 
 #include "balance/balance_check.h"

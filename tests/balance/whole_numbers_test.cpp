@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "balance/whole_numbers.h"
 
 #include "balance/balancing.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "chem/formula.h"
 
 #include "chem/elements.h"

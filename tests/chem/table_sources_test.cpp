@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "chem/table_sources.h"
 
 #include "chem/compounds.h"

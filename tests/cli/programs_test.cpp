@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two programs run as processes: dispatch, help, version, exit codes, and the generator of
 // the delivered tables.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // molverix-cli protocol: the protocol of the worksheet the balance command sets up, as text,
 // tab-separated text, HTML, and (as a process of the program built with its windows) PDF.
 

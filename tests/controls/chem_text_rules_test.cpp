@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The character rules of chemical text: lowered runs and the breaks of a wrapped name.
 
 #include "controls/chem_text_rules.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "dbedit/compound_rows.h"
 
 #include "dbedit/dbedit_fixture.h"

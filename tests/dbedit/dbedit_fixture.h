@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The tables the compound editors work on, as real SQLite files in a fresh directory: the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The worksheet of the examples: 2 NO2 = N2O4 with the mass 10 typed for NO2 and 10.00000

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report layout on the band engine: which bands print for which records and options, where
 // the table stands, the fifth column, the growth of a row for a long name, and pagination.
 

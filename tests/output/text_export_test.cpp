@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plain-text and spreadsheet protocols, and the one rule for which lines a protocol shows.
 
 #include "output/text_export.h"

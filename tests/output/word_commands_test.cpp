@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command stream of the word export, its batches, and the program's own executor of it.
 
 #include "output/word_commands.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Runs a molverix-cli command inside the test process and keeps its exit code and both streams.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Window-test helpers around the help: the help window, if one exists, and what a screen reader

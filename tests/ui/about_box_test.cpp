@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The about box: its texts in both languages, its places, its help, and its life from opening to
 // closing.
 

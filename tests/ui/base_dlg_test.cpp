@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The compound browser on compound tables on disk, driven by real keys and clicks: storing with
 // the before-post step on every path, insert, delete, cancel, the divide dialog, the grid's key
 // search, and a store the database refuses.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The record dialog for one new compound: the name preview, OK completing or cancelling, and
 // `RunCompoundDialog` as the main window calls it.
 

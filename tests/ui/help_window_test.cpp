@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help window behind F1: the topic of the window that has the key, in the current language,
 // from message boxes too, and a clear message for every help file it cannot show.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/app_settings.h"
 #include "app/tables.h"
 #include "app/window_set.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The element editor and the periodic table, on the delivered element table and a compound
 // table on disk, driven by real keys and clicks.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The protocol windows over fixture tables: the preview and the report layout created as the
 // program creates them, driven through their menu with real mouse clicks and keys; the options
 // record, the layout runs, the vessel-weight dialog, the font command, the clipboard exports,

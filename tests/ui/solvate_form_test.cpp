@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The solution wizard: the fields each method shows, the refusals of OK, and the solution record
 // it composes in the compound browser; its entries kept in CONFIG.DB between runs.
 

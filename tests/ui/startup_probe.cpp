@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The desktop program's own start-up, with a watcher that answers each message box as a user
 // would, by pressing Return, after printing its caption and text on standard output.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/app_settings.h"
 #include "app/form_tables.h"
 #include "app/startup_screen.h"

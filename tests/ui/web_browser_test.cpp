@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The web commands: nothing is opened without a desktop or for an address that is no web page;
 // a web address goes to the desktop's URL handling unchanged.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The program's three tables in a fresh directory, with round element masses (H 1, C 12, O 16,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // molverix-cli balance: whole numbers, the reasons of "no solution" and the batch mode, on the
 // delivered tables and on the small fixture.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A small chemistry on disk for the worksheet and balancing tests: an element table with round
