@@ -82,6 +82,8 @@ TEST(HelpTopicTest, WritesEveryElementClosedWhereTheEngineKeepsIt) {
         const HelpTopicHtml topic = NormalizeHelpTopic(c.topic);
         EXPECT_EQ(topic.fault, HelpFileFault::None);
         EXPECT_EQ(topic.html, c.expected);
+        // What is written is read back as written.
+        EXPECT_EQ(NormalizeHelpTopic(topic.html).html, topic.html);
     }
 }
 
