@@ -2,6 +2,7 @@
 
 #include "app/help_file.h"
 
+#include "app/help_topic.h"
 #include "app/text_helpers.h"
 
 #include <algorithm>
@@ -120,8 +121,13 @@ private:
                     m_failure = fail(HelpFileFault::UnclosedTag, scan);
                     return false;
                 }
-                result.topics.emplace(number,
-                                      std::string(m_text.substr(bodyStart, scan - bodyStart)));
+                HelpTopicHtml topic =
+                    NormalizeHelpTopic(m_text.substr(bodyStart, scan - bodyStart));
+                if (topic.fault != HelpFileFault::None) {
+                    m_failure = fail(topic.fault, bodyStart + topic.offset);
+                    return false;
+                }
+                result.topics.emplace(number, std::move(topic.html));
                 pos = closeEnd + 1;
                 return true;
             } else {

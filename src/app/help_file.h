@@ -6,9 +6,9 @@
 //
 // The file is UTF-8 HTML. Each topic is one `<section id="N">` ... `</section>` element whose id
 // is the topic's context number (Russian topics 71250 ... 71260, English ones 100 higher); the
-// section's inner HTML is the topic. Everything outside the sections (the document head, a
-// title, comments) is ignored; sections do not nest. Topics link to each other with
-// `<a href="#N">`.
+// section's inner HTML, rewritten with every element closed (app/help_topic.h), is the topic.
+// Everything outside the sections (the document head, a title, comments) is ignored; sections do
+// not nest. Topics link to each other with `<a href="#N">`.
 //
 //   LoadHelpFile      reads and parses a file, refusing a missing, unreadable or huge one
 //   ParseHelpFile     the parser on a text already read
@@ -43,6 +43,7 @@ enum class HelpFileFault {
     UnclosedSection, // a section without its `</section>`
     UnclosedTag,     // a `<section` without its closing `>`
     UnclosedComment, // a `<!--` without `-->`
+    TooDeep,         // a topic nests elements or tables too deeply (app/help_topic.h)
 };
 
 // Help files larger than this are refused: the delivered one is far smaller, and a file this
@@ -56,8 +57,10 @@ struct HelpFileContents {
     std::map<int, std::string> topics; // context number -> inner HTML; empty unless Ok
 };
 
-// Parses a help file's text. A malformed text gives status Malformed, the fault and its line,
-// and no topics at all (half a file is not shown as if it were the whole).
+// Parses a help file's text. Each topic is kept as `NormalizeHelpTopic` (app/help_topic.h)
+// rewrites it. A malformed text, or one with a topic that nests too deeply or has a tag without
+// its end, gives status Malformed, the fault and its line, and no topics at all (half a file is
+// not shown as if it were the whole).
 HelpFileContents ParseHelpFile(std::string_view text);
 
 // Reads the file at `path` and parses it. Missing, Unreadable and TooLarge are told apart before

@@ -11,14 +11,17 @@
 #include "app/web_browser.h"
 #include "app/window_tables.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 #include <QUrl>
 #include <QVariant>
 
@@ -60,6 +63,8 @@ const TextPair kFaultNested{"раздел начинается внутри др
 const TextPair kFaultUnclosedSection{"раздел не закрыт", "a topic is not closed"};
 const TextPair kFaultUnclosedTag{"тег не закрыт", "a tag is not closed"};
 const TextPair kFaultUnclosedComment{"комментарий не закрыт", "a comment is not closed"};
+const TextPair kFaultTooDeep{"элементы раздела вложены друг в друга слишком глубоко",
+                             "a topic nests its elements too deeply"};
 
 const TextPair& faultText(HelpFileFault fault) {
     switch (fault) {
@@ -77,6 +82,8 @@ const TextPair& faultText(HelpFileFault fault) {
         return kFaultUnclosedSection;
     case HelpFileFault::UnclosedTag:
         return kFaultUnclosedTag;
+    case HelpFileFault::TooDeep:
+        return kFaultTooDeep;
     case HelpFileFault::UnclosedComment:
     case HelpFileFault::None:
         break;
@@ -91,12 +98,39 @@ constexpr int kBrowserTop = 43;
 constexpr int kInitialWidth = 640;
 constexpr int kInitialHeight = 480;
 
-// Topics are text: the browser loads no image, style sheet or other resource a topic names, so a
-// help file can make the window read no other file.
+// Topics are text: no image, background or style sheet a topic names is read, from a path or an
+// address, so that a help file makes the window read no other file (nor /dev/zero for ever).
+// The document answers every resource itself with an empty one: a null answer would send it on
+// to read the file by itself. The browser's own loader is closed as well, in case another
+// document is ever set.
+QVariant noResource() {
+    return QVariant(QByteArray());
+}
+
+class TopicDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return noResource(); }
+};
+
 class TopicBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int, const QUrl&) override { return {}; }
+    QVariant loadResource(int, const QUrl&) override { return noResource(); }
+};
+
+// Images take no room and draw nothing; unlike the engine's own image handler this one never
+// looks for a file by the image's name.
+class NoImage : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {}; }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 };
 
 const char* const kTopicStyle = "h1 { font-size: x-large; color: #1f3f8f; }"
@@ -125,6 +159,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_contents = PlaceControl(new QPushButton(this), kContentsPlace);
     m_browser = new TopicBrowser(this);
     m_browser->setObjectName(QStringLiteral("topicBrowser"));
+    auto* document = new TopicDocument(m_browser);
+    m_browser->setDocument(document);
+    document->documentLayout()->registerHandler(QTextFormat::ImageObject, new NoImage(document));
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
     m_browser->document()->setDefaultStyleSheet(QString::fromLatin1(kTopicStyle));
@@ -267,9 +304,20 @@ void HelpWindow::contentsClicked() {
     display(kHelpContents + HelpContextOffset(CurrentLanguage()));
 }
 
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the help as it closes a dialog; the window is kept for the next request.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void HelpWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_browser->setGeometry(0, kBrowserTop, width(), std::max(0, height() - kBrowserTop));
 }
 
 } // namespace molverix::app
+
+#include "help_window.moc"

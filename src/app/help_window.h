@@ -9,6 +9,7 @@
 // F1. A file that is missing, unreadable, too large or malformed, and a topic the file does not
 // have, give a message in the window in the current language instead of the topic. Links between
 // topics (`<a href="#71252">`) are followed inside the window; web links go to the browser.
+// Images, backgrounds and style sheets a topic names are never read. Escape closes the window.
 
 #include <QWidget>
 
@@ -41,6 +42,7 @@ private:
     void anchorClicked(const QUrl& link);
     void backClicked();
     void contentsClicked();
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
     QPushButton* m_back = nullptr;

@@ -3,6 +3,7 @@
 #include "app/startup_screen.h"
 
 #include "app/app_settings.h"
+#include "app/ui_support.h"
 #include "worksheet/main_window.h"
 
 #include <QCloseEvent>
@@ -80,6 +81,9 @@ TTmpForm::TTmpForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     // The settings are read once, as the screen comes up, from the INI file of the directory the
     // program was started in.
     ReadSettings();
+    // The font names of the settings may carry a Windows character-set suffix of their own.
+    InstallFontSubstitute(Settings().GraphFontName);
+    InstallFontSubstitute(Settings().PrintFontName);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -3,8 +3,10 @@
 #include "app/web_browser.h"
 
 #include "app/app_settings.h"
+#include "app/help.h"
 #include "app/shell_links.h"
 #include "app/ui_support.h"
+#include "app/window_tables.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -17,6 +19,12 @@
 namespace molverix::app {
 
 namespace {
+
+const TextPair kCannotOpen{
+    "Адрес «%1» не удаётся открыть в веб-браузере. Проверьте ключ %2 в файле molverix.INI: "
+    "это должен быть адрес http, https или mailto.",
+    "The address \"%1\" cannot be opened in the web browser. Check the key %2 in the file "
+    "molverix.INI: it must be an http, https or mailto address."};
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 // An executable file named by `program`, found on the PATH when it is a bare name; "" otherwise.
@@ -67,6 +75,17 @@ bool RunWithBrowser(const std::string& address) {
         return false;
     }
     return QDesktopServices::openUrl(url);
+}
+
+bool OpenSettingsAddress(QWidget* parent, const std::string& address, const char* iniKey,
+                         int helpContext) {
+    if (RunWithBrowser(address)) {
+        return true;
+    }
+    ShowMessageBox(parent,
+                   PickText(kCannotOpen).arg(ToQString(address), QString::fromLatin1(iniKey)),
+                   QMessageBox::Warning, QMessageBox::Ok, helpContext);
+    return false;
 }
 
 } // namespace molverix::app

@@ -10,6 +10,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace molverix::app {
 
 // The program the desktop opens web pages with, as found by `DetectBrowser`; "" before or when
@@ -26,5 +28,12 @@ bool DetectBrowser();
 // false or the address is no web address (`IsWebAddress`); otherwise the desktop's answer. A
 // failed start is not reported to the user.
 bool RunWithBrowser(const std::string& address);
+
+// The web commands: opens `address`, the value of the INI key `iniKey` (HOMEPAGEURL,
+// QUESTIONURL), with `RunWithBrowser`. When it cannot be opened (it is no web address, or the
+// desktop does not take it) a warning box over `parent` says so, names the address and the key,
+// and opens help topic `helpContext` on F1. Returns whether the address was opened.
+bool OpenSettingsAddress(QWidget* parent, const std::string& address, const char* iniKey,
+                         int helpContext);
 
 } // namespace molverix::app

@@ -3,6 +3,7 @@
 #include "app/window_set.h"
 
 #include "app/app_settings.h"
+#include "app/qt_translations.h"
 #include "app/ui_support.h"
 #include "app/web_browser.h"
 #include "dbedit/base_dlg.h"
@@ -10,6 +11,7 @@
 #include "dbedit/divide_dialog.h"
 #include "dbedit/mend_form.h"
 #include "dbedit/solvate_form.h"
+#include "lines/worksheet_lines.h"
 #include "output/preview_window.h"
 #include "output/print_form.h"
 #include "worksheet/about_box.h"
@@ -75,8 +77,14 @@ void WindowSet::connectMainWindow() {
         hooks.preview = [preview = m_preview.get()] { preview->ShowProtocol(); };
     }
     hooks.about = [main] { worksheet::ShowAboutBox(main); };
-    hooks.homePage = [] { RunWithBrowser(Settings().HomePageUrl); };
-    hooks.question = [] { RunWithBrowser(Settings().QuestionUrl); };
+    hooks.homePage = [main] {
+        OpenSettingsAddress(main, Settings().HomePageUrl, "HOMEPAGEURL",
+                            lines::kMainWindowHelpContext);
+    };
+    hooks.question = [main] {
+        OpenSettingsAddress(main, Settings().QuestionUrl, "QUESTIONURL",
+                            lines::kMainWindowHelpContext);
+    };
     main->setHooks(std::move(hooks));
 }
 
@@ -109,6 +117,8 @@ void WindowSet::addLanguageWindow(const QString& name, bool needsPrinting,
 }
 
 void WindowSet::SetAllLanguages(worksheet::TForm1& main) {
+    // Qt's own texts (message box buttons, the file dialog) follow the program's language.
+    UseQtTranslations(CurrentLanguage());
     QStringList reached;
     for (const LanguageWindow& window : m_languageWindows) {
         if (window.needsPrinting && !PrintAvailable()) {

@@ -134,6 +134,7 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
             heading.setPointSize(app::Settings().GraphFontSize);
         }
         label->setFont(heading);
+        m_headingFont = heading;
     }
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
@@ -287,6 +288,7 @@ void TForm1::SetLanguage() {
             m_headings[static_cast<std::size_t>(copy)]->setText(source->text());
         }
     }
+    fitHeadings();
 
     N1->setText(PickText(kDataBase));
     N2->setText(PickText(kOutput));

@@ -27,6 +27,7 @@
 #include "lines/compound_catalog.h"
 #include "worksheet/worksheet.h"
 
+#include <QFont>
 #include <QMainWindow>
 
 #include <array>
@@ -140,6 +141,9 @@ private:
     // The Russian caption of AutoKoeff, which measures the check box in both languages.
     static QString autoKoeffRussianCaption();
     void FormResize();
+    // Gives the twelve headings the largest size, up to the settings', at which no heading is
+    // cut and none runs into the next.
+    void fitHeadings();
     // `LabelSingle` stands right-aligned at the right edge of the product frame.
     void placeLabelSingle();
     // Saves the worksheet; a save the table refuses is told to the user. False when it failed.
@@ -208,6 +212,8 @@ private:
     std::array<controls::TMendKeyComboBox*, 17> CompoundBoxes{};
     std::array<QLineEdit*, 17> EEdits{};
     std::array<QLabel*, 13> m_headings{};
+    // The headings' font of the settings; drawn smaller where the columns are too narrow for it.
+    std::optional<QFont> m_headingFont;
     QFrame* Bevel1 = nullptr;
     QFrame* Bevel2 = nullptr;
     QFrame* Bevel3 = nullptr;

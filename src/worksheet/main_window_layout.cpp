@@ -2,6 +2,7 @@
 
 #include "worksheet/main_window.h"
 
+#include "app/ui_support.h"
 #include "controls/mend_combo_box.h"
 #include "worksheet/window_support.h"
 #include "worksheet/worksheet_store.h"
@@ -342,6 +343,7 @@ void TForm1::FormResize() {
     heading(3)->move(heading(4)->x() + 1, heading(3)->y());
     heading(7)->move(EEdits[9]->x(), heading(7)->y());
     heading(8)->move(heading(7)->x() - 1, heading(8)->y());
+    fitHeadings();
 
     const int pitch = KEdits[2]->y() - KEdits[1]->y();
     if (pitch - 2 < KEdits[1]->height()) {
@@ -363,6 +365,26 @@ void TForm1::FormResize() {
     const int frameWidth = autoWidth + 14;
     Bevel3->setGeometry((o - frameWidth) / 2, AutoKoeff->y() - 3, frameWidth, Bevel3->height());
     placeLabelSingle();
+}
+
+void TForm1::fitHeadings() {
+    if (!m_headingFont) {
+        return; // the headings get their font after the first layout
+    }
+    // The blue heading of each pair stands for it; its yellow shadow lies one pixel further on,
+    // inside the gap.
+    constexpr int kHeadingGap = 4;
+    auto heading = [this](int number) -> const QLabel* {
+        return m_headings[static_cast<std::size_t>(number)];
+    };
+    const QFont fitting = app::FittingHeadingFont(
+        *m_headingFont,
+        {{heading(9), heading(2), heading(4)}, {heading(11), heading(6), heading(8)}}, kHeadingGap);
+    for (std::size_t number = 1; number < m_headings.size(); ++number) {
+        if (m_headings[number]->font() != fitting) {
+            m_headings[number]->setFont(fitting);
+        }
+    }
 }
 
 void TForm1::placeLabelSingle() {

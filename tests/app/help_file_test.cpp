@@ -37,7 +37,8 @@ TEST(HelpFileTest, ReadsEverySectionByItsNumber) {
     ASSERT_EQ(file.topics.size(), 3u);
     EXPECT_EQ(file.topics.at(71250), "<h1>Contents</h1><a href=\"#71252\">x</a>");
     EXPECT_EQ(file.topics.at(71350), "\n<p>English</p>\n");
-    EXPECT_EQ(file.topics.at(71252), "<!-- </section> --><p>main</p>");
+    // The comment is no part of the topic: the "</section>" in it did not end the section.
+    EXPECT_EQ(file.topics.at(71252), "<p>main</p>");
     EXPECT_EQ(file.topics.count(1), 0u) << "a commented-out section is no topic";
     EXPECT_EQ(file.topics.count(5), 0u);
 }
@@ -72,6 +73,19 @@ TEST(HelpFileTest, MalformedFilesNameTheFaultAndItsLine) {
         {"comment inside a topic never closed", "<section id=\"7\">\n<!-- a</section>",
          HelpFileFault::UnclosedComment, 2},
         {"not UTF-8", "<section id=\"7\">\n\xCF\xF0\xE8</section>", HelpFileFault::InvalidUtf8, 2},
+        {"tag inside a topic without its end", "<section id=\"7\">\n<p>a\n<b</section>",
+         HelpFileFault::UnclosedTag, 3},
+        {"tables nested too deeply",
+         "<section id=\"7\"></section>\n<section id=\"8\">\n" +
+             [] {
+                 std::string tables;
+                 for (int level = 1; level <= 9; ++level) {
+                     tables += "<table><tr><td>\n";
+                 }
+                 return tables;
+             }() +
+             "</section>",
+         HelpFileFault::TooDeep, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

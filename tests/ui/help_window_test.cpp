@@ -5,12 +5,16 @@
 
 #include "app/app_settings.h"
 #include "app/help.h"
+#include "app/help_file.h"
+#include "app/help_topic.h"
 #include "app/help_window.h"
 
 #include "support/help_window_probe.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,10 +24,21 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using molverix::testing::TempDir;
 namespace app = molverix::app;
@@ -37,6 +52,62 @@ QString helpText() {
     return help != nullptr ? help->findChild<QTextBrowser*>("topicBrowser")->toPlainText()
                            : QString();
 }
+
+// Tables inside one another's cells in a document, counted without recursion.
+int tableNesting(QTextDocument* document) {
+    int deepest = 0;
+    std::vector<std::pair<QTextFrame*, int>> frames{{document->rootFrame(), 0}};
+    while (!frames.empty()) {
+        const auto [frame, depth] = frames.back();
+        frames.pop_back();
+        deepest = std::max(deepest, depth);
+        for (QTextFrame* child : frame->childFrames()) {
+            frames.emplace_back(child, depth + 1);
+        }
+    }
+    return deepest;
+}
+
+// The names of the files opened in one directory, as the kernel reports them.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const std::string& directory)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd >= 0) {
+            m_watching = inotify_add_watch(m_fd, directory.c_str(), IN_OPEN) >= 0;
+        }
+    }
+    ~OpenedFiles() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+    bool watching() const { return m_watching; }
+
+    // The names opened since the last call.
+    std::set<std::string> take() {
+        std::set<std::string> names;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t length = 0;
+        while ((length = read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0) {
+                    names.insert(event->name);
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_watching = false;
+};
 
 // A control that takes every key, as a grid or a key-search list may.
 class KeyEater : public QWidget {
@@ -97,6 +168,10 @@ private slots:
     void topicTheFileLacksSaysSoAndShowsTheContents();
     void linksBackAndContentsMoveBetweenTopics();
     void helpWindowIsCreatedOnceAndKept();
+    void escapeClosesTheHelpAboveAMessageBoxToo();
+    void topicsMakeTheWindowReadNoOtherFile();
+    void tablesTheWindowLaysOutNestNoDeeperThanAllowed();
+    void deliveredTopicsShowAsWritten();
 
 private:
     // Writes a help file into the test's directory and makes it the program's help file.
@@ -255,6 +330,30 @@ void HelpWindowTest::helpFileThatCannotBeShownGivesAMessage() {
          "не в кодировке UTF-8"},
         {"huge", "<section id=\"71252\"></section>" + std::string(5 * 1024 * 1024, ' '),
          app::Language::English, "larger than 4 MB"},
+        // 3000 tables inside one another overflowed the stack of the layout.
+        {"tables nested deeply, Russian",
+         "<section id=\"71252\">\n" +
+             [] {
+                 std::string tables;
+                 for (int level = 0; level < 3000; ++level) {
+                     tables += "<table><tr><td>";
+                 }
+                 return tables;
+             }() +
+             "</section>",
+         app::Language::Russian,
+         "повреждён: элементы раздела вложены друг в друга слишком глубоко (строка 2)"},
+        {"elements nested deeply, English",
+         "<section id=\"71252\">" +
+             [] {
+                 std::string blocks;
+                 for (int level = 0; level < 100000; ++level) {
+                     blocks += "<blockquote>";
+                 }
+                 return blocks;
+             }() +
+             "</section>",
+         app::Language::English, "damaged: a topic nests its elements too deeply (line 1)"},
     };
     for (const Case& c : cases) {
         app::CurrentLanguage() = c.language;
@@ -342,6 +441,144 @@ void HelpWindowTest::helpWindowIsCreatedOnceAndKept() {
     QVERIFY(first.isNull());
     app::ShowHelpTopic(71252); // a request after quitting makes a new window
     QVERIFY(helpWindow() != nullptr);
+}
+
+void HelpWindowTest::escapeClosesTheHelpAboveAMessageBoxToo() {
+    app::ShowHelpTopic(71252);
+    QPointer<app::HelpWindow> help = helpWindow();
+    auto* browser = help->findChild<QTextBrowser*>("topicBrowser");
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    app::ShowHelpTopic(71254);
+    QCOMPARE(helpWindow(), help.data()); // kept for the next request
+    QVERIFY(help->isVisible());
+    QTest::keyClick(help->findChild<QPushButton*>("contentsButton"), Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+
+    // Help shown above a message box: Escape closes the help and leaves the box waiting.
+    ProbeWindow probe;
+    bool helpClosed = false;
+    bool boxStillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_F1);
+        QVERIFY(help->isVisible() && help->isModal());
+        QTest::keyClick(help->findChild<QTextBrowser*>("topicBrowser"), Qt::Key_Escape);
+        helpClosed = !help->isVisible();
+        boxStillOpen = box->isVisible();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const auto answer = app::ShowMessageBox(probe.window.get(), "Удалить?", QMessageBox::Warning,
+                                            QMessageBox::Ok | QMessageBox::Cancel, 71254);
+    QVERIFY(helpClosed);
+    QVERIFY(boxStillOpen);
+    QCOMPARE(answer, QMessageBox::Ok);
+}
+
+void HelpWindowTest::topicsMakeTheWindowReadNoOtherFile() {
+    // Real files under the names the topics give, so that reading any of them would succeed.
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (const char* name : {"absolute.png", "url.png", "relative.png", "table.png", "cell.png",
+                             "css.png", "page.png"}) {
+        QVERIFY(picture.save(QString::fromStdString(m_dir.file(name))));
+    }
+    m_dir.write("linked.css", "p { color: red; }");
+    m_dir.write("imported.css", "p { color: red; }");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(m_dir.str())); // where a relative name would lead
+
+    struct Case {
+        const char* name;
+        std::string html;
+    };
+    const Case cases[] = {
+        {"image by absolute path", "<img src=\"" + m_dir.file("absolute.png") + "\">"},
+        {"image by file address", "<img src=\"file://" + m_dir.file("url.png") + "\">"},
+        {"image by relative name", "<p><img src=\"relative.png\" width=\"10\"></p>"},
+        {"table background", "<table background=\"table.png\"><tr><td>x</td></tr></table>"},
+        {"cell background", "<table><tr><td background=\"cell.png\">x</td></tr></table>"},
+        {"style sheet background",
+         "<p style=\"background-image: url(" + m_dir.file("css.png") + ")\">x</p>"},
+        {"page background", "<body background=\"page.png\"><p>x</p></body>"},
+        {"linked style sheet", "<link rel=\"stylesheet\" href=\"linked.css\"><p>x</p>"},
+        {"imported style sheet", "<style>@import url(\"imported.css\");</style><p>x</p>"},
+    };
+    OpenedFiles opened(m_dir.str());
+    QVERIFY(opened.watching());
+    for (const Case& c : cases) {
+        useHelpFile("<section id=\"71252\">" + c.html + "</section>");
+        opened.take();
+        app::ShowHelpTopic(71252);
+        auto* browser = helpWindow()->findChild<QTextBrowser*>("topicBrowser");
+        browser->document()->size(); // laid out, and drawn
+        QVERIFY(QTest::qWaitForWindowExposed(helpWindow()));
+        browser->viewport()->repaint();
+        QCOMPARE(helpWindow()->shownTopic(), 71252);
+        QCOMPARE(opened.take(), (std::set<std::string>{"TEST.HLP"}));
+        // Nothing read, nothing shown: the image takes no room, the text keeps its colour.
+        QVERIFY2(browser->document()->idealWidth() < 100, c.name);
+        const QTextCursor text = browser->document()->find("x");
+        if (!text.isNull()) {
+            QVERIFY2(text.charFormat().foreground().color() != QColor(Qt::red), c.name);
+        }
+    }
+    QDir::setCurrent(previous);
+}
+
+void HelpWindowTest::tablesTheWindowLaysOutNestNoDeeperThanAllowed() {
+    // Ways of writing tables inside one another that the layout would otherwise mend into a
+    // deeper tree than the text shows, twenty levels each.
+    struct Case {
+        const char* name;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"cells without rows closed by a row end", "<table><td></td></tr>"},
+        {"an inline end tag inside the cell", "<table><tr><td><b><div></b>"},
+        {"paragraphs around the tables", "<p><table><tr><td><p>"},
+        {"list items around the tables", "<li><table><tr><td><li>"},
+        {"terms around the tables", "<dt><table><tr><td><dd>"},
+        {"a row end inside the cell", "<table><tr><td><div></tr>"},
+        {"an entity in the tag name", "<t&#97;ble><tr><td>"},
+        {"a quoted tag name", "<\"table\"><tr><td>"},
+        {"a blank before the tag name", "< table><tr><td>"},
+    };
+    for (const Case& c : cases) {
+        std::string topic;
+        for (int level = 0; level < 20; ++level) {
+            topic += c.unit;
+        }
+        useHelpFile("<section id=\"71252\">" + topic + "x</section>");
+        app::ShowHelpTopic(71252);
+        auto* browser = helpWindow()->findChild<QTextBrowser*>("topicBrowser");
+        const int nesting = tableNesting(browser->document());
+        QVERIFY2(nesting <= static_cast<int>(app::kMaxTableNesting),
+                 qPrintable(QString("%1: %2 tables deep").arg(c.name).arg(nesting)));
+    }
+}
+
+void HelpWindowTest::deliveredTopicsShowAsWritten() {
+    // The delivered topics are well formed: rewritten, they show exactly as the text reads.
+    const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/MOLVERIX.HLP";
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const app::HelpFileContents file = app::ParseHelpFile(text);
+    QCOMPARE(file.status, app::HelpFileStatus::Ok);
+    const std::regex section(R"re(<section id="(\d+)"[^>]*>([\s\S]*?)</section>)re");
+    int compared = 0;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), section);
+         match != std::sregex_iterator(); ++match) {
+        const int topic = std::stoi((*match)[1].str());
+        QTextDocument written;
+        written.setHtml(QString::fromStdString((*match)[2].str()));
+        QTextDocument shown;
+        shown.setHtml(QString::fromStdString(file.topics.at(topic)));
+        QVERIFY2(written.toHtml() == shown.toHtml(), qPrintable(QString::number(topic)));
+        ++compared;
+    }
+    QCOMPARE(compared, static_cast<int>(file.topics.size()));
 }
 
 QTEST_MAIN(HelpWindowTest)

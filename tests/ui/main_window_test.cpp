@@ -735,7 +735,10 @@ void MainWindowTest::designPlacesAndResize() {
     for (const char* name : {"Label1", "Label6", "Label12"}) {
         const QFont heading = Label(main, name)->font();
         QCOMPARE(heading.family(), QString("Arial Cyr"));
-        QCOMPARE(heading.pointSize(), 14);
+        // The Russian headings do not fit their columns at 14 points at the design width: all
+        // twelve are drawn smaller alike (tests/ui/fonts_test.cpp).
+        QVERIFY(heading.pointSize() <= 14);
+        QCOMPARE(heading.pointSize(), Label(main, "Label9")->font().pointSize());
         QVERIFY(heading.bold());
     }
     QCOMPARE(Label(main, "Label9")->palette().color(QPalette::WindowText), QColor(Qt::blue));
