@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -469,7 +470,14 @@ void TForm1::PopupMenu1Popup(int line, const QPoint& globalPos) {
     const balance::LockMenu menu = m_sheet->PopupMenu1Popup(line);
     N5->setEnabled(menu.N5);
     N6->setEnabled(menu.N6);
-    PopupMenu1->exec(globalPos, menu.N5 ? N5 : N6);
+    QAction* applicable = menu.N5 ? N5 : N6;
+    // The menu opens with the applicable command highlighted: a screen reader says it at once
+    // and Enter runs it (a menu without a highlight opens in silence).
+    if (applicable->isEnabled()) {
+        QTimer::singleShot(0, PopupMenu1,
+                           [this, applicable] { PopupMenu1->setActiveAction(applicable); });
+    }
+    PopupMenu1->exec(globalPos, applicable);
 }
 
 void TForm1::N5Click() {
