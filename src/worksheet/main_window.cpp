@@ -12,11 +12,13 @@
 #include "worksheet/solution_dialog.h"
 #include "worksheet/window_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -471,13 +474,29 @@ void TForm1::PopupMenu1Popup(int line, const QPoint& globalPos) {
     N5->setEnabled(menu.N5);
     N6->setEnabled(menu.N6);
     QAction* applicable = menu.N5 ? N5 : N6;
-    // The menu opens with the applicable command highlighted: a screen reader says it at once
-    // and Enter runs it (a menu without a highlight opens in silence).
+    // The menu opens with the applicable command highlighted, so that a screen reader says it
+    // and Enter runs it (a menu without a highlight opens in silence). The highlight waits until
+    // the menu has the keyboard: the reader announces the window that took it first, and its
+    // last word must be the command.
+    QMetaObject::Connection focused;
     if (applicable->isEnabled()) {
-        QTimer::singleShot(0, PopupMenu1,
-                           [this, applicable] { PopupMenu1->setActiveAction(applicable); });
+        const auto highlight = [this, applicable] {
+            if (PopupMenu1->isVisible() && PopupMenu1->activeAction() == nullptr &&
+                QGuiApplication::focusWindow() == PopupMenu1->windowHandle()) {
+                PopupMenu1->setActiveAction(applicable);
+            }
+        };
+        focused = connect(qApp, &QGuiApplication::focusWindowChanged, PopupMenu1, highlight);
+        QTimer::singleShot(0, PopupMenu1, highlight);
     }
     PopupMenu1->exec(globalPos, applicable);
+    disconnect(focused);
+    // The edit kept the widget focus while the menu had the keyboard; a screen reader that
+    // followed the menu is told where the keyboard is again.
+    if (QWidget* back = QApplication::focusWidget()) {
+        QAccessibleEvent event(back, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TForm1::N5Click() {
