@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target: any bytes as the program's help file.
 //
 // Checks that reading answers every input without a crash or a sanitizer report, and that every

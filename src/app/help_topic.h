@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The HTML of one help topic as the help window hands it to Qt's rich-text engine.

@@ -3,6 +3,7 @@
 #include "app/program.h"
 
 #include "app/app_settings.h"
+#include "app/line_edit_accessible.h"
 #include "app/paths.h"
 #include "app/startup_screen.h"
 #include "app/ui_support.h"
@@ -20,6 +21,7 @@ namespace molverix::app {
 
 int RunMolverix(QApplication& application) {
     InstallFontSubstitutes();
+    InstallLineEditAccessible();
     // Started from the desktop menu: work in the per-user folder, with the delivered tables on
     // first use. A folder that cannot be prepared leaves the current directory, where the
     // missing tables are then reported as usual.

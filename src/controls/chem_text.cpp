@@ -12,51 +12,99 @@
 #include <QRect>
 #include <QScreen>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace molverix::controls {
 
 namespace {
 
 constexpr char16_t kMiddleDot16 = static_cast<char16_t>(kChemMiddleDot);
 
+// The code point that starts at `i` of `text` (a lone surrogate stands for itself) and the number
+// of UTF-16 units it takes.
+std::pair<char32_t, qsizetype> CodePointAt(const QString& text, qsizetype i) {
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        return {QChar::surrogateToUcs4(text.at(i), text.at(i + 1)), 2};
+    }
+    return {text.at(i).unicode(), 1};
+}
+
+// The longest beginning of a right-to-left run that ends with a right-to-left character and is
+// at most `room` pixels wide when shaped; empty when not even its first character fits.
+QString FittingBeginning(const QString& run, const QFontMetrics& metrics, int room) {
+    QString fitting;
+    for (qsizetype i = 0; i < run.size();) {
+        const auto [code, units] = CodePointAt(run, i);
+        i += units;
+        if (IsRightToLeftCharacter(code)) {
+            const QString part = run.left(i);
+            if (metrics.horizontalAdvance(part) > room) {
+                break;
+            }
+            fitting = part;
+        }
+    }
+    return fitting;
+}
+
 } // namespace
 
 ChemTextLayout LayOutChemText(const QString& text, const QFontMetrics& metrics, int startX) {
+    // The characters as code points with the UTF-16 unit each one starts at.
+    std::u32string codes;
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [code, units] = CodePointAt(text, i);
+        starts.push_back(i);
+        codes.push_back(code);
+        i += units;
+    }
+    starts.push_back(text.size());
+    const std::vector<TextSpan> runs = RightToLeftRuns(codes);
+    auto nextRun = runs.begin();
+
     ChemTextLayout layout;
     int x = startX;
     bool lowered = false;
     char32_t previous = 0;
     bool first = true;
-    for (qsizetype i = 0; i < text.size();) {
-        char32_t c = text.at(i).unicode();
-        qsizetype units = 1;
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-            text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            units = 2;
+    for (std::size_t i = 0; i < codes.size();) {
+        const char32_t c = codes[i];
+        std::size_t count = 1;
+        ChemGlyph glyph;
+        if (nextRun != runs.end() && nextRun->first == i) {
+            count = nextRun->count;
+            ++nextRun;
+            lowered = false;
+            glyph.rightToLeft = true;
+            glyph.text = text.mid(starts[i], starts[i + count] - starts[i]);
+            glyph.text.replace(QLatin1Char('*'), QChar(kMiddleDot16));
+        } else {
+            lowered = ChemCharacterLowered(c, first, previous, lowered);
+            glyph.text = c == U'*' ? QString(QChar(kMiddleDot16))
+                                   : text.mid(starts[i], starts[i + 1] - starts[i]);
         }
-        lowered = ChemCharacterLowered(c, first, previous, lowered);
         // One pixel of space after every run of number characters.
         if (!IsChemNumberCharacter(c) && !first && IsChemNumberCharacter(previous)) {
             x += 1;
         }
-        ChemGlyph glyph;
         if (c == U'*') {
             x += 1;
-            glyph.text = QString(QChar(kMiddleDot16));
-        } else {
-            glyph.text = text.mid(i, units);
         }
         glyph.x = x;
         glyph.width = metrics.horizontalAdvance(glyph.text);
         glyph.lowered = lowered;
         x += glyph.width;
-        if (glyph.text.size() == 1 && glyph.text.at(0) == QChar(kMiddleDot16)) {
+        if (!glyph.rightToLeft && glyph.text.size() == 1 &&
+            glyph.text.at(0) == QChar(kMiddleDot16)) {
             x += 1;
         }
         layout.glyphs.push_back(std::move(glyph));
-        previous = c;
+        previous = codes[i + count - 1];
         first = false;
-        i += units;
+        i += count;
     }
     layout.end = x;
     return layout;
@@ -88,6 +136,12 @@ void DrawChemText(QPainter& painter, const QRect& rect, const QString& text, boo
     const int limit = rect.left() + rect.width();
     for (const ChemGlyph& glyph : layout.glyphs) {
         if (glyph.x + glyph.width > limit) {
+            if (glyph.rightToLeft) {
+                const QString part = FittingBeginning(glyph.text, screenMetrics, limit - glyph.x);
+                if (!part.isEmpty()) {
+                    painter.drawText(QPoint(glyph.x, baseline), part);
+                }
+            }
             break;
         }
         painter.drawText(QPoint(glyph.x, baseline + (glyph.lowered ? offset : 0)), glyph.text);

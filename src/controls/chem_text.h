@@ -30,12 +30,15 @@ class QRect;
 namespace molverix::controls {
 
 // One glyph of a laid-out chemical text. `text` is one character (two UTF-16 units for a
-// character outside the Basic Multilingual Plane); "*" is already replaced by the middle dot.
+// character outside the Basic Multilingual Plane), or a whole run of right-to-left script
+// (`rightToLeft`), which is shaped and drawn in its reading order as one piece; "*" is already
+// replaced by the middle dot.
 struct ChemGlyph {
     QString text;
     int x = 0;
     int width = 0;
     bool lowered = false;
+    bool rightToLeft = false;
 };
 
 struct ChemTextLayout {
@@ -51,7 +54,11 @@ struct ChemTextLayout {
 //     characters stays lowered (so "2.5" after an element is lowered as a whole);
 //   - one pixel of space follows every run of number characters;
 //   - "*" becomes the middle dot U+00B7 with one pixel of space before it, and every middle dot
-//     drawn gets one pixel of space after it.
+//     drawn gets one pixel of space after it;
+//   - a run of right-to-left script (`RightToLeftRuns`: Hebrew or Arabic words with the blanks,
+//     numbers and signs between them) is one glyph on the baseline, as wide as the shaped run;
+//     the characters before and after it keep their places and rules, and the run counts as
+//     its last character for the rules of what follows.
 ChemTextLayout LayOutChemText(const QString& text, const QFontMetrics& metrics, int startX);
 
 // Pixels by which lowered runs sit below the baseline: the font's size in whole points divided
@@ -63,7 +70,9 @@ int LoweredOffset(const QFont& font);
 // colour. When `transparent` is false the whole rectangle is first filled with the painter's
 // brush. Glyphs start at rect.left() + 1 on rect.top(); lowered runs sit `pointSize / 3` pixels
 // lower. A glyph is drawn only when it fits whole: its last pixel column (x + width - 1) is at
-// or left of rect.right(); the glyphs drawn are therefore the longest prefix that fits. The
+// or left of rect.right(); the glyphs drawn are therefore the longest prefix that fits. Of a
+// right-to-left run that does not fit, the longest beginning in reading order that ends with a
+// character of the run and fits is drawn, in its reading order, and nothing after it. The
 // painter's font, brush and pen are left as they were. Glyph widths are measured with the font
 // on the screen, whatever the painter's device is.
 void DrawChemText(QPainter& painter, const QRect& rect, const QString& text, bool transparent);

@@ -144,4 +144,50 @@ std::vector<std::string> WrapChemText(std::string_view caption, int width,
     return lines;
 }
 
+bool IsRightToLeftCharacter(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+bool JoinsRightToLeftRun(char32_t c) {
+    if (IsRightToLeftCharacter(c) || c == U'\t') {
+        return true;
+    }
+    if (c >= 0x20 && c <= 0x7E) {
+        const bool letter = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+        return !letter;
+    }
+    // Latin-1 signs and the no-break space; its letters and the three letter-like signs
+    // (feminine and masculine ordinal, micro) are left-to-right.
+    if (c >= 0xA0 && c <= 0xBF) {
+        return c != 0xAA && c != 0xB5 && c != 0xBA;
+    }
+    if (c == 0xD7 || c == 0xF7) {
+        return true;
+    }
+    return (c >= 0x2000 && c <= 0x206F) || (c >= 0x20A0 && c <= 0x20CF);
+}
+
+std::vector<TextSpan> RightToLeftRuns(std::u32string_view text) {
+    std::vector<TextSpan> runs;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!IsRightToLeftCharacter(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t first = i;
+        std::size_t last = i;
+        for (std::size_t j = i + 1; j < text.size() && JoinsRightToLeftRun(text[j]); ++j) {
+            if (IsRightToLeftCharacter(text[j])) {
+                last = j;
+            }
+        }
+        runs.push_back({first, last - first + 1});
+        i = last + 1;
+    }
+    return runs;
+}
+
 } // namespace molverix::controls

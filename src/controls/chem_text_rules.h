@@ -9,6 +9,8 @@
 //   ChemCharacterLowered  one step of the lowering rule, for a text read character by character
 //   ChemTextRuns          the name as runs of baseline and lowered glyphs ("*" shown as "·")
 //   WrapChemText          the lines a report element prints a name on, for a given width
+//   RightToLeftRuns       the parts of a name written in a right-to-left script (Hebrew,
+//                         Arabic), which are drawn in their reading order as a whole
 
 #include <functional>
 #include <string>
@@ -59,5 +61,30 @@ bool IsChemBreakCharacter(std::string_view character);
 // line; a character wider than the element still forms a line of its own.
 std::vector<std::string> WrapChemText(std::string_view caption, int width,
                                       const std::function<int(std::string_view)>& widthOf);
+
+// Whether `c` is a character of a script written from right to left: Hebrew, Arabic, Syriac,
+// Thaana, N'Ko, Samaritan, Mandaic, the Hebrew and Arabic presentation forms, and the
+// right-to-left blocks beyond the Basic Multilingual Plane (U+10800 to U+10FFF, U+1E800 to
+// U+1EFFF). Their letters, marks and their own digits all count.
+bool IsRightToLeftCharacter(char32_t c);
+
+// Whether `c` may stand between two right-to-left characters without ending their run: TAB,
+// the ASCII blank, digits, punctuation and symbols, the symbols and the no-break space of
+// Latin-1, general punctuation and the currency signs. A letter of a left-to-right script
+// (Latin, Cyrillic, Greek, ...) and every other character end the run.
+bool JoinsRightToLeftRun(char32_t c);
+
+struct TextSpan {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    bool operator==(const TextSpan&) const = default;
+};
+
+// The runs of right-to-left script in `text`, a name as code points, in text order. A run
+// begins and ends with a right-to-left character and holds nothing that ends a run, so two
+// Hebrew words with a blank or a number between them are one run ("words 2 words" reads as one
+// phrase), while blanks, digits or signs before the first or after the last right-to-left
+// character stay outside. A text without such characters gives no runs.
+std::vector<TextSpan> RightToLeftRuns(std::u32string_view text);
 
 } // namespace molverix::controls

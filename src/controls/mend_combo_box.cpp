@@ -3,6 +3,7 @@
 #include "controls/mend_combo_box.h"
 
 #include "controls/chem_text.h"
+#include "controls/key_combo_accessible.h"
 #include "controls/key_search_index.h"
 
 #include <QAbstractItemDelegate>
@@ -21,6 +22,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -107,6 +109,7 @@ private:
 } // namespace
 
 TCustomKeyCombo::TCustomKeyCombo(QWidget* parent) : QComboBox(parent) {
+    InstallKeyComboAccessible();
     setEditable(false);
     setMaxVisibleItems(8);
     // A compound table may hold 100 000 names: the control never measures them all for its size,
@@ -196,6 +199,7 @@ void TCustomKeyCombo::showPopup() {
         m_indexAtOpen = currentIndex();
         m_textAtOpen = currentText();
         m_picked = false;
+        m_chosen = false;
         m_closePending = false;
         emit droppedDown();
     }
@@ -212,6 +216,12 @@ void TCustomKeyCombo::hidePopup() {
     }
 }
 
+void TCustomKeyCombo::wheelEvent(QWheelEvent* event) {
+    // The wheel scrolls the open list (its own view takes those events) and never changes the
+    // entry of a closed one; the parent may scroll instead.
+    event->ignore();
+}
+
 void TCustomKeyCombo::keyPressEvent(QKeyEvent* event) {
     if (keyDown(event) || keyCharacter(event)) {
         event->accept();
@@ -222,18 +232,25 @@ void TCustomKeyCombo::keyPressEvent(QKeyEvent* event) {
 
 void TCustomKeyCombo::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    // Opening the list moves the focus into it; only a focus that leaves for good closes it.
+    focusLeft(event->reason());
+}
+
+void TCustomKeyCombo::focusLeft(Qt::FocusReason reason) {
+    // Opening the list moves the focus into it and closing it brings the focus back; only a
+    // focus that leaves both for good closes the list, without a choice.
     const QWidget* focus = QApplication::focusWidget();
-    const bool intoList = focus != nullptr && m_watchedContainer != nullptr && popupVisible() &&
-                          m_watchedContainer->isAncestorOf(focus);
-    if (m_dropped && event->reason() != Qt::PopupFocusReason && !intoList) {
-        HideList();
+    const bool stays = focus == this || (focus != nullptr && m_watchedContainer != nullptr &&
+                                         popupVisible() && m_watchedContainer->isAncestorOf(focus));
+    if (m_dropped && reason != Qt::PopupFocusReason && !stays) {
+        cancelList();
     }
 }
 
 bool TCustomKeyCombo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_watchedView && m_watchedView != nullptr) {
-        if (event->type() == QEvent::ShortcutOverride) {
+        if (event->type() == QEvent::FocusOut) {
+            focusLeft(static_cast<QFocusEvent*>(event)->reason());
+        } else if (event->type() == QEvent::ShortcutOverride) {
             // Keys of the rules are taken from the list before its own handling and before any
             // shortcut of the window sees them.
             auto* key = static_cast<QKeyEvent*>(event);
@@ -253,9 +270,13 @@ bool TCustomKeyCombo::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_dropped) {
-                // Tab leaves the open list as it leaves the closed control, keeping the entry.
+                // Tab goes on to the next control with the entry the search or the keys
+                // selected, the one the closed face shows; a highlight the mouse left is not
+                // taken (the wheel scrolls entries under a resting pointer).
                 const bool forward =
                     key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier);
+                m_chosen = true;
+                m_picked = false;
                 HideList();
                 focusNextPrevChild(forward);
                 key->accept();
@@ -272,9 +293,10 @@ void TCustomKeyCombo::ShowList() {
     if (count() == 0) {
         return;
     }
+    // Opening shows the entry the line has; only the search or a key moves it from there.
     showPopup();
-    if (m_dropped) {
-        SelectMatchingItem();
+    if (m_dropped && currentIndex() >= 0) {
+        highlightEntry(currentIndex(), true);
     }
 }
 
@@ -282,6 +304,12 @@ void TCustomKeyCombo::HideList() {
     hidePopup();
     listClosed();
     finishClose();
+}
+
+void TCustomKeyCombo::cancelList() {
+    m_picked = false;
+    m_chosen = false;
+    HideList();
 }
 
 void TCustomKeyCombo::BeginKeySearch() {
@@ -304,7 +332,7 @@ bool TCustomKeyCombo::keyDown(const QKeyEvent* event) {
     switch (key) {
     case Qt::Key_Escape:
         if (m_dropped && !m_searching) {
-            HideList();
+            cancelList();
         } else if (m_searching) {
             EndKeySearch();
         }
@@ -433,6 +461,7 @@ void TCustomKeyCombo::closeChoosing() {
     if (row >= 0 && row != currentIndex()) {
         setCurrentIndex(row);
     }
+    m_chosen = true;
     m_picked = true;
     HideList();
 }
@@ -512,6 +541,12 @@ void TCustomKeyCombo::listClosed() {
     }
     m_dropped = false;
     EndKeySearch();
+    // A list closed without a choice (Escape, a click beside it, the focus going elsewhere)
+    // goes back to the entry it opened on. A click on an entry selects it right after this.
+    if (!m_chosen && m_indexAtOpen >= 0 && m_indexAtOpen < count() &&
+        currentIndex() != m_indexAtOpen) {
+        setCurrentIndex(m_indexAtOpen);
+    }
     m_closePending = true;
     // A click on an entry closes the list first and selects the entry right after; the report
     // waits for it (entryActivated) or, when no entry was clicked, for the next turn of the loop.
@@ -526,6 +561,7 @@ void TCustomKeyCombo::finishClose() {
     const bool report =
         m_picked || currentIndex() != m_indexAtOpen || currentText() != m_textAtOpen;
     m_picked = false;
+    m_chosen = false;
     if (report) {
         emit changed();
     }
@@ -533,6 +569,7 @@ void TCustomKeyCombo::finishClose() {
 
 void TCustomKeyCombo::entryActivated() {
     if (m_closePending) {
+        m_chosen = true;
         m_picked = true;
         finishClose();
     } else if (!m_dropped) {

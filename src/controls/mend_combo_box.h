@@ -9,23 +9,27 @@
 //   TMendKeyComboBox   a TCustomKeyCombo whose closed face and entries are chemical text
 //   KeySearchCache     (key_search_index.h) the search over the shared model
 //
-// Typing "h2" on a closed list: the first character opens the list (selecting its first entry),
+// Typing "h2" on a closed list: the first character opens the list on the entry the line has,
 // starts the search and selects the first entry beginning with "H"; the second narrows it to
-// "H2". Every selection made while the list is open is reported by `changed()` with `Dropped()`
-// true; when the list closes `Dropped()` becomes false first and the final choice is reported by
-// `changed()` again, so a listener that ignores changes while the list is open acts once.
+// "H2". A search that matches nothing leaves the selection where it was. Every selection made
+// while the list is open is reported by `changed()` with `Dropped()` true; when the list closes
+// `Dropped()` becomes false first and the final choice is reported by `changed()` again, so a
+// listener that ignores changes while the list is open acts once.
 //
 // Many lists may show one shared model (`setModel`), so a long compound table costs one list.
 //
 // While the list is open, Qt sends the keys to the list's view; the control filters that view's
 // key events and applies the same rules as to its own. The entry a key or the search selects
 // becomes the control's current entry at once (as the open list shows it); the mouse only moves
-// the highlight until an entry is clicked. However the list closes (Enter, a click, Escape,
-// Alt+Up or Alt+Down, F4, Tab, a click elsewhere, the focus leaving), the current entry at that
-// moment is the choice: Escape closes the list on the entry the keys or the search selected, it
-// does not go back to the entry of the opening. `changed()` reports the choice once when it
-// differs from the entry current at the opening, or when the user picked the highlighted entry
-// (Enter, a click on it, Alt+Up, Alt+Down, F4) even if it is the same.
+// the highlight until an entry is clicked. Only a choice keeps it: Enter, a click on an entry,
+// Alt+Up, Alt+Down and F4 pick the highlighted entry; Tab and Shift+Tab go on to the next
+// control with the current entry (the one the closed face shows, whatever the mouse
+// highlights). Every
+// other way of closing (Escape once no search runs, a click beside the list, the focus going
+// elsewhere) goes back to the entry of the opening, so backing out never changes the line.
+// `changed()` reports the choice once when it differs from the entry of the opening, or when
+// the user picked the highlighted entry (Enter, a click on it, Alt+Up, Alt+Down, F4) even if it
+// is the same. The wheel never changes a closed list.
 
 #include <QComboBox>
 #include <QFont>
@@ -77,6 +81,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -84,6 +89,10 @@ private:
     // The steps of the key rules.
     void ShowList();
     void HideList();
+    // Closes the open list without a choice: it goes back to the entry it opened on.
+    void cancelList();
+    // The control or its open list lost the focus for `reason`.
+    void focusLeft(Qt::FocusReason reason);
     void BeginKeySearch();
     void EndKeySearch();
     // Key-down rules; true when the key is consumed.
@@ -92,7 +101,8 @@ private:
     bool keyCharacter(const QKeyEvent* event);
     // A navigation key in the open list: moves the selection as the list would.
     void moveInList(const QKeyEvent* event);
-    // Closes the open list with the highlighted entry as the user's pick.
+    // Closes the open list with the highlighted entry as the user's pick, reported even when it
+    // is the entry of the opening (Enter, F4, Alt+Up/Down).
     void closeChoosing();
     void selectEntry(int row, bool toTop);
     void highlightEntry(int row, bool toTop);
@@ -119,6 +129,9 @@ private:
     int m_indexAtOpen = -1;
     QString m_textAtOpen;
     bool m_closePending = false;
+    // The list closes on a choice (no going back to the entry of the opening) ...
+    bool m_chosen = false;
+    // ... that is reported even when it is the entry of the opening.
     bool m_picked = false;
 };
 

@@ -96,6 +96,9 @@ TFormSolvate::TFormSolvate(QWidget* parent)
     CB_Solv->setMaxVisibleItems(kVisibleEntries);
     // One list of names for both: a long compound table costs one list.
     CB_Solv->setModel(CB_Substantion->model());
+    // A screen reader names each list after the label beside it.
+    Label1->setBuddy(CB_Substantion);
+    Label2->setBuddy(CB_Solv);
     Label3 = rightLabel(this, kLabel3Place);
     CB_Method = app::PlaceControl(new QComboBox(this), kMethodPlace);
     for (int method = 0; method < kConcentrationMethods; ++method) {

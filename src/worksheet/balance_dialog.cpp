@@ -57,12 +57,16 @@ void TFormBalance::SetLanguage() {
     Label2->setAccessibleDescription(PickText(kLabel2Name));
     Label4->setAccessibleDescription(PickText(kLabel4Name));
     BitBtn2->setText(PickText(kHelp));
+    NameHeadingWithList(Label1, Label2);
+    NameHeadingWithList(Label3, Label4);
 }
 
 void TFormBalance::fill(const balance::BalanceDialog& content) {
     Label2->setText(QString::fromStdString(content.Label2));
     Label4->setText(QString::fromStdString(content.Label4));
     Label3->setVisible(content.Label3);
+    NameHeadingWithList(Label1, Label2);
+    NameHeadingWithList(Label3, Label4);
 }
 
 void TFormBalance::showBalance(const balance::BalanceDialog& content) {

@@ -14,6 +14,7 @@
 #include "worksheet/solution_dialog.h"
 #include "worksheet/window_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -477,9 +481,31 @@ void TForm1::PopupMenu1Popup(int line, const QPoint& globalPos, bool fromKeyboar
     N6->setEnabled(menu.N6);
     QAction* first = menu.N5 ? N5 : (menu.N6 ? N6 : nullptr);
     // A menu opened without the mouse has its first enabled command active: otherwise the first
-    // Enter would only make it active, and a second one would be needed to run it.
-    PopupMenu1->setActiveAction(fromKeyboard ? first : nullptr);
+    // Enter would only make it active, and a second one would be needed to run it. The highlight
+    // is given again once the menu has the keyboard, so that a screen reader, which announces the
+    // window that took the keyboard first, ends on the command.
+    QMetaObject::Connection focused;
+    if (fromKeyboard && first != nullptr) {
+        PopupMenu1->setActiveAction(first);
+        const auto highlight = [this, first] {
+            if (PopupMenu1->isVisible() &&
+                QGuiApplication::focusWindow() == PopupMenu1->windowHandle()) {
+                PopupMenu1->setActiveAction(first);
+            }
+        };
+        focused = connect(qApp, &QGuiApplication::focusWindowChanged, PopupMenu1, highlight);
+        QTimer::singleShot(0, PopupMenu1, highlight);
+    } else {
+        PopupMenu1->setActiveAction(nullptr);
+    }
     PopupMenu1->exec(globalPos, first);
+    disconnect(focused);
+    // The edit kept the widget focus while the menu had the keyboard; a screen reader that
+    // followed the menu is told where the keyboard is again.
+    if (QWidget* back = QApplication::focusWidget()) {
+        QAccessibleEvent event(back, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TForm1::PopupMenu1FromKeyboard(int line) {

@@ -2,13 +2,12 @@
 
 #include "worksheet/main_window.h"
 
+#include "app/line_edit_accessible.h"
 #include "app/ui_support.h"
 #include "controls/mend_combo_box.h"
 #include "worksheet/window_support.h"
 #include "worksheet/worksheet_store.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGuiApplication>
@@ -81,32 +80,6 @@ void SizeToText(QLabel* label) {
     label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
 }
 
-// The compound lists name their line to a screen reader; the compound shown is their value.
-class CompoundAccessible : public QAccessibleWidget {
-public:
-    explicit CompoundAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::ComboBox) {}
-
-    QString text(QAccessible::Text kind) const override {
-        const auto* box = static_cast<const QComboBox*>(widget());
-        switch (kind) {
-        case QAccessible::Name:
-            return box->accessibleName();
-        case QAccessible::Value:
-            return box->currentText();
-        default:
-            return QAccessibleWidget::text(kind);
-        }
-    }
-};
-
-QAccessibleInterface* CompoundAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(controls::TMendKeyComboBox::staticMetaObject.className()) &&
-        object->isWidgetType()) {
-        return new CompoundAccessible(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
 } // namespace
 
 int TForm1::InitialWidth(int screenWidth, int windowHeight) {
@@ -125,12 +98,8 @@ void TForm1::createControls() {
     systemFont.setPixelSize(kSystemFontPixels);
     setFont(systemFont);
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
-
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(CompoundAccessibleFactory);
-        return true;
-    }();
-    (void)accessibleInstalled;
+    // A screen reader reads the coefficients and masses whole (see line_edit_accessible.h).
+    app::InstallLineEditAccessible();
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));

@@ -67,6 +67,8 @@ void TFormSolution::SetLanguage() {
     Label2->setAccessibleDescription(PickText(kLabel2Name));
     Label4->setAccessibleDescription(PickText(kLabel4Name));
     BitBtn2->setText(PickText(kHelp));
+    NameHeadingWithList(Label1, Label2);
+    NameHeadingWithList(Label3, Label4);
 }
 
 void TFormSolution::FormActivate(const balance::SolutionReasons& reasons) {
@@ -76,6 +78,8 @@ void TFormSolution::FormActivate(const balance::SolutionReasons& reasons) {
     Label3->setVisible(reasons.Label3);
     Label5->setVisible(reasons.Label5);
     Label6->setVisible(reasons.Label6);
+    NameHeadingWithList(Label1, Label2);
+    NameHeadingWithList(Label3, Label4);
 }
 
 void TFormSolution::showReasons(const balance::SolutionReasons& reasons) {

@@ -38,4 +38,11 @@ void CentreOnScreen(QWidget* window) {
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
+void NameHeadingWithList(QLabel* heading, QLabel* list) {
+    const QString name =
+        list->text().isEmpty() ? QString() : heading->text() + QLatin1Char(' ') + list->text();
+    heading->setAccessibleName(name);
+    list->setAccessibleName(name);
+}
+
 } // namespace molverix::worksheet

@@ -31,5 +31,10 @@ QLabel* MakeFixedLabel(QWidget* parent, const char* name, const Place& place);
 void SetTextColour(QWidget* widget, const QColor& colour);
 // Moves `window` so that it stands in the middle of the screen it is on.
 void CentreOnScreen(QWidget* window);
+// A screen reader presenting a dialog reads only its labels of three words or more, so a short
+// list of element symbols ("H, O") under its heading would go unheard. Both labels get the
+// heading, a blank and the list as their accessible name, which the reader says once (as the
+// command line prints it); with an empty list both keep their own texts.
+void NameHeadingWithList(QLabel* heading, QLabel* list);
 
 } // namespace molverix::worksheet

@@ -74,4 +74,35 @@ TEST(ChemTextRulesTest, WrapBreakRules) {
     }
 }
 
+TEST(ChemTextRulesTest, RightToLeftRunsSpanTheScriptAndWhatStandsBetween) {
+    struct Case {
+        const char* name;
+        std::u32string_view text;
+        std::vector<TextSpan> runs; // first character and count
+    };
+    const Case cases[] = {
+        {"formula only", U"H2SO4", {}},
+        {"empty", U"", {}},
+        {"one Hebrew word", U"מים", {{0, 3}}},
+        {"words with a blank and a number between them are one run", U"מים 2 ליטר", {{0, 10}}},
+        {"blanks, digits and signs outside stay outside", U"10% תמיסה, ", {{4, 5}}},
+        {"a formula after the word ends the run", U"מים H2O", {{0, 3}}},
+        {"a Latin letter between two words splits them", U"א B ב", {{0, 1}, {4, 1}}},
+        {"a Cyrillic word splits them too", U"א Ж ב", {{0, 1}, {4, 1}}},
+        {"Arabic with its own digits", U"ماء ١٢ مقطر", {{0, 11}}},
+        {"hydrate dot inside a run", U"מלח*מים", {{0, 7}}},
+        {"beyond the Basic Multilingual Plane", U"\U00010900\U00010901 x", {{0, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RightToLeftRuns(c.text), c.runs);
+    }
+    EXPECT_TRUE(IsRightToLeftCharacter(U'\u05D0'));  // alef
+    EXPECT_TRUE(IsRightToLeftCharacter(U'\uFEFC'));  // an Arabic presentation form
+    EXPECT_FALSE(IsRightToLeftCharacter(U'\u0416')); // Cyrillic Zhe
+    EXPECT_FALSE(JoinsRightToLeftRun(U'a'));
+    EXPECT_FALSE(JoinsRightToLeftRun(U'\u00B5')); // micro sign, a letter
+    EXPECT_TRUE(JoinsRightToLeftRun(U'\u00B7'));  // middle dot
+}
+
 } // namespace

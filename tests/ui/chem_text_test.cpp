@@ -61,6 +61,10 @@ private slots:
     void drawsOnlyWholeGlyphs();
     void emptyTextStillFillsTheRectangle();
     void leavesThePainterAsItWas();
+    void rightToLeftRunsAreOneGlyph_data();
+    void rightToLeftRunsAreOneGlyph();
+    void drawsRightToLeftRunsInTheirReadingOrder();
+    void cutsARightToLeftRunAtItsLastFittingCharacter();
 };
 
 void ChemTextTest::layout_data() {
@@ -244,6 +248,124 @@ void ChemTextTest::leavesThePainterAsItWas() {
     QCOMPARE(painter.font(), font);
     QCOMPARE(painter.brush().color(), QColor(Qt::yellow));
     QCOMPARE(painter.pen().color(), QColor(Qt::red));
+}
+
+void ChemTextTest::rightToLeftRunsAreOneGlyph_data() {
+    QTest::addColumn<QString>("text");
+    // The glyphs, separated by "|".
+    QTest::addColumn<QString>("glyphs");
+    // R for a right-to-left run, L for a lowered glyph, _ for one on the baseline.
+    QTest::addColumn<QString>("kinds");
+    // Extra pixels between the end of the previous glyph and the start of each glyph.
+    QTest::addColumn<QList<int>>("gaps");
+
+    QTest::newRow("one Hebrew word") << u"מים"_qs << u"מים"_qs << "R" << QList<int>{0};
+    QTest::newRow("words and a number between them")
+        << u"מים 2 ליטר"_qs << u"מים 2 ליטר"_qs << "R" << QList<int>{0};
+    QTest::newRow("a formula keeps its lowered digits before a Hebrew word")
+        << u"H2SO4 חומצה"_qs << u"H|2|S|O|4| |חומצה"_qs << "_L__L_R"
+        << QList<int>{0, 0, 1, 0, 0, 1, 0};
+    QTest::newRow("a formula after an Arabic word")
+        << u"ماء H2O"_qs << u"ماء| |H|2|O"_qs << "R__L_" << QList<int>{0, 0, 0, 0, 1};
+    QTest::newRow("a digit after the run follows a letter and is lowered")
+        << u"מים2"_qs << u"מים|2"_qs << "RL" << QList<int>{0, 0};
+    QTest::newRow("the asterisk of a run shows as the middle dot")
+        << u"מלח*מים"_qs << u"מלח\u00B7מים"_qs << "R" << QList<int>{0};
+    QTest::newRow("trailing quantity stays outside")
+        << u"תמיסה 10%"_qs << u"תמיסה| |1|0|%"_qs << "R____" << QList<int>{0, 0, 0, 0, 1};
+}
+
+void ChemTextTest::rightToLeftRunsAreOneGlyph() {
+    QFETCH(QString, text);
+    QFETCH(QString, glyphs);
+    QFETCH(QString, kinds);
+    QFETCH(QList<int>, gaps);
+
+    const QFontMetrics metrics(testFont());
+    const ChemTextLayout layout = LayOutChemText(text, metrics, 3);
+    const QStringList expected = glyphs.split(u'|');
+    QCOMPARE(static_cast<qsizetype>(layout.glyphs.size()), expected.size());
+    int x = 3;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const ChemGlyph& glyph = layout.glyphs[static_cast<std::size_t>(i)];
+        x += gaps[i];
+        QCOMPARE(glyph.text, expected[i]);
+        QCOMPARE(glyph.rightToLeft, kinds.at(i) == u'R');
+        QCOMPARE(glyph.lowered, kinds.at(i) == u'L');
+        QCOMPARE(glyph.x, x);
+        // A run is measured shaped, as one piece.
+        QCOMPARE(glyph.width, metrics.horizontalAdvance(glyph.text));
+        x += glyph.width;
+    }
+    QCOMPARE(layout.end, x);
+}
+
+void ChemTextTest::drawsRightToLeftRunsInTheirReadingOrder() {
+    // The run looks exactly as the text engine draws the word by itself: letters from right to
+    // left, Arabic letters joined; a glyph-by-glyph walk would draw them reversed and apart.
+    struct Case {
+        const char* name;
+        QString text;
+        QString run;
+    };
+    const Case cases[] = {
+        {"Hebrew", u"H2O מים"_qs, u"מים"_qs},
+        {"Hebrew words", u"NaCl תמיסה מימית"_qs, u"תמיסה מימית"_qs},
+        {"Arabic", u"H2O ماء مقطر"_qs, u"ماء مقطر"_qs},
+    };
+    const QFont font = testFont(12);
+    for (const Case& c : cases) {
+        const ChemTextLayout layout = LayOutChemText(c.text, QFontMetrics(font), 11);
+        const ChemGlyph& run = layout.glyphs.back();
+        QVERIFY2(run.rightToLeft && run.text == c.run, c.name);
+        QImage drawn(300, 40, QImage::Format_RGB32);
+        QImage expected(300, 40, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            DrawChemText(painter, QRect(10, 5, 280, 30), c.text, true);
+        }
+        {
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(run.x, 5 + QFontMetrics(font).ascent()), c.run);
+        }
+        // Only the run's columns are compared; the formula before it has its own rules.
+        const QRect area(run.x, 0, run.width, 40);
+        QVERIFY2(drawn.copy(area) == expected.copy(area), c.name);
+        QVERIFY2(inkIn(drawn, run.x, run.x + run.width).has_value(), c.name);
+    }
+}
+
+void ChemTextTest::cutsARightToLeftRunAtItsLastFittingCharacter() {
+    // Too narrow for the whole run: the longest beginning that ends with a letter of the run and
+    // fits is drawn in its reading order; nothing past the edge.
+    const QFont font = testFont(12);
+    const QFontMetrics metrics(font);
+    const QString text = u"מים ליטר"_qs;
+    const int room = metrics.horizontalAdvance(u"מים ל"_qs) - 1;
+    QImage drawn(300, 40, QImage::Format_RGB32);
+    QImage expected(300, 40, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        DrawChemText(painter, QRect(10, 5, room + 1, 30), text, true);
+    }
+    {
+        QPainter painter(&expected);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(11, 5 + metrics.ascent()), u"מים"_qs);
+    }
+    QVERIFY(drawn == expected);
+    QVERIFY(inkIn(drawn, 11, 11 + metrics.horizontalAdvance(u"מים"_qs)).has_value());
 }
 
 QTEST_MAIN(ChemTextTest)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The design's font names drawn in the faces installed here, and the main window's headings,
 // which keep to their columns at every width and in both languages.
 

@@ -3,6 +3,7 @@
 #include "app/app_settings.h"
 #include "app/tables.h"
 #include "app/window_set.h"
+#include "balance/balancing.h"
 #include "controls/mend_combo_box.h"
 #include "dbedit/compound_dlg.h"
 #include "dbedit/db_edit.h"
@@ -148,11 +149,13 @@ private slots:
     void numberEditsShowTheBeginningOfTheirText();
     void savedPlaceIsFittedToTheScreen();
     void headingShadowsLieOnePixelRightAndDown();
+    void lockMenuOpensOnTheApplicableCommand();
     void resetAsksAndKeepsTheReferenceMark();
     void languageSwitchChangesEveryCaption();
     void checkedLanguageDoesNothing();
     void refusedSaveIsToldInTheCurrentLanguage();
     void designPlacesAndResize();
+    void screenReaderHearsTheLinesWhole();
     void widthRules();
     void tabRunsLineByLine();
     void menuCommandsReachableWithoutMouse();
@@ -267,11 +270,14 @@ void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
     ChooseCompound(main, 9, QStringLiteral("O2"));
     QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
 
-    QString label2, label4;
+    QString label2, label4, heading1, heading3;
     bool label1 = false, label3 = false, label5 = true, label6 = true;
     ModalWatcher watcher([&](QWidget* dialog) {
         label1 = Label(dialog, "Label1")->isVisible();
-        label2 = AccessibleName(Label(dialog, "Label2")); // what a screen reader says
+        // What a screen reader says: each short list with its heading, once.
+        label2 = AccessibleName(Label(dialog, "Label2"));
+        heading1 = AccessibleName(Label(dialog, "Label1"));
+        heading3 = AccessibleName(Label(dialog, "Label3"));
         label3 = Label(dialog, "Label3")->isVisible();
         label4 = Label(dialog, "Label4")->text();
         label5 = Label(dialog, "Label5")->isVisible();
@@ -281,9 +287,13 @@ void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
     QTest::mouseClick(Label(main, "LabelSingle"), Qt::LeftButton);
     QCOMPARE(watcher.count(), 1);
     QVERIFY(label1);
-    QCOMPARE(label2, QString("H"));
+    const QString reagentsOnly = QString::fromUtf8(molverix::balance::SolutionReasonText(
+        molverix::balance::ReasonLabel::Label1, app::Language::Russian));
+    QCOMPARE(label2, reagentsOnly + " H");
+    QCOMPARE(heading1, label2);
     QVERIFY(label3);
     QCOMPARE(label4, QString("O"));
+    QVERIFY(heading3.endsWith(QLatin1String(" O")));
     QVERIFY(!label5);
     QVERIFY(!label6);
 
@@ -313,10 +323,12 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     QCOMPARE(balance->text(), QString::fromUtf8("Материальный баланс НЕПОЛНЫЙ"));
     QCOMPARE(balance->palette().color(QPalette::WindowText), QColor(Qt::red));
 
-    QString label2, label4;
+    QString label2, label4, spoken2, spoken4;
     bool label3 = false;
     ModalWatcher watcher([&](QWidget* dialog) {
         label2 = Label(dialog, "Label2")->text();
+        spoken2 = AccessibleName(Label(dialog, "Label2"));
+        spoken4 = AccessibleName(Label(dialog, "Label3"));
         label3 = Label(dialog, "Label3")->isVisible();
         label4 = Label(dialog, "Label4")->text();
         QTest::keyClick(dialog, Qt::Key_Return);
@@ -327,6 +339,8 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     QCOMPARE(label2, QString("O"));
     QCOMPARE(label4, QString("H"));
     QVERIFY(label3);
+    QCOMPARE(spoken2, QString::fromUtf8("Баланс отсутствует по элементам: O"));
+    QCOMPARE(spoken4, QString::fromUtf8("Баланс полный по элементам: H"));
 
     // Balanced by hand: the label says so and opens nothing.
     TypeInto(K(main, 1), QStringLiteral("2"));
@@ -479,6 +493,30 @@ void MainWindowTest::restoredLockWithoutANumberIsBalancedAsFree() {
     QCOMPARE(K(main, 9)->text(), QString("2"));
     QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
     QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    fixture.stop();
+}
+
+void MainWindowTest::lockMenuOpensOnTheApplicableCommand() {
+    // Opened from the keyboard the menu highlights the command that applies, which a screen
+    // reader then says; Enter alone runs it.
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    WriteWater(main);
+    auto* popup = control<QMenu>(main, "PopupMenu1");
+    QList<QAction*> highlighted;
+    for (const char* command : {"N5", "N6"}) {
+        QTimer::singleShot(100, popup, [&] {
+            highlighted.append(popup->activeAction());
+            QTest::keyClick(popup, Qt::Key_Return);
+            if (popup->isVisible()) {
+                QTest::keyClick(popup, Qt::Key_Escape); // Return found nothing to run
+            }
+        });
+        K(main, 2)->setFocus();
+        QTest::keyClick(K(main, 2), Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(highlighted.back(), control<QAction>(main, command));
+    }
+    QCOMPARE(Base(K(main, 2)), QColor(Qt::white)); // locked by N5, freed by N6
     fixture.stop();
 }
 
@@ -773,6 +811,45 @@ void MainWindowTest::designPlacesAndResize() {
     QCOMPARE(single->x() + single->width(), half + 4 + half - 8);
     const int o = half + half + 4;
     QCOMPARE(control(main, "AutoKoeff")->x(), (o - control(main, "AutoKoeff")->width()) / 2 + 4);
+    fixture.stop();
+}
+
+void MainWindowTest::screenReaderHearsTheLinesWhole() {
+    // A screen reader reads a list's name and compound and an edit's whole number: names,
+    // values and the text in one attribute run (a reader joins the runs into what it says).
+    WindowFixture fixture;
+    TForm1* main = fixture.start();
+    WriteWater(main);
+    TypeInto(E(main, 1), QStringLiteral("4"));
+    const auto exposed = [](QWidget* control) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        QAccessibleTextInterface* text = face->textInterface();
+        if (text == nullptr) {
+            return QStringList{face->text(QAccessible::Name), QStringLiteral("no text")};
+        }
+        int start = -1;
+        int end = -1;
+        text->attributes(0, &start, &end);
+        return QStringList{face->text(QAccessible::Name), face->text(QAccessible::Value),
+                           text->text(start, end)};
+    };
+    const auto line = [](const char* name, const char* value) {
+        return QStringList{QString::fromUtf8(name), QString::fromUtf8(value),
+                           QString::fromUtf8(value)};
+    };
+    QCOMPARE(exposed(Box(main, 9)), line("Вещество, строка 9", "H2O"));
+    QCOMPARE(exposed(Box(main, 4)), line("Вещество, строка 4", ""));
+    QCOMPARE(exposed(K(main, 1)), line("Коэффициент, строка 1", "2"));
+    QCOMPARE(exposed(E(main, 2)), line("Масса, строка 2", "32.00000"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Box(main, 9))->role(), QAccessible::ComboBox);
+
+    // Chosen by keys, the compound is what the list exposes once it has closed.
+    ChooseCompound(main, 3, QStringLiteral("H2O"));
+    QCOMPARE(exposed(Box(main, 3)), line("Вещество, строка 3", "H2O"));
+    ClickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    QCOMPARE(exposed(Box(main, 1)), line("Compound, line 1", "H2"));
+    QCOMPARE(exposed(E(main, 9)), line("Mass, line 9", E(main, 9)->text().toUtf8().constData()));
     fixture.stop();
 }
 
@@ -1094,7 +1171,7 @@ void MainWindowTest::headingShadowsLieOnePixelRightAndDown() {
         const char* yellow;
     } pairs[] = {{"Label9", "Label10"}, {"Label11", "Label12"}, {"Label2", "Label1"},
                  {"Label4", "Label3"},  {"Label6", "Label5"},   {"Label8", "Label7"}};
-    for (const int width : {632, 1400}) {
+    for (const int width : {500, 632, 1000, 1400}) {
         main->resize(width, main->height());
         for (const auto& pair : pairs) {
             const QByteArray row =

@@ -4,13 +4,17 @@
 #include "controls/mend_combo_box.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <memory>
@@ -112,11 +116,16 @@ private slots:
     void finalChoiceIsReportedAfterDroppedIsCleared();
     void clickOnAnEntryIsTheChoice();
     void hoverMovesOnlyTheHighlight();
-    void clickElsewhereClosesTheListWithTheChosenEntry();
+    void tabTakesTheSearchedEntryNotTheMouseHighlight();
+    void clickBesideTheListGoesBackToTheEntryOfTheOpening();
+    void focusLeavingClosesTheListWithoutAChoice();
+    void escapeOnAClosedListIsConsumed();
+    void wheelNeverChangesAClosedList();
     void tipWindowPlaceAndSize();
     void tipWindowStaysOnTheScreen();
     void listsSharingOneModelKeepTheirOwnSelection();
     void entriesHaveTheItemHeight();
+    void screenReaderHearsTheNameAndTheCompound();
     void searchIndexFindsTheFirstEntryInListOrder();
     void upperKeyTextKeepsLengthAndCyrillic();
 };
@@ -137,47 +146,64 @@ void MendKeyComboBoxTest::keyRules_data() {
     const QStringList acids = kAcids;
     QTest::newRow("first character opens the list and selects the first H")
         << acids << 3 << true << "h"
-        << "H2O" << true << "h" << 2 << 0;
+        << "H2O" << true << "h" << 1 << 0;
     QTest::newRow("second character narrows the search") << acids << 3 << true << "h 2"
-                                                         << "H2O" << true << "h2" << 2 << 0;
+                                                         << "H2O" << true << "h2" << 1 << 0;
     QTest::newRow("search moves on to a later entry") << acids << 0 << true << "h c"
                                                       << "HCl" << true << "hc" << 2 << 0;
     QTest::newRow("case matters without UpperKey") << acids << 3 << false << "h"
-                                                   << "NaCl" << true << "h" << 1 << 0;
+                                                   << "HCl" << true << "h" << 0 << 0;
     QTest::newRow("no match leaves the selection, the text stays in the tip")
         << acids << 0 << true << "x y"
         << "NaCl" << true << "xy" << 0 << 0;
+    QTest::newRow("no match on a filled line keeps its compound")
+        << acids << 2 << true << "x"
+        << "H2SO4" << true << "x" << 0 << 0;
+    QTest::newRow("no match, escape, escape: the line is as it was")
+        << acids << 2 << true << "x Esc Esc"
+        << "H2SO4" << false << "" << 0 << 0;
     QTest::newRow("backspace shortens the search without searching again")
         << acids << 3 << true << "h 2 Back"
-        << "H2O" << true << "h" << 2 << 0;
+        << "H2O" << true << "h" << 1 << 0;
+    QTest::newRow("backspace keeps the match of the longer search")
+        << acids << 3 << true << "h 2 s Back"
+        << "H2SO4" << true << "h2" << 2 << 0;
     QTest::newRow("second backspace ends the search, the list stays open")
         << acids << 3 << true << "h 2 Back Back"
-        << "H2O" << true << "" << 2 << 0;
+        << "H2O" << true << "" << 1 << 0;
     QTest::newRow("escape during a search keeps the list open") << acids << 3 << true << "h Esc"
-                                                                << "H2O" << true << "" << 2 << 0;
-    QTest::newRow("second escape closes the list with the chosen entry")
+                                                                << "H2O" << true << "" << 1 << 0;
+    QTest::newRow("second escape closes the list on the entry of the opening")
         << acids << 3 << true << "h Esc Esc"
-        << "H2O" << false << "" << 3 << 1;
+        << "HCl" << false << "" << 1 << 0;
+    QTest::newRow("escape after the arrows closes on the entry of the opening")
+        << acids << 1 << true << "Down Down Esc"
+        << "H2O" << false << "" << 2 << 0;
     QTest::newRow("escape on a closed list does nothing") << acids << 2 << true << "Esc"
                                                           << "H2SO4" << false << "" << 0 << 0;
     QTest::newRow("enter ends the search and closes the list") << acids << 3 << true << "h 2 Enter"
-                                                               << "H2O" << false << "" << 3 << 1;
-    QTest::newRow("down on a closed list opens it, selects the first entry and moves on")
-        << acids << 3 << true << "Down"
-        << "H2O" << true << "" << 2 << 0;
-    QTest::newRow("alt+down opens the list on the first entry and is consumed")
-        << acids << 3 << true << "Alt+Down"
-        << "NaCl" << true << "" << 1 << 0;
-    QTest::newRow("alt+down on the open list closes it")
-        << acids << 3 << true << "Alt+Down Down Alt+Down"
-        << "H2O" << false << "" << 3 << 1;
+                                                               << "H2O" << false << "" << 2 << 1;
+    QTest::newRow("tab chooses the entry of the search") << acids << 3 << true << "h 2 s Tab"
+                                                         << "H2SO4" << false << "" << 3 << 1;
+    QTest::newRow("tab on the entry of the opening reports nothing")
+        << acids << 0 << true << "n Tab"
+        << "NaCl" << false << "" << 0 << 0;
+    QTest::newRow("down on a closed list opens it and moves on from the line's entry")
+        << acids << 1 << true << "Down"
+        << "H2SO4" << true << "" << 1 << 0;
+    QTest::newRow("alt+down opens the list on the line's entry and is consumed")
+        << acids << 2 << true << "Alt+Down"
+        << "H2SO4" << true << "" << 0 << 0;
+    QTest::newRow("alt+down on the open list closes it with the highlighted entry")
+        << acids << 3 << true << "Alt+Down Up Alt+Down"
+        << "H2SO4" << false << "" << 2 << 1;
     QTest::newRow("a navigation key ends the search and moves from the match")
         << acids << 3 << true << "h 2 Down"
-        << "H2SO4" << true << "" << 3 << 0;
+        << "H2SO4" << true << "" << 2 << 0;
     QTest::newRow("end in the open list") << acids << 1 << true << "Down End"
-                                          << "HCl" << true << "" << 3 << 0;
+                                          << "HCl" << true << "" << 2 << 0;
     QTest::newRow("home in the open list") << acids << 1 << true << "End Home"
-                                           << "NaCl" << true << "" << 3 << 0;
+                                           << "NaCl" << true << "" << 2 << 0;
     QTest::newRow("right moves like down, delete does not move")
         << acids << 0 << true << "Right Del"
         << "H2O" << true << "" << 1 << 0;
@@ -189,6 +215,15 @@ void MendKeyComboBoxTest::keyRules_data() {
         << "NaCl" << false << "" << 0 << 0;
     QTest::newRow("enter picks even the entry of the opening") << acids << 0 << true << "n Enter"
                                                                << "NaCl" << false << "" << 1 << 1;
+    // The worksheet's list: blank entry, new-compound entry, compounds. Backing out of the list
+    // must not leave it on the new-compound entry, which would open the record dialog.
+    const QStringList worksheet = {"  ", "New compound", "H2O"};
+    QTest::newRow("down, escape on an empty line keeps it empty")
+        << worksheet << 0 << true << "Down Esc"
+        << "  " << false << "" << 1 << 0;
+    QTest::newRow("down, enter on an empty line chooses the new-compound entry")
+        << worksheet << 0 << true << "Down Enter"
+        << "New compound" << false << "" << 2 << 1;
     QTest::newRow("typing on an empty list opens nothing") << QStringList{} << -1 << true << "h"
                                                            << "" << false << "" << 0 << 0;
     QTest::newRow("down on an empty list opens nothing") << QStringList{} << -1 << true << "Down"
@@ -290,30 +325,121 @@ void MendKeyComboBoxTest::hoverMovesOnlyTheHighlight() {
     QTest::mouseMove(list->viewport(), list->visualRect(fixture.model.index(3)).center());
     QCOMPARE(list->currentIndex().row(), 3);
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2O"));
-    // A key moves on from the highlight; Escape then closes on the entry the key selected.
+    // A key moves on from the highlight; Escape then goes back to the entry of the opening.
     press("Up");
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
     press("Esc");
     QVERIFY(!fixture.combo->Dropped());
-    QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
-    QCOMPARE(fixture.reports.size(), 2);
-    QCOMPARE(fixture.finalReports(), 1);
+    QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2O"));
+    QTest::qWait(10);
+    QCOMPARE(fixture.reports.size(), 1);
+    QCOMPARE(fixture.finalReports(), 0);
 }
 
-void MendKeyComboBoxTest::clickElsewhereClosesTheListWithTheChosenEntry() {
+void MendKeyComboBoxTest::tabTakesTheSearchedEntryNotTheMouseHighlight() {
+    // The pointer rests over the open list (the wheel scrolls entries under it): Tab goes on
+    // with the entry the search selected, which the closed face shows.
+    Fixture fixture(kAcids, 0);
+    QVERIFY(fixture.show());
+    typeAll("h 2 s");
+    QAbstractItemView* list = fixture.combo->view();
+    QTRY_VERIFY(list->isVisible());
+    const QPoint over = list->visualRect(fixture.model.index(3)).center();
+    QTest::mouseMove(list->viewport(), over - QPoint(0, 2));
+    QTest::mouseMove(list->viewport(), over);
+    QTRY_COMPARE(list->currentIndex().row(), 3);
+    press("Tab");
+    QVERIFY(!fixture.combo->Dropped());
+    QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
+    QTest::qWait(10);
+    QCOMPARE(fixture.finalReports(), 1);
+    QCOMPARE(fixture.reports.back().text, QStringLiteral("H2SO4"));
+}
+
+void MendKeyComboBoxTest::clickBesideTheListGoesBackToTheEntryOfTheOpening() {
     Fixture fixture(kAcids, 3);
     QVERIFY(fixture.show());
     typeAll("h 2 s");
     QVERIFY(fixture.combo->Dropped());
+    QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
     // Through the window, as the platform delivers it: the open list takes the click first.
     QTest::mouseClick(fixture.window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_VERIFY(!fixture.combo->Dropped());
     QVERIFY(!fixture.combo->HintWindow()->isVisible());
     QVERIFY(!fixture.combo->Searching());
-    QTRY_COMPARE(fixture.finalReports(), 1);
-    QCOMPARE(fixture.reports.back().text, QStringLiteral("H2SO4"));
+    QCOMPARE(fixture.combo->currentText(), QStringLiteral("HCl"));
     QTest::qWait(10);
-    QCOMPARE(fixture.finalReports(), 1);
+    QCOMPARE(fixture.finalReports(), 0);
+}
+
+void MendKeyComboBoxTest::focusLeavingClosesTheListWithoutAChoice() {
+    // The focus leaves the open list for another control, as a program or another window may
+    // take it: the list closes on the entry of the opening and nothing is reported.
+    Fixture fixture(kAcids, 3);
+    auto* other = new QLineEdit(&fixture.window);
+    fixture.window.layout()->addWidget(other);
+    QVERIFY(fixture.show());
+    typeAll("h 2 s");
+    QVERIFY(fixture.combo->view()->hasFocus());
+    other->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!fixture.combo->view()->isVisible());
+    QVERIFY(!fixture.combo->Dropped());
+    QVERIFY(!fixture.combo->HintWindow()->isVisible());
+    QCOMPARE(fixture.combo->currentText(), QStringLiteral("HCl"));
+    QTest::qWait(10);
+    QCOMPARE(fixture.finalReports(), 0);
+}
+
+void MendKeyComboBoxTest::escapeOnAClosedListIsConsumed() {
+    // In a dialog an unconsumed Escape would cancel the dialog.
+    QStringListModel model(kAcids);
+    QDialog dialog;
+    auto* combo = new TMendKeyComboBox(&dialog);
+    combo->setModel(&model);
+    combo->setCurrentIndex(2);
+    (new QVBoxLayout(&dialog))->addWidget(combo);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QTest::qWait(10);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+    QVERIFY(!combo->Dropped());
+    QCOMPARE(combo->currentText(), QStringLiteral("H2SO4"));
+}
+
+void MendKeyComboBoxTest::wheelNeverChangesAClosedList() {
+    QStringListModel model(kAcids);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* focused = new TMendKeyComboBox(&window);
+    auto* unfocused = new TMendKeyComboBox(&window);
+    QList<TMendKeyComboBox*> reported;
+    for (TMendKeyComboBox* combo : {focused, unfocused}) {
+        combo->setModel(&model);
+        combo->setCurrentIndex(1);
+        layout->addWidget(combo);
+        QObject::connect(combo, &TCustomKeyCombo::changed, combo,
+                         [&reported, combo] { reported.append(combo); });
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    for (TMendKeyComboBox* combo : {focused, unfocused}) {
+        for (const int notch : {-120, 120, 120}) {
+            const QPoint at = combo->rect().center();
+            QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(combo, &wheel);
+        }
+        QCOMPARE(combo->currentText(), QStringLiteral("H2O"));
+        QVERIFY(!combo->Dropped());
+    }
+    QTest::qWait(10);
+    QVERIFY(reported.isEmpty());
 }
 
 void MendKeyComboBoxTest::tipWindowPlaceAndSize() {
@@ -395,6 +521,52 @@ void MendKeyComboBoxTest::entriesHaveTheItemHeight() {
     QCOMPARE(list->visualRect(fixture.model.index(1)).height(), 23);
     QCOMPARE(list->visualRect(fixture.model.index(3)).top(),
              list->visualRect(fixture.model.index(0)).top() + 3 * 23);
+}
+
+void MendKeyComboBoxTest::screenReaderHearsTheNameAndTheCompound() {
+    // What the accessibility bus carries: the list's name, its value and its text are the
+    // compound shown (a reader such as Orca reads a combo box's value from its text).
+    const QStringList entries = {"  ", "NaCl", "H2O", "H2SO4"};
+    Fixture fixture(entries, 1);
+    fixture.combo->setAccessibleName(QStringLiteral("Compound, line 1"));
+    auto* label = new QLabel(QStringLiteral("Solvent"), &fixture.window);
+    auto* labelled = new TMendKeyComboBox(&fixture.window);
+    labelled->setModel(&fixture.model);
+    label->setBuddy(labelled);
+    QVERIFY(fixture.show());
+
+    const auto exposed = [](TCustomKeyCombo* combo) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(combo);
+        QAccessibleTextInterface* text = face->textInterface();
+        if (text == nullptr) {
+            return QStringList{QStringLiteral("no text")};
+        }
+        int start = -1;
+        int end = -1;
+        text->attributes(0, &start, &end);
+        return QStringList{QString::number(face->role()), face->text(QAccessible::Name),
+                           face->text(QAccessible::Value), text->text(0, text->characterCount()),
+                           QStringLiteral("%1-%2").arg(start).arg(end)};
+    };
+    const QString comboRole = QString::number(QAccessible::ComboBox);
+    QCOMPARE(exposed(fixture.combo),
+             (QStringList{comboRole, "Compound, line 1", "NaCl", "NaCl", "0-4"}));
+
+    // Typing chooses; the value follows the open list and the choice.
+    typeAll("h 2 s");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(fixture.combo);
+    QVERIFY(face->state().expanded);
+    QCOMPARE(face->text(QAccessible::Value), QStringLiteral("H2SO4"));
+    press("Enter");
+    QVERIFY(face->state().collapsed);
+    QCOMPARE(exposed(fixture.combo),
+             (QStringList{comboRole, "Compound, line 1", "H2SO4", "H2SO4", "0-5"}));
+
+    // The blank entry reads as no compound; a list without a name of its own takes its label's.
+    fixture.combo->setCurrentIndex(0);
+    QCOMPARE(exposed(fixture.combo), (QStringList{comboRole, "Compound, line 1", "", "", "0-0"}));
+    labelled->setCurrentIndex(2);
+    QCOMPARE(exposed(labelled), (QStringList{comboRole, "Solvent", "H2O", "H2O", "0-3"}));
 }
 
 void MendKeyComboBoxTest::searchIndexFindsTheFirstEntryInListOrder() {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Qt's own texts (message box buttons, the file dialog) follow the program's language, at start
 // and at every switch of the main window's Language menu.
 
