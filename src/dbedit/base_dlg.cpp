@@ -142,11 +142,28 @@ void ChemTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 }
 
+void CompoundGrid::setTypingNames(bool on) {
+    if (on == m_typingNames) {
+        return;
+    }
+    m_typingNames = on;
+    setEditTriggers(on ? editTriggers() | QAbstractItemView::AnyKeyPressed
+                       : editTriggers() & ~QAbstractItemView::AnyKeyPressed);
+    if (on) {
+        m_search.clear();
+    }
+}
+
 void CompoundGrid::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     const bool plainKey = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (state() != QAbstractItemView::EditingState && plainKey && !typed.isEmpty() &&
         typed.at(0).isPrint()) {
+        // A record just inserted is named by typing: the key opens the cell's editor and is its
+        // first character. A search here would leave the new record, and lose it.
+        if (m_typingNames && edit(currentIndex(), QAbstractItemView::AnyKeyPressed, event)) {
+            return;
+        }
         if (!m_lastKey.isValid() || m_lastKey.elapsed() > kSearchPauseMs) {
             m_search.clear();
         }
@@ -189,8 +206,8 @@ TBaseDlg::TBaseDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::Browse
         }
         try {
             m_dataSet->moveToPrefix(app::FromQString(text));
-        } catch (const app::TableError&) {
-            showStoreRefused();
+        } catch (const app::TableError& error) {
+            showStoreRefused(error);
         }
         syncGrid();
     });
@@ -275,6 +292,7 @@ void TBaseDlg::syncGrid() {
     }
     m_syncing = true;
     m_model->refresh();
+    DBGrid1->setTypingNames(m_dataSet->state() == DataSetState::Insert);
     DBGrid1->verticalHeader()->viewport()->update();
     const int row = m_dataSet->currentRow();
     if (row >= 0 && DBGrid1->currentIndex().row() != row) {
@@ -293,8 +311,8 @@ void TBaseDlg::moveToRow(int row) {
     }
     try {
         m_dataSet->moveTo(row);
-    } catch (const app::TableError&) {
-        showStoreRefused();
+    } catch (const app::TableError& error) {
+        showStoreRefused(error);
     }
     syncGrid();
 }
@@ -339,8 +357,8 @@ void TBaseDlg::InsBtnClick() {
     }
     try {
         m_dataSet->insert();
-    } catch (const app::TableError&) {
-        showStoreRefused();
+    } catch (const app::TableError& error) {
+        showStoreRefused(error);
     }
     syncGrid();
     DBGrid1->setFocus();
@@ -359,8 +377,8 @@ void TBaseDlg::DelBtnClick() {
     resetEditors();
     try {
         m_dataSet->remove();
-    } catch (const app::TableError&) {
-        showStoreRefused();
+    } catch (const app::TableError& error) {
+        showStoreRefused(error);
     }
     syncGrid();
 }

@@ -57,8 +57,8 @@ public:
                const QModelIndex& index) const override;
 };
 
-// The grid: typing moves to the first name beginning with the typed text; Ctrl+Delete does
-// nothing.
+// The grid: typing moves to the first name beginning with the typed text, except on a record
+// being inserted, where typing starts to edit its name; Ctrl+Delete does nothing.
 class CompoundGrid : public QTableView {
     Q_OBJECT
 
@@ -66,6 +66,9 @@ public:
     using QTableView::QTableView;
 
     QString searchText() const { return m_search; }
+    // Whether typing edits the current row's name (while a record is inserted) instead of
+    // searching.
+    void setTypingNames(bool on);
 
 signals:
     void searchTyped(const QString& text);
@@ -76,6 +79,7 @@ protected:
 private:
     QString m_search;
     QElapsedTimer m_lastKey;
+    bool m_typingNames = false;
 };
 
 class TBaseDlg : public TCompoundEditor {

@@ -43,13 +43,17 @@ const app::TextPair kCancel{"Отмена", "Cancel"};
 const app::TextPair kHelp{"Справка", "Help"};
 const app::TextPair kNoFormula{"Не получается преобразование названия в формулу",
                                "Transform of this name to formula is not available"};
-// A store the database engine refused (read-only or locked file, full disk).
+// A store the database engine refused for another reason than a lock or a write-protected file
+// (which the table's own texts name): a full disk, a damaged file.
 const app::TextPair kStoreRefused{
     "Не удалось записать соединение в базу данных. Запись осталась в окне: "
     "устраните причину и повторите.",
     "The compound could not be stored in the database. The record stays in the window: "
     "remove the cause and try again."};
 const app::TextPair kInvalidCount{"Неверное значение коэффициента", "Invalid value of coefficient"};
+const app::TextPair kMoleMassOutOfRange{
+    "Коэффициент слишком велик: молярная масса соединения не может быть вычислена",
+    "Coefficient is too large: mole mass of the compound cannot be calculated"};
 
 constexpr int kMendWidth = 33;
 constexpr int kMendHeight = 24;
@@ -142,7 +146,15 @@ void TCompoundEditor::buildPanel(const PanelPlaces& places) {
         count->setDataSource(DataSource1);
         count->setDataField(KoeffFieldByNum(i + 1));
         connect(count, &QLineEdit::textChanged, this, &TCompoundEditor::MassChange);
-        connect(count, &TDBEdit::invalidCount, this, &TCompoundEditor::showInvalidCount);
+        connect(count, &TDBEdit::invalidCount, this,
+                [this](TDBEdit* sender) { showCountRefused(sender, kInvalidCount); });
+        connect(count, &TDBEdit::countOutOfRange, this,
+                [this](TDBEdit* sender) { showCountRefused(sender, kMoleMassOutOfRange); });
+        count->setCountCheck([this, slot](double value) {
+            app::CompoundRecord record = m_dataSet->current();
+            record.K[slot] = value;
+            return MoleMassInRange(m_elements, record);
+        });
         count->installEventFilter(this);
         m_countEdits[slot] = count;
     }
@@ -280,6 +292,19 @@ void TCompoundEditor::SolvateBtnClick() {
     if (wizard.exec() != QDialog::Accepted) {
         return;
     }
+    // A solution is a compound of its own: it never replaces the stored record the window
+    // shows. A record being inserted is the one the user started for it.
+    if (m_dataSet->state() != DataSetState::Insert) {
+        if (!UpdateRecord()) {
+            return;
+        }
+        try {
+            m_dataSet->insert();
+        } catch (const app::TableError& error) {
+            showStoreRefused(error);
+            return;
+        }
+    }
     resetEditors();
     app::CompoundRecord record = m_dataSet->current();
     record.N.fill(0);
@@ -317,13 +342,37 @@ bool TCompoundEditor::UpdateRecord() {
             return false;
         }
     }
+    // A count is weighed as it is typed, but an element typed or picked after it, or a division,
+    // can still bring the molar mass out of range: such a record is not stored. A stored record
+    // merely looked at can always be left.
+    if (m_dataSet->state() != DataSetState::Browse &&
+        !MoleMassInRange(m_elements, m_dataSet->current())) {
+        showMoleMassOutOfRange();
+        return false;
+    }
     return true;
 }
 
-void TCompoundEditor::showStoreRefused() {
+void TCompoundEditor::showMoleMassOutOfRange() {
     QApplication::beep();
-    app::ShowMessageBox(this, app::PickText(kStoreRefused), QMessageBox::Critical, QMessageBox::Ok,
-                        kHelpContext);
+    app::ShowMessageBox(this, app::PickText(kMoleMassOutOfRange), QMessageBox::Critical,
+                        QMessageBox::Ok, kHelpContext);
+    // The focus goes to the count to correct.
+    const std::size_t heaviest = HeaviestPair(m_elements, m_dataSet->current());
+    m_countEdits[heaviest]->setFocus();
+    m_countEdits[heaviest]->selectAll();
+}
+
+void TCompoundEditor::showStoreRefused(const app::TableError& error) {
+    QApplication::beep();
+    // A lock and a write-protected file are told in the table's own words, with the folder;
+    // the record stays in the window either way.
+    const bool named = error.failure() == app::TableFailure::InUse ||
+                       error.failure() == app::TableFailure::ReadOnly;
+    app::ShowMessageBox(this,
+                        named ? app::ToQString(app::DesktopTableMessage(error))
+                              : app::PickText(kStoreRefused),
+                        QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
 }
 
 bool TCompoundEditor::postRecord() {
@@ -332,8 +381,8 @@ bool TCompoundEditor::postRecord() {
     }
     try {
         m_dataSet->post();
-    } catch (const app::TableError&) {
-        showStoreRefused();
+    } catch (const app::TableError& error) {
+        showStoreRefused(error);
         return false;
     }
     return true;
@@ -353,7 +402,7 @@ void TCompoundEditor::cancelRecord() {
     }
 }
 
-void TCompoundEditor::showInvalidCount(TDBEdit* sender) {
+void TCompoundEditor::showCountRefused(TDBEdit* sender, const app::TextPair& text) {
     if (QApplication::focusWidget() == CancelBtn) {
         return; // leaving through Cancel drops the typed text anyway
     }
@@ -362,7 +411,7 @@ void TCompoundEditor::showInvalidCount(TDBEdit* sender) {
     }
     m_countRefused = true;
     QApplication::beep();
-    app::ShowMessageBox(this, app::PickText(kInvalidCount), QMessageBox::Critical, QMessageBox::Ok,
+    app::ShowMessageBox(this, app::PickText(text), QMessageBox::Critical, QMessageBox::Ok,
                         kHelpContext);
     QTimer::singleShot(0, sender, [this, sender] {
         m_countRefused = false;
@@ -391,6 +440,13 @@ void TCompoundEditor::DBEditDblClick(TDBEdit* sender) {
     const balance::Counts divided = balance::DivideCounts(counts, dialog.Divisor());
     app::CompoundRecord record = m_dataSet->current();
     std::copy(divided.begin(), divided.end(), record.K.begin());
+    if (!MoleMassInRange(m_elements, record)) {
+        // A divisor so small that the counts pass the range of a double: nothing is divided.
+        QApplication::beep();
+        app::ShowMessageBox(this, app::PickText(kMoleMassOutOfRange), QMessageBox::Critical,
+                            QMessageBox::Ok, kHelpContext);
+        return;
+    }
     m_dataSet->setRecord(record);
 }
 

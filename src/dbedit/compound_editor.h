@@ -92,13 +92,16 @@ protected:
     // Cuts every connection from the window's controls to the window (destructors call it first).
     void disconnectChildren();
 
-    // Stores every pending typed text into the record; false when a count was refused.
+    // Stores every pending typed text into the record; false when a count was refused, or when
+    // a pending record's molar mass is out of range (told, and the focus goes to its largest
+    // count).
     bool UpdateRecord();
     // Stores the pending record (`CompoundDataSet::post`); a refusal of the table is shown in
     // the current language and leaves everything as typed: false then.
     bool postRecord();
-    // Shows the message of a table that refused a store.
-    void showStoreRefused();
+    // Shows the message of a table that refused a store or a read: the table's text for a lock
+    // and a write-protected file, the editors' own text otherwise.
+    void showStoreRefused(const app::TableError& error);
     // The pending typed texts dropped.
     void resetEditors();
     // Drops the record's unstored changes; a table that cannot be read then leaves the window
@@ -129,7 +132,9 @@ protected:
     QPushButton* HelpBtn = nullptr;
 
 private:
-    void showInvalidCount(TDBEdit* sender);
+    // A typed count refused with `text`; the focus returns to it with the text selected.
+    void showCountRefused(TDBEdit* sender, const app::TextPair& text);
+    void showMoleMassOutOfRange();
 
     VerifyRule m_rule;
     int m_countOffset;

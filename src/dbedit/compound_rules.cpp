@@ -120,6 +120,28 @@ double PanelMoleMass(const chem::Elements& elements,
     return static_cast<double>(sum);
 }
 
+bool MoleMassInRange(const chem::Elements& elements, const app::CompoundRecord& record) {
+    return std::isfinite(chem::CompoundMoleMass(record, elements));
+}
+
+std::size_t HeaviestPair(const chem::Elements& elements, const app::CompoundRecord& record) {
+    std::size_t heaviest = 0;
+    long double heaviestWeight = 0;
+    for (std::size_t i = 0; i < app::kCompoundSlots; ++i) {
+        const app::ElementRecord* element = record.N[i] > 0 ? elements.find(record.N[i]) : nullptr;
+        if (element == nullptr) {
+            continue;
+        }
+        const long double weight = std::fabs(static_cast<long double>(element->Mass) *
+                                             static_cast<long double>(record.K[i]));
+        if (weight > heaviestWeight) {
+            heaviest = i;
+            heaviestWeight = weight;
+        }
+    }
+    return heaviest;
+}
+
 std::string MoleMassText(double mass) {
     if (!std::isfinite(mass)) {
         return balance::GeneralNumberText(mass);
@@ -147,7 +169,8 @@ bool AddSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& com
     bool allWritten = true;
     for (std::size_t j = 0; j < app::kCompoundSlots; ++j) {
         const int element = compound.N[j];
-        if (element == 0) {
+        const double added = compound.K[j] * weight;
+        if (element == 0 || added == 0) {
             continue;
         }
         std::size_t target = app::kCompoundSlots;
@@ -169,7 +192,7 @@ bool AddSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& com
             }
             record.N[target] = element;
         }
-        record.K[target] += compound.K[j] * weight;
+        record.K[target] += added;
     }
     return allWritten;
 }

@@ -10,6 +10,7 @@
 //   NameFromComposition          the name built from the pairs as the editors show them
 //   CompleteRecord               the step before a record is stored: store it, or remove it
 //   PanelMoleMass                the molar mass of what the composition panel shows
+//   MoleMassInRange              whether a record's molar mass is a number a store may keep
 //   AddSolutionPass, ScaleSolution   the record of a solution from its two compounds
 //   MendCaseText                 the capitalisation of a typed element symbol
 //
@@ -21,6 +22,7 @@
 #include "chem/formula.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -77,14 +79,25 @@ struct PanelPair {
 double PanelMoleMass(const chem::Elements& elements,
                      const std::array<PanelPair, app::kCompoundSlots>& pairs);
 
+// Whether the molar mass of the record's pairs (`chem::CompoundMoleMass`) is a finite number.
+// Counts so large that atomic mass x count passes the range of a double (O 1e308) would give
+// the worksheet infinite masses and meaningless coefficients, so the editors store no such
+// record.
+bool MoleMassInRange(const chem::Elements& elements, const app::CompoundRecord& record);
+
+// The slot (0 ... 7) of the pair that weighs most, atomic mass x count in extended precision
+// and without sign; the first of equal weights, 0 when no pair has a known element.
+std::size_t HeaviestPair(const chem::Elements& elements, const app::CompoundRecord& record);
+
 // A molar mass as the panel shows it: the general number format with 9 significant digits
 // ("18.01528", "0" for 0).
 std::string MoleMassText(double mass);
 
 // Adds the pairs of `compound` weighted by `weight` to `record`: a pair goes to the pair of the
-// record that holds its element, else to the pair after the last used one. False when an
-// element finds no ninth pair: that pair is not written (the record keeps eight pairs at most),
-// the others are.
+// record that holds its element, else to the pair after the last used one. A pair whose weighted
+// count comes out 0 (the solvent of a solution at fraction 1) is left out, so that the store
+// does not turn it into a count of 1. False when an element finds no ninth pair: that pair is
+// not written (the record keeps eight pairs at most), the others are.
 bool AddSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& compound,
                      double weight);
 

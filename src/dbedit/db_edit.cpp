@@ -67,6 +67,10 @@ bool TDBEdit::UpdateRecord() {
             emit invalidCount(this);
             return false;
         }
+        if (m_countCheck && !m_countCheck(value)) {
+            emit countOutOfRange(this);
+            return false;
+        }
         m_pending = false;
         m_source->setFieldReal(m_dataField, value);
     } else {

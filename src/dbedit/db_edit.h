@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace molverix::dbedit {
 
 class TDBEdit : public QLineEdit {
@@ -26,8 +28,12 @@ public:
     void setDataField(const QString& name);
     QString DataField() const { return m_dataField; }
 
-    // Stores the typed text into the field. A count that does not read as a number is refused:
-    // false, the field and the text stay as they are.
+    // The window's test of a count before it is stored (the molar mass it would give); none
+    // accepts every number.
+    void setCountCheck(std::function<bool(double)> check) { m_countCheck = std::move(check); }
+
+    // Stores the typed text into the field. A count that does not read as a number, or that the
+    // count check refuses, is refused: false, the field and the text stay as they are.
     bool UpdateRecord();
     // Whether typed text waits to be stored.
     bool pending() const { return m_pending; }
@@ -35,8 +41,10 @@ public:
     void Reset();
 
 signals:
-    // A typed count could not be stored (the window shows the message).
+    // A typed count could not be stored (the window shows the message): it is no number, or
+    // the count check refused it.
     void invalidCount(TDBEdit* sender);
+    void countOutOfRange(TDBEdit* sender);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -47,6 +55,7 @@ private:
 
     QPointer<TDataSource> m_source;
     QString m_dataField;
+    std::function<bool(double)> m_countCheck;
     bool m_pending = false;
     bool m_showing = false;
 };

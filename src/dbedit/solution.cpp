@@ -8,6 +8,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace molverix::dbedit {
 
@@ -57,6 +58,19 @@ SolutionAnswer refuse(std::string message) {
     SolutionAnswer answer;
     answer.message = std::move(message);
     return answer;
+}
+
+// A mole fraction the record can be composed with: above 0 and at most 1. Entries at the edge of
+// the range of a double (a molality of 1.7e308, a density of 1e308) overflow on the way and
+// give not-a-number, an infinity or 0, which are no fractions.
+bool isFraction(double fraction) {
+    return fraction > 0 && fraction <= 1;
+}
+
+// A molar mass a solution can be weighed with: a record without elements weighs 0, and one
+// whose counts pass the range of a double weighs infinitely much.
+bool isMoleMass(double mass) {
+    return mass > 0 && std::isfinite(mass);
 }
 
 SolutionAnswer accept(double fraction) {
@@ -119,8 +133,11 @@ int SumNumElems(const app::CompoundTable& compounds, std::string_view solute,
     return different;
 }
 
-SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
-                              const SolutionEntries& entries) {
+namespace {
+
+// The checks and the arithmetic of `SoluteFraction`, without the final range check.
+SolutionAnswer computeFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
+                               const SolutionEntries& entries) {
     if (SumNumElems(compounds, entries.solute, entries.solvent) > kMaxSolutionElements) {
         return refuse("Раствор содержит элементов больше, чем можно записать в БД");
     }
@@ -132,14 +149,14 @@ SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::E
         return refuse("Не указано растворенное соединение");
     }
     const double m1 = chem::MoleMassByName(compounds, elements, entries.solute);
-    if (!(m1 > 0)) {
+    if (!isMoleMass(m1)) {
         return refuse(wrongRecord(entries.solute));
     }
     if (entries.solvent.empty()) {
         return refuse("Не указан растворитель");
     }
     const double m2 = chem::MoleMassByName(compounds, elements, entries.solvent);
-    if (!(m2 > 0)) {
+    if (!isMoleMass(m2)) {
         return refuse(wrongRecord(entries.solvent));
     }
     if (v == 0) {
@@ -183,6 +200,17 @@ SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::E
                           : "Неверно указаны либо молярность, либо плотность");
     }
     return accept(c / (c + s));
+}
+
+} // namespace
+
+SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
+                              const SolutionEntries& entries) {
+    SolutionAnswer answer = computeFraction(compounds, elements, entries);
+    if (answer.ok && !isFraction(answer.fraction)) {
+        return refuse("Неверно введена " + entries.methodText);
+    }
+    return answer;
 }
 
 std::string GetSolvName(const SolutionEntries& entries) {

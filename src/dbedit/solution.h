@@ -67,9 +67,11 @@ struct SolutionAnswer {
 
 // The checks of the wizard's OK in their order, then the mole fraction of the solute:
 // more than eight elements; a value that is no number or below 0; no solute; a solute of molar
-// mass 0 (not found or without elements); no solvent; such a solvent; the value 0 (pure
-// solvent); then by method a fraction above 1, a bad density, a bad number of equivalents, and
-// densities too low for the concentration.
+// mass 0 (not found or without elements) or of a molar mass that is no finite number; no
+// solvent; such a solvent; the value 0 (pure solvent); then by method a fraction above 1, a bad
+// density, a bad number of equivalents, and densities too low for the concentration. Last, a
+// result that is no fraction above 0 and at most 1 (not-a-number from a molality of 1.7e308, 0
+// from a density of 1e308) is refused with "Неверно введена " and the method's text.
 SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
                               const SolutionEntries& entries);
 

@@ -131,8 +131,7 @@ void Worksheet::NewCompoundConfirmed(int line, const std::string& storedName) {
         }
         m_lines.setCompoundIndex(line, static_cast<int>(m_items.size()) - 1);
     }
-    SaveConf();
-    (void)BuildItems(); // the language was just saved, so it cannot differ
+    (void)SaveAndRebuild(); // the language was just saved, so it cannot differ
     AfterCompoundChange();
 }
 
@@ -166,9 +165,7 @@ void Worksheet::AutoKoeffClick() {
 }
 
 std::optional<app::Language> Worksheet::N1Click(const std::function<void()>& runCompoundEditor) {
-    SaveConf();
-    runCompoundEditor();
-    const std::optional<app::Language> switched = BuildItems();
+    const std::optional<app::Language> switched = SaveAndRebuild(runCompoundEditor);
     AfterCompoundChange();
     return switched;
 }
@@ -189,7 +186,27 @@ void Worksheet::ClearLines() {
 
 // ---- rebuild and persistence
 
+std::optional<app::Language> Worksheet::SaveAndRebuild(const std::function<void()>& between) {
+    // The save lets the rebuild bring the lines back as they are. When the worksheet table
+    // refuses it, restoring would bring back an older worksheet: the lines keep their compounds
+    // by name instead, as when nothing is saved at all.
+    bool saved = true;
+    try {
+        SaveConf();
+    } catch (const app::TableError&) {
+        saved = false;
+    }
+    if (between) {
+        between();
+    }
+    return RebuildItems(saved);
+}
+
 std::optional<app::Language> Worksheet::BuildItems() {
+    return RebuildItems(true);
+}
+
+std::optional<app::Language> Worksheet::RebuildItems(bool restoreSaved) {
     m_catalog.Refresh();
     std::optional<app::Language> switched;
     {
@@ -210,7 +227,7 @@ std::optional<app::Language> Worksheet::BuildItems() {
                 shown.push_back(m_lines.compoundName(line));
             }
             m_lines.setCompoundItems(m_items);
-            if (m_config != nullptr) {
+            if (m_config != nullptr && restoreSaved) {
                 switched = RestoreWorksheet();
             } else {
                 // Nothing is saved: each line keeps its compound by name in the new list.

@@ -86,6 +86,8 @@ public:
     bool MendKeyComboBoxKeyDown(int line) const;
     // The record dialog stored a new compound under `storedName`: it is appended to every list
     // and chosen on `line`, the worksheet is saved and rebuilt, then the order of work runs.
+    // When the worksheet table refuses the save, the rebuild keeps each line's compound by name
+    // instead of restoring the last saved worksheet.
     void NewCompoundConfirmed(int line, const std::string& storedName);
     // The record dialog was cancelled: the line's compound becomes blank, then the order of
     // work runs.
@@ -95,7 +97,9 @@ public:
     // After the AutoKoeff box changed state.
     void AutoKoeffClick();
     // The database command: save, run the compound editor, rebuild, recompute. Returns what
-    // BuildItems returns.
+    // BuildItems returns. A worksheet table that refuses the save (write-protected, locked by
+    // another program) does not keep the editor closed: the rebuild then keeps each line's
+    // compound by name, and nothing on the worksheet is lost.
     std::optional<app::Language> N1Click(const std::function<void()>& runCompoundEditor);
     // The clear command after it was confirmed: every line empty and free, the blank compound,
     // both verdict labels empty. Nothing is recomputed; the reference line and its mark stay.
@@ -147,6 +151,11 @@ private:
     // The order of work after a compound changed.
     void AfterCompoundChange();
     std::optional<app::Language> RestoreWorksheet();
+    // BuildItems, restoring the saved worksheet only when `restoreSaved`; otherwise each line
+    // keeps its compound by name in the new lists.
+    std::optional<app::Language> RebuildItems(bool restoreSaved);
+    // SaveConf, then the rebuild; the rebuild restores the save only when it succeeded.
+    std::optional<app::Language> SaveAndRebuild(const std::function<void()>& between = {});
     // The balance check of the lines as they stand and its label LabelBalance.
     void RefreshBalance();
 

@@ -2,15 +2,13 @@
 
 #include "app/tables.h"
 
+#include "support/lock_holder.h"
 #include "support/temp_dir.h"
 
 #include "app/app_settings.h"
 
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,6 +18,7 @@
 namespace molverix::app {
 namespace {
 
+using molverix::testing::LockHolder;
 using molverix::testing::TempDir;
 
 CompoundRecord compound(const std::string& name, int n1 = 0, double k1 = 0) {
@@ -260,56 +259,6 @@ TEST(TablesTest, ChangeStampSeesEveryChange) {
     EXPECT_NE(reader.changeStamp(), stamp) << "another program";
     EXPECT_FALSE(reader.findByName("H2O"));
 }
-
-// Another process that holds an exclusive lock on a table file until it is released.
-class LockHolder {
-public:
-    explicit LockHolder(const std::string& path) {
-        int ready[2];
-        int release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
-            return;
-        }
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            try {
-                SQLite::Database db(path, SQLite::OPEN_READWRITE);
-                db.exec("BEGIN EXCLUSIVE");
-                char byte = 1;
-                static_cast<void>(::write(ready[1], &byte, 1));
-                static_cast<void>(::read(release[0], &byte, 1)); // until the parent lets go
-                db.exec("ROLLBACK");
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        char byte = 0;
-        m_locked = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        m_release = release[1];
-    }
-    ~LockHolder() { release(); }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-    bool locked() const { return m_locked; }
-    void release() {
-        if (m_release >= 0) {
-            ::close(m_release);
-            m_release = -1;
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_release = -1;
-    bool m_locked = false;
-};
 
 TEST(TablesTest, ATableLockedByAnotherProgramIsWaitedForThenReportedInUse) {
     TempDir dir;

@@ -32,6 +32,12 @@ TEST(DivideRulesTest, ChecksTheDivisorInTheDialogsOrder) {
         {"largest count would pass 100", {1, 500}, "2", DivisorCheck::TooSmall},
         {"smallest count would look like zero", {0.001, 1}, "100", DivisorCheck::TooLarge},
         {"both limits: the small question first", {0.001, 500}, "2", DivisorCheck::TooSmall},
+        // 20 is below 5000 / 100 = 50 and above 0.001 / 0.0001 = 10: both questions apply, and
+        // only the first is asked.
+        {"below the small and above the large limit", {0.001, 5000}, "20", DivisorCheck::TooSmall},
+        {"just above both limits", {0.001, 5000}, "50.5", DivisorCheck::TooLarge},
+        {"exactly the small limit asks nothing", {2, 500}, "5", DivisorCheck::Accept},
+        {"exactly the large limit asks nothing", {0.001, 1}, "10", DivisorCheck::Accept},
         {"zero", {2, 4}, "0", DivisorCheck::Invalid},
         {"negative", {2, 4}, "-2", DivisorCheck::Invalid},
         {"letters", {2, 4}, "abc", DivisorCheck::Invalid},

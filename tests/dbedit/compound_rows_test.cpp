@@ -5,7 +5,6 @@
 #include "dbedit/dbedit_fixture.h"
 
 #include <SQLiteCpp/Database.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -136,9 +135,7 @@ TEST_F(CompoundRowsTest, RefusedStoreKeepsTheTypedRecordAndTheTable) {
 }
 
 TEST_F(CompoundRowsTest, StoreIntoAReadOnlyFileIsRefused) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "file permissions do not bind the superuser";
-    }
+    // The permission bits count for every user, the superuser included.
     std::filesystem::permissions(tables.dir.file("OUR.DB"), std::filesystem::perms::owner_read,
                                  std::filesystem::perm_options::replace);
     app::CompoundTable readOnly = app::CompoundTable::open(tables.dir.str());

@@ -138,6 +138,51 @@ TEST(CompoundRulesTest, SolutionRecordWeighsBothCompounds) {
     EXPECT_NEAR(record.K[3], 1.9, 1e-12);
 }
 
+TEST(CompoundRulesTest, SolutionAtFractionOneIsThePureSubstance) {
+    // NaCl at SoluteFraction 1 in H2O: the water's pairs weigh 0 and are left out, so the store
+    // does not give them the count 1 (which would make NaClHO).
+    app::CompoundRecord record;
+    EXPECT_TRUE(AddSolutionPass(record, pairs({{11, 1}, {17, 1}}), 1));
+    EXPECT_TRUE(AddSolutionPass(record, pairs({{1, 2}, {8, 1}}), 0));
+    EXPECT_EQ(record.N, (std::array<int, app::kCompoundSlots>{11, 17}));
+    EXPECT_EQ(record.K, (std::array<double, app::kCompoundSlots>{1, 1}));
+    record.Name = "Раствор 1(NaCl)+0(H2O)";
+    EXPECT_EQ(CompleteRecord(elements(), record, VerifyRule::Browser), BeforePost::Store);
+    EXPECT_EQ(record.N[2], 0);
+    // A pair of count 0 in a compound (a record written by another program) adds nothing either.
+    app::CompoundRecord mixed;
+    EXPECT_TRUE(AddSolutionPass(mixed, pairs({{11, 0}, {17, 1}}), 0.5));
+    EXPECT_EQ(mixed.N, (std::array<int, app::kCompoundSlots>{17}));
+    EXPECT_EQ(mixed.K[0], 0.5);
+}
+
+TEST(CompoundRulesTest, MoleMassInRangeRefusesCountsBeyondADouble) {
+    const struct {
+        const char* name;
+        app::CompoundRecord record;
+        bool inRange;
+    } cases[] = {
+        {"water", pairs({{1, 2}, {8, 1}}), true},
+        {"hydrogen 1e308 alone weighs 1.008e308", pairs({{1, 1e308}}), true},
+        {"oxygen 1e308 weighs 16e308", pairs({{8, 1e308}}), false},
+        {"hydrogen and oxygen 1e308 together", pairs({{1, 1e308}, {8, 1e308}}), false},
+        {"two pairs each in range, the sum is not", pairs({{1, 1e308}, {1, 1e308}}), false},
+        {"a negative count beyond the range", pairs({{8, -1e308}}), false},
+        {"a count without element weighs nothing", pairs({{0, 1e308}, {8, 1}}), true},
+        {"an unknown element weighs nothing", pairs({{-1, 1e308}}), true},
+        {"no pairs", pairs({}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MoleMassInRange(elements(), c.record), c.inRange);
+    }
+    // The pair to correct is the one that weighs most, not the one with the largest count.
+    EXPECT_EQ(HeaviestPair(elements(), pairs({{1, 1e308}, {6, 2}, {8, 1e308}})), 2u);
+    EXPECT_EQ(HeaviestPair(elements(), pairs({{1, 10}, {8, -1e300}})), 1u);
+    EXPECT_EQ(HeaviestPair(elements(), pairs({{0, 1e308}, {8, 1}})), 1u);
+    EXPECT_EQ(HeaviestPair(elements(), pairs({})), 0u);
+}
+
 TEST(CompoundRulesTest, SolutionRecordNeverWritesPastTheEighthPair) {
     app::CompoundRecord record = pairs({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}});
     EXPECT_FALSE(AddSolutionPass(record, pairs({{8, 1}, {9, 2}, {1, 3}}), 1));

@@ -72,6 +72,16 @@ TEST_F(SolutionTest, RefusalsInTheirOrder) {
     SolutionEntries tooMany = entries(0, "abc"); // the element count is checked first
     tooMany.solute = "KAl(SO4)2*12H2O";
     tooMany.solvent = "CaMgNaCl";
+    // A record whose counts pass the range of a double (stored before the editors refused it).
+    app::CompoundRecord heavy;
+    heavy.Name = "O1e308";
+    heavy.N[0] = 8;
+    heavy.K[0] = 1e308;
+    table.insert(heavy);
+    SolutionEntries heavySolute = entries(1, "0.5");
+    heavySolute.solute = heavy.Name;
+    SolutionEntries heavySolvent = entries(1, "0.5");
+    heavySolvent.solvent = heavy.Name;
     const struct {
         const char* name;
         SolutionEntries entries;
@@ -100,6 +110,16 @@ TEST_F(SolutionTest, RefusalsInTheirOrder) {
          "Нормальность, плотность и число эквивалентов не согласуются"},
         {"molarity against density", entries(4, "1", "0.05"),
          "Неверно указаны либо молярность, либо плотность"},
+        {"solute of infinite molar mass", heavySolute, "Неверная запись \"O1e308\" в базе данных"},
+        {"solvent of infinite molar mass", heavySolvent,
+         "Неверная запись \"O1e308\" в базе данных"},
+        // Entries at the edge of a double: the fraction overflows to not-a-number or to 0.
+        {"molality overflowing to not-a-number", entries(2, "1.7e308"),
+         "Неверно введена Моляльность"},
+        {"density overflowing to a fraction of 0", entries(4, "1", "1e308"),
+         "Неверно введена Молярность"},
+        {"normality with a density overflowing", entries(3, "1", "1e308", "1"),
+         "Неверно введена Нормальность"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

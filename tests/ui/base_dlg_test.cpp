@@ -11,6 +11,7 @@
 #include "dbedit/divide_dialog.h"
 #include "dbedit/mend_edit.h"
 
+#include "support/lock_holder.h"
 #include "ui/dbedit_ui_support.h"
 
 #include <SQLiteCpp/Database.h>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <filesystem>
 
 using namespace molverix;
 using molverix::testing::AnswerMessageBox;
@@ -70,6 +73,58 @@ void clickRow(dbedit::TBaseDlg& browser, int row) {
     QTest::mouseClick(browser.DBGrid1->viewport(), Qt::LeftButton, {},
                       browser.DBGrid1->visualRect(index).center());
 }
+
+// Types `text` as a keyboard does: every key goes to the control that has the focus then.
+void typeAtFocus(const QString& text) {
+    for (const QChar c : text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+}
+
+// Collects the text of every message box shown while it lives, answering each with OK.
+class MessageLog {
+public:
+    explicit MessageLog(QObject* context) : m_timer(context) {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (box->isVisible()) {
+                    m_texts << box->text();
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                }
+            }
+        });
+        m_timer.start(10);
+    }
+    const QStringList& texts() const { return m_texts; }
+
+private:
+    QTimer m_timer;
+    QStringList m_texts;
+};
+
+// The table files and their folder made read-only as a user protects them, and writable again
+// when it goes. The permission bits count for every user, the superuser included.
+class WriteProtected {
+public:
+    explicit WriteProtected(const testing::TempDir& dir) : m_dir(dir.str()) {
+        namespace fs = std::filesystem;
+        for (const char* file : {"MENDELEV.DB", "OUR.DB", "CONFIG.DB"}) {
+            fs::permissions(dir.file(file), fs::perms(0444));
+        }
+        fs::permissions(m_dir, fs::perms(0555));
+    }
+    ~WriteProtected() {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        fs::permissions(m_dir, fs::perms(0755), ignored);
+        for (const char* file : {"MENDELEV.DB", "OUR.DB", "CONFIG.DB"}) {
+            fs::permissions(m_dir / file, fs::perms(0644), ignored);
+        }
+    }
+
+private:
+    std::filesystem::path m_dir;
+};
 
 int rowOf(dbedit::TBaseDlg& browser, const QString& name) {
     for (int row = 0; row < browser.gridModel()->rowCount(); ++row) {
@@ -341,7 +396,10 @@ private slots:
             QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
             other.exec("ROLLBACK");
         }
-        QVERIFY(message.startsWith(QStringLiteral("The compound could not be stored")));
+        // The table's own words for a lock, with the folder.
+        QCOMPARE(message, QStringLiteral("File OUR.DB is in use by another program. Close that "
+                                         "program and try again\nFolder: ") +
+                              QString::fromStdString(b.settings.tables.dir.str()));
         QVERIFY(b.window->isVisible());
         QCOMPARE(b.window->dataSet().state(), dbedit::DataSetState::Edit);
         QCOMPARE(b.window->gridModel()->index(0, 0).data().toString(), QStringLiteral("FeS2"));
@@ -351,6 +409,198 @@ private slots:
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
         QCOMPARE(b.window->result(), int(QDialog::Accepted));
         QCOMPARE(b.settings.table().findByName("FeS2")->K[0], 2.0);
+    }
+
+    void typingANewRecordWhileTheTableIsLocked() {
+        Browser b({"Fe", "S"}, app::Language::English);
+        testing::LockHolder holder(b.settings.tables.dir.file("OUR.DB"));
+        QVERIFY(holder.locked());
+        MessageLog messages(b.window.get());
+        QTest::mouseClick(child<QPushButton>(b.window.get(), "InsBtn"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), b.window->DBGrid1);
+        // The grid has the focus: the keys name the new record (a search would read the locked
+        // table and leave the new row).
+        typeAtFocus(QStringLiteral("NaCl"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        typeInto(b.window->MendEditByNum(1), "Na");
+        typeInto(b.window->EditByNum(1), "1");
+        typeInto(b.window->MendEditByNum(2), "Cl");
+        QTest::mouseClick(b.window->EditByNum(2), Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(b.window->dataSet().state(), dbedit::DataSetState::Insert);
+        const int row = b.window->dataSet().currentRow();
+        QCOMPARE(b.window->gridModel()->index(row, 0).data().toString(), QStringLiteral("NaCl"));
+        QCOMPARE(b.countText(1), QStringLiteral("1"));
+        QCOMPARE(b.window->MendEditByNum(2)->text(), QStringLiteral("Cl"));
+
+        QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
+        QTRY_COMPARE(messages.texts().size(), 1);
+        QVERIFY(messages.texts()[0].startsWith(
+            QStringLiteral("File OUR.DB is in use by another program. Close that program")));
+        QVERIFY(b.window->isVisible());
+        QCOMPARE(b.window->gridModel()->index(row, 0).data().toString(), QStringLiteral("NaCl"));
+        QCOMPARE(b.countText(1), QStringLiteral("1"));
+        QCOMPARE(b.window->MendEditByNum(1)->text(), QStringLiteral("Na"));
+
+        holder.release();
+        QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
+        QCOMPARE(b.window->result(), int(QDialog::Accepted));
+        const auto stored = b.settings.table().findByName("NaCl");
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->N[0], 11);
+        QCOMPARE(stored->N[1], 17);
+        QCOMPARE(messages.texts().size(), 1);
+    }
+
+    void aWriteProtectedFolderIsBrowsedAndRefusesStores() {
+        DbEditSettings settings({"Fe", "S"});
+        const WriteProtected protect(settings.tables.dir);
+        dbedit::TBaseDlg window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.gridModel()->rowCount(), 2);
+        QCOMPARE(window.MendEditByNum(1)->text(), QStringLiteral("Fe"));
+        clickRow(window, 1);
+        QTRY_COMPARE(window.dataSet().current().Name, std::string("S"));
+
+        const QString refused =
+            QStringLiteral("Файл OUR.DB защищён от записи. Изменения не сохранены\nПапка: ") +
+            QString::fromStdString(settings.tables.dir.str());
+        MessageLog messages(&window);
+        typeGridName(window, "SO2");
+        QTest::mouseClick(window.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+        QTRY_COMPARE(messages.texts(), QStringList{refused});
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.gridModel()->index(1, 0).data().toString(), QStringLiteral("SO2"));
+        // Moving off the changed row is refused the same way, and so is a deletion.
+        clickRow(window, 0);
+        QTRY_COMPARE(messages.texts().size(), 2);
+        QCOMPARE(window.dataSet().current().Name, std::string("SO2"));
+        window.dataSet().cancel();
+        QTest::mouseClick(window.findChild<QPushButton*>("DelBtn"), Qt::LeftButton);
+        QTRY_COMPARE(messages.texts().size(), 4);
+        QCOMPARE(messages.texts(),
+                 (QStringList{refused, refused,
+                              QStringLiteral("Вы действительно хотите удалить текущую запись?"),
+                              refused}));
+        QCOMPARE(window.gridModel()->rowCount(), 2);
+        QTest::mouseClick(window.findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        const app::CompoundTable table = settings.table();
+        QCOMPARE(table.count(), 2);
+        QVERIFY(table.findByName("S").has_value());
+    }
+
+    void aMoleMassBeyondTheRangeOfADoubleIsRefused() {
+        Browser b({"Fe"}, app::Language::English);
+        const QString tooLarge = QStringLiteral(
+            "Coefficient is too large: mole mass of the compound cannot be calculated");
+        MessageLog messages(b.window.get());
+        QTest::mouseClick(child<QPushButton>(b.window.get(), "InsBtn"), Qt::LeftButton);
+        typeGridName(*b.window, "heavy");
+        // H 1e308 weighs 1.008e308, within range; O 1e308 would add 16e308.
+        typeInto(b.window->MendEditByNum(1), "H");
+        typeInto(b.window->EditByNum(1), "1e308");
+        typeInto(b.window->MendEditByNum(2), "O");
+        QCOMPARE(messages.texts(), QStringList());
+        typeInto(b.window->EditByNum(2), "1e308");
+        QTest::mouseClick(b.window->EditByNum(3), Qt::LeftButton);
+        QTRY_COMPARE(messages.texts(), QStringList{tooLarge});
+        QTRY_COMPARE(b.window->focusWidget(), b.window->EditByNum(2));
+        QCOMPARE(b.countText(2), QStringLiteral("1e308"));
+        QCOMPARE(b.window->dataSet().current().K[1], 0.0);
+        b.window->activateWindow(); // the platform here does not give it back by itself
+        QVERIFY(QTest::qWaitForWindowActive(b.window.get()));
+        // A count that fits is taken; an element given to a count afterwards is weighed when the
+        // record is stored.
+        b.window->EditByNum(2)->selectAll();
+        QTest::keyClicks(b.window->EditByNum(2), QStringLiteral("2"));
+        typeInto(b.window->EditByNum(3), "1e308");
+        typeInto(b.window->MendEditByNum(3), "O");
+        QCOMPARE(messages.texts().size(), 1);
+        QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
+        QTRY_COMPARE(messages.texts().size(), 2);
+        QCOMPARE(messages.texts().last(), tooLarge);
+        QVERIFY(b.window->isVisible());
+        // The focus goes to the pair that weighs most: oxygen, 16 x 1e308.
+        QTRY_COMPARE(b.window->focusWidget(), b.window->EditByNum(3));
+        QCOMPARE(b.settings.table().count(), 1);
+        // With the oxygen count corrected the record is stored.
+        typeInto(b.window->EditByNum(3), "1");
+        QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
+        QCOMPARE(b.window->result(), int(QDialog::Accepted));
+        QCOMPARE(b.settings.table().findByName("heavy")->K[0], 1e308);
+        QCOMPARE(messages.texts().size(), 2);
+    }
+
+    void aDivisorBreakingBothLimitsAsksOnlyTheFirstQuestion_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("the first question confirmed divides") << true;
+        QTest::newRow("the first question cancelled keeps the dialog") << false;
+    }
+    void aDivisorBreakingBothLimitsAsksOnlyTheFirstQuestion() {
+        QFETCH(bool, confirmed);
+        // H 5000 and O 0.001: divisor 20 is below 5000 / 100 = 50 (too small) and above
+        // 0.001 / 0.0001 = 10 (too large).
+        Browser b({"H5000O0.001"});
+        QStringList questions;
+        bool dialogStayed = false;
+        OnModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [&](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("20"));
+            OnModal(
+                b.window.get(), [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                [&, dialog](QWidget* box) {
+                    questions << static_cast<QMessageBox*>(box)->text();
+                    QTest::mouseClick(static_cast<QMessageBox*>(box)->button(
+                                          confirmed ? QMessageBox::Ok : QMessageBox::Cancel),
+                                      Qt::LeftButton);
+                    // A second question would be shown now; it is given the time to.
+                    QTimer::singleShot(200, dialog, [&, dialog] {
+                        if (auto* next =
+                                qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                            questions << next->text();
+                            QTest::mouseClick(next->button(QMessageBox::Cancel), Qt::LeftButton);
+                        }
+                        dialogStayed = dialog->isVisible();
+                        if (dialogStayed) {
+                            QTest::mouseClick(
+                                dialog->findChild<QPushButton*>(QStringLiteral("CancelBtn")),
+                                Qt::LeftButton);
+                        }
+                    });
+                });
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")),
+                              Qt::LeftButton);
+        });
+        QTest::mouseDClick(b.window->EditByNum(1), Qt::LeftButton);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions[0].startsWith(QStringLiteral("Значение делителя настолько мало")));
+        QCOMPARE(dialogStayed, !confirmed);
+        QCOMPARE(b.countText(1), confirmed ? QStringLiteral("250") : QStringLiteral("5000"));
+        QCOMPARE(b.window->dataSet().current().K[1], confirmed ? 0.001 / 20 : 0.001);
+    }
+
+    void aDivisionBeyondTheRangeOfADoubleIsRefused() {
+        Browser b({"H5000O0.001"});
+        MessageLog messages(b.window.get()); // answers the question with OK as well
+        OnModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("1e-306")); // H 5000 would become 5e309
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")),
+                              Qt::LeftButton);
+        });
+        QTest::mouseDClick(b.window->EditByNum(1), Qt::LeftButton);
+        QTRY_COMPARE(messages.texts().size(), 2);
+        QVERIFY(messages.texts()[0].startsWith(QStringLiteral("Значение делителя настолько мало")));
+        QCOMPARE(messages.texts()[1],
+                 QStringLiteral("Коэффициент слишком велик: молярная масса соединения не может "
+                                "быть вычислена"));
+        QCOMPARE(b.countText(1), QStringLiteral("5000"));
+        QCOMPARE(b.window->dataSet().state(), dbedit::DataSetState::Browse);
     }
 
     void textsInBothLanguages() {

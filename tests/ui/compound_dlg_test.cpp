@@ -10,11 +10,14 @@
 #include "app/ui_support.h"
 #include "ui/dbedit_ui_support.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace molverix;
 using molverix::testing::DbEditSettings;
@@ -145,6 +148,52 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(settings.table().findByName("Salt")->N[0], 11);
         QCOMPARE(settings.table().findByName("Salt")->K[0], 2.0);
+    }
+
+    void aMoleMassBeyondTheRangeOfADoubleIsRefused() {
+        DbEditSettings settings({"Fe"});
+        const QString tooLarge = QStringLiteral(
+            "Коэффициент слишком велик: молярная масса соединения не может быть вычислена");
+        dbedit::TCompoundDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QStringList messages;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&messages] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                messages << box->text();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+        });
+        answer.start(10);
+        typeInto(dialog.DBEdit1, QStringLiteral("heavy"));
+        // O 1e308 weighs 16e308: refused as it is typed, the text kept for correction.
+        typeInto(dialog.MendEditByNum(1), QStringLiteral("O"));
+        typeInto(dialog.EditByNum(1), QStringLiteral("1e308"));
+        QTest::mouseClick(dialog.EditByNum(2), Qt::LeftButton);
+        QTRY_COMPARE(messages, QStringList{tooLarge});
+        QTRY_COMPARE(dialog.focusWidget(), dialog.EditByNum(1));
+        QCOMPARE(dialog.EditByNum(1)->text(), QStringLiteral("1e308"));
+        dialog.activateWindow(); // the platform here does not give it back by itself
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.EditByNum(1)->selectAll();
+        QTest::keyClicks(dialog.EditByNum(1), QStringLiteral("1"));
+        // A count typed before its element: weighed when the record is stored.
+        typeInto(dialog.EditByNum(2), QStringLiteral("1e308"));
+        typeInto(dialog.MendEditByNum(2), QStringLiteral("O"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        QTRY_COMPARE(messages, (QStringList{tooLarge, tooLarge}));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.focusWidget(), dialog.EditByNum(2));
+        QCOMPARE(settings.table().count(), 1);
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.EditByNum(2)->selectAll();
+        QTest::keyClicks(dialog.EditByNum(2), QStringLiteral("2"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(settings.table().findByName("heavy")->K[1], 2.0);
+        QCOMPARE(messages.size(), 2);
     }
 
     void cancelStoresNothing() {

@@ -16,6 +16,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -154,6 +155,7 @@ private slots:
     void languageSwitchChangesEveryCaption();
     void checkedLanguageDoesNothing();
     void refusedSaveIsToldInTheCurrentLanguage();
+    void writeProtectedTablesStillOpenTheCompoundBrowser();
     void designPlacesAndResize();
     void screenReaderHearsTheLinesWhole();
     void widthRules();
@@ -741,6 +743,60 @@ void MainWindowTest::refusedSaveIsToldInTheCurrentLanguage() {
     std::filesystem::permissions(fixture.dir().file("CONFIG.DB"),
                                  std::filesystem::perms::owner_read |
                                      std::filesystem::perms::owner_write);
+}
+
+void MainWindowTest::writeProtectedTablesStillOpenTheCompoundBrowser() {
+    // The watcher outlives the windows, so that the end of the run finds its messages answered
+    // even when a check below fails.
+    int browserRows = -1;
+    ModalWatcher watcher([&browserRows](QWidget* modal) {
+        if (modal->objectName() == QLatin1String("BaseDlg")) {
+            browserRows = modal->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"))
+                              ->model()
+                              ->rowCount();
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("CancelBtn")),
+                              Qt::LeftButton);
+        } else {
+            QTest::keyClick(modal, Qt::Key_Return);
+        }
+    });
+    WindowFixture fixture;
+    // The tables and their folder as a user write-protects them; the permission bits count for
+    // every user, the superuser included.
+    namespace fs = std::filesystem;
+    struct WriteProtected {
+        const molverix::testing::TempDir& dir;
+        const char* const files[3] = {"MENDELEV.DB", "OUR.DB", "CONFIG.DB"};
+        explicit WriteProtected(const molverix::testing::TempDir& d) : dir(d) {
+            for (const char* file : files) {
+                fs::permissions(dir.file(file), fs::perms(0444));
+            }
+            fs::permissions(dir.str(), fs::perms(0555));
+        }
+        ~WriteProtected() {
+            std::error_code ignored;
+            fs::permissions(dir.str(), fs::perms(0755), ignored);
+            for (const char* file : files) {
+                fs::permissions(dir.file(file), fs::perms(0644), ignored);
+            }
+        }
+    } protect(fixture.dir());
+    TForm1* main = fixture.start();
+    WriteWater(main);
+    QCOMPARE(K(main, 9)->text(), QString("2"));
+
+    ClickMenu(main, "N1");
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.texts(), QStringList{"BaseDlg"}); // no table message before or after it
+    QCOMPARE(browserRows, 9);
+    // Nothing could be saved, so the lines were not brought back from the table: they stay.
+    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(K(main, 9)->text(), QString("2"));
+    fixture.stop(); // the end of the run tells that the worksheet could not be saved
+    QTRY_VERIFY(watcher.count() >= 2);
+    QVERIFY(watcher.texts()[1].startsWith("Рабочий лист не сохранён"));
 }
 
 void MainWindowTest::designPlacesAndResize() {

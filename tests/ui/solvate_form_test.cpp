@@ -9,6 +9,7 @@
 #include "dbedit/solvate_form.h"
 
 #include "app/ui_support.h"
+#include "chem/elements.h"
 #include "controls/mend_combo_box.h"
 #include "ui/dbedit_ui_support.h"
 
@@ -148,6 +149,88 @@ private slots:
         QVERIFY(stored.has_value());
         QCOMPARE(stored->N[2], 1);
         QVERIFY(qAbs(stored->K[2] - 1.8) < 1e-12);
+    }
+
+    void aSolutionNeverReplacesAStoredRecord_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QStringList>("symbols");
+        QTest::addColumn<int>("records");
+        const QStringList all{"Na", "Cl", "H", "O"};
+        // Mass fraction 0.1 of NaCl in H2O: SoluteFraction 0.1 x 18.01528 / (0.9 x 58.44277 +
+        // 0.1 x 18.01528), about 0.0331; the largest count (H) stays below 100.
+        QTest::newRow("a stored row looked at") << "browse" << 1 << "0.1"
+                                                << "Раствор 10вес.% NaCl в H2O" << all << 4;
+        QTest::newRow("a stored row with a changed count")
+            << "edit" << 1 << "0.1"
+            << "Раствор 10вес.% NaCl в H2O" << all << 4;
+        QTest::newRow("a record being inserted keeps its name") << "insert" << 1 << "0.1"
+                                                                << "brine" << all << 4;
+        QTest::newRow("mole fraction 1 is the pure substance")
+            << "browse" << 0 << "1"
+            << "Раствор 1(NaCl)+0(H2O)" << QStringList{"Na", "Cl"} << 4;
+        QTest::newRow("mass fraction 1 is the pure substance")
+            << "browse" << 1 << "1"
+            << "Раствор 100вес.% NaCl в H2O" << QStringList{"Na", "Cl"} << 4;
+    }
+    void aSolutionNeverReplacesAStoredRecord() {
+        QFETCH(QString, start);
+        QFETCH(int, method);
+        QFETCH(QString, value);
+        QFETCH(QString, storedName);
+        QFETCH(QStringList, symbols);
+        QFETCH(int, records);
+        DbEditSettings settings({"C", "NaCl", "H2O"});
+        dbedit::TFormSolvate wizard; // the long-lived wizard of the run
+        dbedit::TBaseDlg browser;
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowActive(&browser));
+        QCOMPARE(browser.dataSet().current().Name, std::string("C")); // the first row
+        if (start == QLatin1String("edit")) {
+            browser.EditByNum(1)->setFocus();
+            typeInto(browser.EditByNum(1), QStringLiteral("2"));
+        } else if (start == QLatin1String("insert")) {
+            QTest::mouseClick(button(&browser, "InsBtn"), Qt::LeftButton);
+            QTest::keyClicks(browser.DBGrid1, QStringLiteral("b"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rine"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        OnModalNamed(&browser, QStringLiteral("FormSolvate"), [method, value](QWidget* w) {
+            auto* form = static_cast<dbedit::TFormSolvate*>(w);
+            choose(form->CB_Substantion, QStringLiteral("NaCl"));
+            choose(form->CB_Solv, QStringLiteral("H2O"));
+            form->CB_Method->setCurrentIndex(method);
+            typeInto(form->EditMain, value);
+            QTest::mouseClick(button(form, "OKBtn"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(&browser, "BitBtn2"), Qt::LeftButton);
+        QCOMPARE(browser.dataSet().state(), dbedit::DataSetState::Insert);
+        QCOMPARE(app::ToQString(browser.dataSet().current().Name), storedName);
+        QTest::mouseClick(button(&browser, "OKBtn"), Qt::LeftButton);
+        QCOMPARE(browser.result(), int(QDialog::Accepted));
+
+        const app::CompoundTable table = settings.table();
+        QCOMPARE(table.count(), records);
+        const auto carbon = table.findByName("C");
+        QVERIFY(carbon.has_value());
+        QCOMPARE(carbon->N[0], 6);
+        QCOMPARE(carbon->N[1], 0);
+        QCOMPARE(carbon->K[0], start == QLatin1String("edit") ? 2.0 : 1.0);
+        const auto solution = table.findByName(app::FromQString(storedName));
+        QVERIFY(solution.has_value());
+        QStringList stored;
+        for (int i = 0; i < app::kCompoundSlots; ++i) {
+            const auto slot = static_cast<std::size_t>(i);
+            if (solution->N[slot] != 0) {
+                stored << QString::fromStdString(
+                    chem::ElementSymbol(settings.tables.elements, solution->N[slot]));
+                QVERIFY(solution->K[slot] > 0);
+            }
+        }
+        QCOMPARE(stored, symbols);
     }
 
     void entriesAreKeptBetweenRuns() {

@@ -3,6 +3,7 @@
 #include "worksheet/worksheet.h"
 
 #include "app/tables.h"
+#include "lines/line_tests.h"
 #include "lines/memory_worksheet.h"
 #include "worksheet/chem_fixture.h"
 #include "worksheet/worksheet_store.h"
@@ -174,6 +175,52 @@ TEST(PersistenceTest, SaveConfIsOneTransaction) {
     EXPECT_THROW(run.sheet.SaveConf(), app::TableError);
     EXPECT_EQ(run.config.read(1)->Compound, "H2");
     EXPECT_EQ(run.config.read(5)->Koeff, "");
+}
+
+TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
+    testing::ChemFixture chem;
+    ProgramRun run(chem);
+    (void)run.start();
+    run.choose(1, "H2");
+    run.choose(9, "H2O");
+    run.sheet.SaveConf();
+    run.choose(2, "O2");
+    run.lines.setCoefficientText(9, "7");
+    // The worksheet table refuses every write from now on, as a write-protected file does.
+    Exec(chem, "CREATE TRIGGER refuse_updates BEFORE UPDATE ON CONFIG "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    Exec(chem, "CREATE TRIGGER refuse_inserts BEFORE INSERT ON CONFIG "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_THROW(run.sheet.SaveConf(), app::TableError);
+
+    // The database command still runs the browser, and the lines are not those of the save.
+    bool browsed = false;
+    const auto addCompound = [&chem](const std::string& name, int element, double count) {
+        app::CompoundRecord record;
+        record.Name = name;
+        record.N[0] = element;
+        record.K[0] = count;
+        chem.compounds().insert(record);
+    };
+    EXPECT_FALSE(run.sheet.N1Click([&] {
+        browsed = true;
+        addCompound("O3", 8, 3);
+    }));
+    EXPECT_TRUE(browsed);
+    EXPECT_EQ(run.lines.compoundName(1), "H2");
+    EXPECT_EQ(run.lines.compoundName(2), "O2");
+    EXPECT_EQ(run.lines.compoundName(9), "H2O");
+    EXPECT_EQ(run.lines.coefficientText(9), "7");
+    EXPECT_NE(IndexFromName(run.lines.compoundItems(), "O3"), 0);
+
+    // So does the record dialog's new compound.
+    addCompound("N2", 7, 2);
+    run.lines.selectCompound(5, "N2");
+    run.sheet.NewCompoundConfirmed(5, "N2");
+    EXPECT_EQ(run.lines.compoundName(5), "N2");
+    EXPECT_EQ(run.lines.compoundName(2), "O2");
+    EXPECT_EQ(run.lines.coefficientText(9), "7");
+    EXPECT_NE(run.config.read(2)->Compound, "O2"); // nothing was saved
 }
 
 TEST(PersistenceTest, FixedMarks) {
