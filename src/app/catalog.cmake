@@ -4,7 +4,8 @@
 # Boost.Locale (Debian libboost-locale-dev) and embedded in the programs by the build.
 #
 #   molverix_catalog          catalogs, languages, the current language, the checks (no Qt)
-#   molverix_catalog_tool     the build's check and embedding step (cmake/MolverixCatalogs.cmake)
+#   molverix_catalog_tool     the build's check and embedding step (cmake/MolverixCatalogs.cmake),
+#                             a build tool beside molverix-makedb in src/cli/
 #   molverix_program_catalog  `programCatalog()`: molverix_catalog with the program's catalogs
 find_package(Boost 1.74 REQUIRED COMPONENTS locale)
 include(${CMAKE_SOURCE_DIR}/cmake/MolverixCatalogs.cmake)
@@ -17,9 +18,6 @@ add_library(molverix_catalog STATIC
     po_file.cpp
 )
 target_link_libraries(molverix_catalog PUBLIC Boost::locale)
-
-add_executable(molverix_catalog_tool catalog_tool_main.cpp)
-target_link_libraries(molverix_catalog_tool PRIVATE molverix_catalog)
 
 # Every catalog of data/locale/ is taken: adding a language is its file and its row of
 # src/app/languages.cpp, and the tool refuses a file without a row and a row without a file.

@@ -20,7 +20,7 @@
 // the program's own ids cannot miss. A typical call, in a core function that takes the
 // language as a parameter:
 //
-//   return text(language, "table.inUse", {tableName});   // "Файл OUR.DB занят другой ..."
+//   return text(language, "table.inUse", {tableName});   // "File OUR.DB is in use by ..."
 //
 // The program's catalog is `programCatalog()` (app/program_catalog.h); the current language of
 // a process is held by its `Localization` (app/localization.h), not here.
@@ -62,7 +62,7 @@ public:
     std::string_view code() const { return row().code; }
     std::string_view tag() const { return row().tag; }
     int helpOffset() const { return row().helpOffset; }
-    // The language's name in itself, as the Language menu shows it ("Русский", "English").
+    // The language's name in itself, as the Language menu shows it (English: "English").
     std::string name() const;
     const Catalog& catalog() const { return *m_catalog; }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 // The rules the catalogs of the program's texts keep, checked by the build before it embeds them
-// (src/app/catalog_tool_main.cpp) and by the tests:
+// (src/cli/catalog_tool_main.cpp) and by the tests:
 //
 //   - every catalog holds every id of every other catalog, each once;
 //   - no text is empty ("{empty}" stands for a text empty on purpose) or marked fuzzy;

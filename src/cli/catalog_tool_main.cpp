@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// molverix_catalog_tool: the build's checks of the text catalogs and their embedding.
+// molverix_catalog_tool: the build's checks of the text catalogs and their embedding, run by
+// cmake/MolverixCatalogs.cmake; like molverix-makedb a tool of the build, never installed.
 //
 //   molverix_catalog_tool embed --output FILE.cpp --function NAME [--program-languages]
 //                         LANG.po:LANG.mo...
