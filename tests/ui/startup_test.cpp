@@ -141,8 +141,8 @@ void StartupTest::startUpShowsScreenThenMainWindowAndEndsWhenItCloses() {
     QTRY_VERIFY_WITH_TIMEOUT(mainSeen, 10000);
     QVERIFY(mainModal);
     QVERIFY(screenHidden);
-    QCOMPARE(order, (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
-                          "MnozDlg", "TForm1"}));
+    QCOMPARE(order, (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview",
+                                 "PrintForm", "MnozDlg", "TForm1"}));
     QCOMPARE(titleWhileMain, QString("Working..."));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     QCOMPARE(finished.first().first().toInt(), 0);
