@@ -10,8 +10,8 @@
 #include "chem/elements.h"
 #include "chem/formula.h"
 #include "chem/table_sources.h"
-#include "dbedit/base_dlg.h"
 #include "dbedit/compound_rows.h"
+#include "dbedit/ui/compound_browser.h"
 
 #include <benchmark/benchmark.h>
 

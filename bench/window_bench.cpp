@@ -6,11 +6,11 @@
 
 #include "app/app_settings.h"
 #include "app/paths.h"
-#include "app/startup_screen.h"
 #include "app/tables.h"
-#include "app/window_set.h"
-#include "controls/mend_combo_box.h"
-#include "worksheet/main_window.h"
+#include "desktop/startup_screen.h"
+#include "desktop/window_set.h"
+#include "ui/compound_combo_box.h"
+#include "worksheet/ui/main_window.h"
 
 #include <benchmark/benchmark.h>
 

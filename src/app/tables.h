@@ -18,6 +18,8 @@
 // Every statement binds its values; a write that touches several records is one transaction.
 // Texts longer than a field are cut to its width in characters when stored.
 
+#include "app/config_records.h"
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -138,9 +140,6 @@ constexpr std::size_t kCompoundNameChars = 80;
 constexpr std::size_t kKoeffChars = 10;
 constexpr std::size_t kConfigCompoundChars = 80;
 constexpr std::size_t kMassChars = 20;
-
-// Number of line records of the worksheet table.
-constexpr int kWorksheetLines = 16;
 
 // An open table file. Moves, never copies.
 class TableFile {

@@ -348,4 +348,35 @@ std::string Cp1251ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string GeneralNumberText(double value) {
+    if (!std::isfinite(value)) {
+        return value != value ? "NAN" : (value > 0 ? "INF" : "-INF");
+    }
+    char buffer[64];
+    // At most 15 significant digits, trailing zeros dropped, an exponent only far from 1.
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, result.ptr);
+    const auto e = text.find('e');
+    if (e == std::string::npos) {
+        return text;
+    }
+    // "1e-05" -> "1E-5", "1.5e+20" -> "1.5E20".
+    std::string exponent = text.substr(e + 1);
+    text.resize(e);
+    text += 'E';
+    std::size_t start = 0;
+    if (exponent[0] == '-') {
+        text += '-';
+        start = 1;
+    } else if (exponent[0] == '+') {
+        start = 1;
+    }
+    while (start + 1 < exponent.size() && exponent[start] == '0') {
+        ++start;
+    }
+    text += exponent.substr(start);
+    return text;
+}
+
 } // namespace molverix::app

@@ -61,4 +61,8 @@ std::string Cp1251ToUtf8(std::string_view text);
 // The UTF-8 form of one code point.
 std::string EncodeUtf8(char32_t codePoint);
 
+// A number in the general format: the shortest form with up to 15 significant digits, an
+// exponent ("1E-5", "1.5E20") only for very small or large values.
+std::string GeneralNumberText(double value);
+
 } // namespace molverix::app

@@ -13,7 +13,7 @@
 #include "cli/protocol_command.h"
 
 #ifdef MOLVERIX_CLI_PDF
-#include "output/protocol_pdf.h"
+#include "output/ui/protocol_pdf.h"
 #endif
 
 #include <array>

@@ -3,7 +3,6 @@
 #include "dbedit/compound_rules.h"
 
 #include "app/text_helpers.h"
-#include "balance/divide_rules.h"
 #include "chem/compounds.h"
 #include "chem/elements.h"
 
@@ -144,7 +143,7 @@ std::size_t HeaviestPair(const chem::Elements& elements, const app::CompoundReco
 
 std::string MoleMassText(double mass) {
     if (!std::isfinite(mass)) {
-        return balance::GeneralNumberText(mass);
+        return app::GeneralNumberText(mass);
     }
     std::array<char, 64> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), mass,

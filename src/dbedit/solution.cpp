@@ -3,7 +3,6 @@
 #include "dbedit/solution.h"
 
 #include "app/text_helpers.h"
-#include "balance/divide_rules.h"
 #include "chem/compounds.h"
 
 #include <array>
@@ -218,7 +217,7 @@ std::string GetSolvName(const SolutionEntries& entries) {
     app::TextToReal(entries.value, v);
     const std::string& s = entries.solute;
     const std::string& w = entries.solvent;
-    const auto number = [](double value) { return balance::GeneralNumberText(value); };
+    const auto number = [](double value) { return app::GeneralNumberText(value); };
     std::string name = "Раствор ";
     switch (static_cast<ConcentrationMethod>(clampMethod(entries.method))) {
     case ConcentrationMethod::MoleFraction:
@@ -242,18 +241,18 @@ std::string GetSolvName(const SolutionEntries& entries) {
 
 SavedSolutionEntries LoadSolutionEntries(const app::ConfigTable& conf) {
     SavedSolutionEntries saved;
-    if (const auto solute = conf.read(kSoluteRecord)) {
+    if (const auto solute = conf.read(app::kSoluteRecord)) {
         saved.solute = solute->Compound;
         saved.value = solute->Mass;
     }
-    if (const auto solvent = conf.read(kSolventRecord)) {
+    if (const auto solvent = conf.read(app::kSolventRecord)) {
         saved.solvent = solvent->Compound;
         saved.density = solvent->Mass;
         if (solvent->LastLine > 0) {
             saved.equivalents = std::to_string(solvent->LastLine);
         }
     }
-    if (const auto method = conf.read(kMethodRecord)) {
+    if (const auto method = conf.read(app::kMethodRecord)) {
         saved.method = MethodOfText(method->Mass);
     }
     return saved;
@@ -261,16 +260,16 @@ SavedSolutionEntries LoadSolutionEntries(const app::ConfigTable& conf) {
 
 void SaveSolutionEntries(app::ConfigTable& conf, const SolutionEntries& entries) {
     app::ConfigWrite solute;
-    solute.Num = kSoluteRecord;
+    solute.Num = app::kSoluteRecord;
     solute.Compound = entries.solute;
     solute.Mass = entries.value;
     app::ConfigWrite solvent;
-    solvent.Num = kSolventRecord;
+    solvent.Num = app::kSolventRecord;
     solvent.Compound = entries.solvent;
     solvent.Mass = entries.density;
     solvent.LastLine = wholeNumber(entries.equivalents).value_or(0);
     app::ConfigWrite method;
-    method.Num = kMethodRecord;
+    method.Num = app::kMethodRecord;
     method.Mass = entries.methodText;
     conf.write({solute, solvent, method});
 }

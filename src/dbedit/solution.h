@@ -11,6 +11,7 @@
 // "Раствор 50вес.% NaCl в H2O".
 
 #include "app/app_settings.h"
+#include "app/config_records.h"
 #include "app/tables.h"
 
 #include <optional>
@@ -90,10 +91,6 @@ struct SavedSolutionEntries {
     std::string equivalents; // "" when the stored number is not above 0
     std::optional<int> method;
 };
-
-constexpr int kSoluteRecord = 101;
-constexpr int kSolventRecord = 102;
-constexpr int kMethodRecord = 103;
 
 // Reads records 101 to 103; missing records give empty fields. Throws `app::TableError`.
 SavedSolutionEntries LoadSolutionEntries(const app::ConfigTable& conf);

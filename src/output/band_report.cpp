@@ -2,7 +2,7 @@
 
 #include "output/band_report.h"
 
-#include "controls/chem_text_rules.h"
+#include "chem/chem_text_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +63,7 @@ void ReportChemText::setScaleFont(float value) {
 
 std::vector<std::string> ReportChemText::Lines(const TextMeasure& measure,
                                                const ReportFont& font) const {
-    return controls::WrapChemText(
+    return chem::WrapChemText(
         Caption, Width, [&](std::string_view text) { return measure.ChemTextWidth(font, text); });
 }
 

@@ -13,6 +13,7 @@
 // A typical call: the text export reads the saved lines with `ReadProtocolLines`, asks
 // `LineSelected(line, options)` for each of 1..16 and writes the selected ones.
 
+#include "app/config_records.h"
 #include "app/tables.h"
 
 #include <array>
@@ -26,8 +27,6 @@ class Elements;
 
 namespace molverix::output {
 
-// The record of CONFIG.DB that keeps the preview options and the vessel weight.
-constexpr int kPreviewOptionsRecord = 104;
 constexpr std::size_t kOptionMarks = 40;
 constexpr int kReagentLines = 8;
 constexpr int kProtocolLines = 16;

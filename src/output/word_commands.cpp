@@ -3,7 +3,7 @@
 #include "output/word_commands.h"
 
 #include "app/text_helpers.h"
-#include "controls/chem_text_rules.h"
+#include "chem/chem_text_rules.h"
 
 #include <array>
 #include <cmath>
@@ -56,7 +56,7 @@ void WordCommands::InsertFontCommand(const std::string& fontName, int size) {
 void WordCommands::InsertChemTextCommands(std::string_view name) {
     bool announcedLowered = true;
     std::string run;
-    for (const controls::ChemRun& chemRun : controls::ChemTextRuns(name)) {
+    for (const chem::ChemRun& chemRun : chem::ChemTextRuns(name)) {
         // Every run differs in class from the one before, so each starts with an announcement.
         if (chemRun.lowered != announcedLowered) {
             AddWordCommand(Insert(run));

@@ -277,12 +277,12 @@ std::optional<app::Language> Worksheet::RestoreWorksheet() {
         AutoKoeffClick();
     }
 
-    if (const auto record = m_config->read(kPlacementRecord)) {
+    if (const auto record = m_config->read(app::kPlacementRecord)) {
         if (const auto placement = PlacementFromRecord(*record)) {
             m_lines.setPlacement(*placement);
         }
     }
-    if (const auto record = m_config->read(kLanguageRecord)) {
+    if (const auto record = m_config->read(app::kLanguageRecord)) {
         const auto saved = LanguageFromRecord(*record);
         if (saved && *saved != m_language) {
             m_language = *saved;
@@ -301,7 +301,7 @@ void Worksheet::SaveConf() const {
 void Worksheet::RestoreFixedMarks() {
     std::optional<app::ConfigRecord> record;
     if (m_config != nullptr) {
-        record = m_config->read(kFixedMarksRecord);
+        record = m_config->read(app::kFixedMarksRecord);
     }
     ApplyFixedMarks(record ? record->Compound : std::string(), m_lines);
 }
@@ -325,10 +325,10 @@ Worksheet::LabelBalanceClick(const std::string& shownText) const {
     return balance::BalanceDialogOf(m_lastBalance);
 }
 
-balance::LockMenu Worksheet::PopupMenu1Popup(int line) const {
+LockMenu Worksheet::PopupMenu1Popup(int line) const {
     double value = 0;
-    return balance::PopupMenu1Popup(m_lines.locked(line),
-                                    ReadNumber(m_lines.coefficientText(line), value));
+    return worksheet::PopupMenu1Popup(m_lines.locked(line),
+                                      ReadNumber(m_lines.coefficientText(line), value));
 }
 
 // ---- the steps

@@ -30,9 +30,9 @@
 #include "app/app_settings.h"
 #include "balance/balance_check.h"
 #include "balance/balancing.h"
-#include "balance/divide_rules.h"
 #include "lines/compound_catalog.h"
 #include "lines/worksheet_lines.h"
+#include "worksheet/lock_menu.h"
 
 #include <functional>
 #include <optional>
@@ -123,7 +123,7 @@ public:
     std::optional<balance::SolutionReasons> LabelSingleClick(const std::string& shownText) const;
     // When the balance label shows the not-balanced text: what the balance dialog shows.
     std::optional<balance::BalanceDialog> LabelBalanceClick(const std::string& shownText) const;
-    balance::LockMenu PopupMenu1Popup(int line) const;
+    LockMenu PopupMenu1Popup(int line) const;
 
     // ---- the steps, also for the window's own commands
     // The balancing pass followed, when it completed, by Calculate; when it ended early (fewer

@@ -75,7 +75,7 @@ std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines, app::L
     }
     const WindowPlacement place = lines.placement();
     app::ConfigWrite placement;
-    placement.Num = kPlacementRecord;
+    placement.Num = app::kPlacementRecord;
     placement.Koeff = DecimalText(place.left);
     placement.Compound = DecimalText(place.top);
     placement.Mass = DecimalText(place.width);
@@ -84,12 +84,12 @@ std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines, app::L
     writes.push_back(std::move(placement));
 
     app::ConfigWrite languageWrite;
-    languageWrite.Num = kLanguageRecord;
+    languageWrite.Num = app::kLanguageRecord;
     languageWrite.Koeff = DecimalText(static_cast<int>(language));
     writes.push_back(std::move(languageWrite));
 
     app::ConfigWrite marks;
-    marks.Num = kFixedMarksRecord;
+    marks.Num = app::kFixedMarksRecord;
     marks.Compound = FixedMarks(lines);
     writes.push_back(std::move(marks));
     return writes;

@@ -2,20 +2,15 @@
 
 #pragma once
 
-// The worksheet in CONFIG.DB: the record layout and the pieces of saving and restoring.
-//
-//   Num 1..16   Koeff, Compound, Mass of line n; LastLine and AutoKoeff (the same in every
-//               line record; restoring takes them from line 16)
-//   Num 100     the main window's place: Koeff left, Compound top, Mass width (decimal texts),
-//               LastLine height, AutoKoeff maximized
-//   Num 101     Koeff: the language, "1" Russian or "2" English
-//   Num 103     Compound: sixteen fixed-coefficient marks, "+" locked and "-" free
-//
-// Records 101 to 104 carry other fields that belong to the solution wizard and the preview
-// window; saving the worksheet never touches them. `Worksheet::SaveConf` writes everything below
-// in one transaction, so a failure half way leaves the previous worksheet whole.
+// The worksheet in CONFIG.DB: the pieces of saving and restoring. The worksheet keeps the line
+// records 1 to 16, its place in record 100, the language in record 101 and the fixed marks in
+// record 103 (app/config_records.h); the other fields of records 101 to 104 belong to the
+// solution wizard and the preview window, and saving the worksheet never touches them.
+// `Worksheet::SaveConf` writes everything below in one transaction, so a failure half way leaves
+// the previous worksheet whole.
 
 #include "app/app_settings.h"
+#include "app/config_records.h"
 #include "app/tables.h"
 #include "lines/worksheet_lines.h"
 
@@ -25,10 +20,6 @@
 #include <vector>
 
 namespace molverix::worksheet {
-
-constexpr int kPlacementRecord = 100;
-constexpr int kLanguageRecord = 101;
-constexpr int kFixedMarksRecord = 103;
 
 // The sixteen marks, character n "+" when line n's coefficient is locked, "-" otherwise.
 std::string FixedMarks(const lines::WorksheetLines& lines);

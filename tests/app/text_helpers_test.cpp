@@ -146,5 +146,14 @@ TEST(TextHelpersTest, CutsAndValidatesUtf8) {
     EXPECT_EQ(Cp1251ToUtf8("\xA8\xB8"), "\xD0\x81\xD1\x91"); // Ё ё
 }
 
+TEST(TextHelpersTest, GeneralNumberText) {
+    EXPECT_EQ(GeneralNumberText(2), "2");
+    EXPECT_EQ(GeneralNumberText(0.5), "0.5");
+    EXPECT_EQ(GeneralNumberText(1.23456), "1.23456");
+    EXPECT_EQ(GeneralNumberText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(GeneralNumberText(1e-5), "1E-5");
+    EXPECT_EQ(GeneralNumberText(1.5e20), "1.5E20");
+}
+
 } // namespace
 } // namespace molverix::app

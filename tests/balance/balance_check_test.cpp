@@ -3,7 +3,7 @@
 #include "balance/balance_check.h"
 
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 
 #include <gtest/gtest.h>
 

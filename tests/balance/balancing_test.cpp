@@ -5,7 +5,7 @@
 #include "balance/balance_check.h"
 #include "lines/line_tests.h"
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 
 #include <gtest/gtest.h>
 

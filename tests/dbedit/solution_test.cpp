@@ -168,7 +168,7 @@ TEST_F(SolutionTest, EntriesSurviveTheWorksheetTable) {
     e.equivalents = "x";
     SaveSolutionEntries(conf, e);
     EXPECT_EQ(LoadSolutionEntries(conf).equivalents, "");
-    EXPECT_EQ(conf.read(kSolventRecord)->LastLine, 0);
+    EXPECT_EQ(conf.read(app::kSolventRecord)->LastLine, 0);
 }
 
 TEST(SolutionMethodTest, FieldsShownPerMethod) {

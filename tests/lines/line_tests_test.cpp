@@ -4,7 +4,7 @@
 
 #include "lines/compound_items.h"
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // Window-test helpers around the help: the help window, if one exists, and what a screen reader
 // hears as a widget's name.
 
-#include "app/help_window.h"
+#include "ui/help_window.h"
 
 #include <QAccessible>
 #include <QApplication>

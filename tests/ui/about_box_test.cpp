@@ -4,9 +4,9 @@
 // closing.
 
 #include "app/app_settings.h"
-#include "app/help.h"
-#include "app/help_window.h"
-#include "worksheet/about_box.h"
+#include "ui/help.h"
+#include "ui/help_window.h"
+#include "worksheet/ui/about_box.h"
 
 #include "support/help_window_probe.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "controls/chem_text.h"
+#include "ui/chem_text.h"
 
 #include <QFont>
 #include <QFontMetrics>

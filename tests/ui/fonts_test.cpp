@@ -4,7 +4,7 @@
 // which keep to their columns at every width and in both languages.
 
 #include "app/app_settings.h"
-#include "app/ui_support.h"
+#include "ui/ui_support.h"
 
 #include "window_fixture.h"
 

@@ -4,10 +4,10 @@
 // from message boxes too, and a clear message for every help file it cannot show.
 
 #include "app/app_settings.h"
-#include "app/help.h"
 #include "app/help_file.h"
 #include "app/help_topic.h"
-#include "app/help_window.h"
+#include "ui/help.h"
+#include "ui/help_window.h"
 
 #include "support/help_window_probe.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 // What a screen reader learns of a line edit: the whole text in one attribute run, so that a
 // reader that joins the runs into the line it speaks hears every character.
 
-#include "app/line_edit_accessible.h"
+#include "ui/line_edit_accessible.h"
 
 #include <QAccessible>
 #include <QIntValidator>

@@ -4,7 +4,7 @@
 // and at every switch of the main window's Language menu.
 
 #include "app/app_settings.h"
-#include "app/qt_translations.h"
+#include "ui/qt_translations.h"
 
 #include "window_fixture.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/app_settings.h"
-#include "app/form_tables.h"
-#include "app/startup_screen.h"
 #include "app/tables.h"
-#include "worksheet/main_window.h"
+#include "desktop/startup_screen.h"
+#include "ui/open_table.h"
+#include "worksheet/ui/main_window.h"
 
 #include "support/temp_dir.h"
 

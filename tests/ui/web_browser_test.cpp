@@ -5,7 +5,7 @@
 // message naming the INI key.
 
 #include "app/app_settings.h"
-#include "app/web_browser.h"
+#include "ui/web_browser.h"
 
 #include "window_fixture.h"
 

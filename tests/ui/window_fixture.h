@@ -8,11 +8,11 @@
 
 #include "app/app_settings.h"
 #include "app/tables.h"
-#include "app/window_set.h"
 #include "chem/composition.h"
 #include "chem/elements.h"
 #include "chem/formula.h"
-#include "worksheet/main_window.h"
+#include "desktop/window_set.h"
+#include "worksheet/ui/main_window.h"
 
 #include "support/fixture_tables.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include "app/tables.h"
 #include "lines/line_tests.h"
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 #include "worksheet/worksheet_store.h"
 
 #include <SQLiteCpp/Database.h>
@@ -151,14 +151,14 @@ TEST(PersistenceTest, RecordLayout) {
     const auto line3 = run.config.read(3);
     EXPECT_EQ(line3->LastLine, 16);
     EXPECT_EQ(line3->Compound, "  ");
-    const auto placement = run.config.read(kPlacementRecord);
+    const auto placement = run.config.read(app::kPlacementRecord);
     EXPECT_EQ(placement->Koeff, "-8");
     EXPECT_EQ(placement->Compound, "12");
     EXPECT_EQ(placement->Mass, "1024");
     EXPECT_EQ(placement->LastLine, 700);
     EXPECT_TRUE(placement->AutoKoeff);
-    EXPECT_EQ(run.config.read(kLanguageRecord)->Koeff, "1");
-    EXPECT_EQ(run.config.read(kFixedMarksRecord)->Compound, "---+------------");
+    EXPECT_EQ(run.config.read(app::kLanguageRecord)->Koeff, "1");
+    EXPECT_EQ(run.config.read(app::kFixedMarksRecord)->Compound, "---+------------");
 }
 
 TEST(PersistenceTest, SaveConfIsOneTransaction) {
@@ -243,7 +243,7 @@ TEST(PersistenceTest, FixedMarks) {
         if (c.marks) {
             app::ConfigTable config = app::ConfigTable::open(chem.dir().str());
             app::ConfigWrite write;
-            write.Num = kFixedMarksRecord;
+            write.Num = app::kFixedMarksRecord;
             write.Compound = *c.marks;
             config.write({write});
         }
@@ -290,7 +290,7 @@ TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
     EXPECT_EQ(run.lines.placement(), (WindowPlacement{1, 1, 1, 1, false}));
     // The missing line record is created again.
     EXPECT_TRUE(run.config.read(5));
-    EXPECT_FALSE(run.config.read(kLanguageRecord));
+    EXPECT_FALSE(run.config.read(app::kLanguageRecord));
 }
 
 TEST(PersistenceTest, RecordParsers) {

@@ -5,7 +5,7 @@
 #include "lines/compound_items.h"
 #include "lines/line_tests.h"
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
         EXPECT_EQ(lines.coefficientText(1), "2");
         EXPECT_EQ(lines.coefficientText(9), "2");
         EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
-        const balance::LockMenu menu = sheet.PopupMenu1Popup(2);
+        const LockMenu menu = sheet.PopupMenu1Popup(2);
         EXPECT_FALSE(menu.N5) << "nothing to fix";
         EXPECT_FALSE(menu.N6);
     }

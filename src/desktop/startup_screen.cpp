@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "desktop/startup_screen.h"
+
+#include "app/app_settings.h"
+#include "ui/ui_support.h"
+#include "worksheet/ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+namespace molverix::app {
+
+namespace {
+
+constexpr int kClientWidth = 434;
+constexpr int kClientHeight = 150;
+constexpr int kTickMs = 100;
+
+struct LabelPlace {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// The title's three labels lie one pixel apart: navy shadow, white light, silver face.
+constexpr LabelPlace kLabel3{3, 3, 434, 60};
+constexpr LabelPlace kLabel2{1, 1, 434, 60};
+constexpr LabelPlace kLabel1{2, 2, 434, 60};
+constexpr LabelPlace kLabel8{0, 64, 433, 41};
+
+const char* const kPreparing = "Preparing to work...";
+const char* const kWorking = "Working...";
+const char* const kAdvert = "There is a lot of empty space. But there could be your advertizing";
+
+QLabel* makeLabel(QWidget* parent, const char* name, const LabelPlace& place, QColor colour) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place.left, place.top, place.width, place.height);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+// The picture under the labels: the red of the screen, darkening towards the bottom edge.
+QPixmap screenPicture() {
+    QPixmap picture(kClientWidth, kClientHeight);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 0, kClientHeight);
+    gradient.setColorAt(0.0, QColor(0xFF, 0x00, 0x00));
+    gradient.setColorAt(1.0, QColor(0x90, 0x00, 0x00));
+    painter.fillRect(picture.rect(), gradient);
+    return picture;
+}
+
+} // namespace
+
+TTmpForm::TTmpForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("TTmpForm"));
+    setWindowTitle(QStringLiteral("MolVerix Control Center"));
+    setFixedSize(kClientWidth, kClientHeight);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setCursor(Qt::WaitCursor);
+    // The settings are read once, as the screen comes up, from the INI file of the directory the
+    // program was started in.
+    ReadSettings();
+    // The font names of the settings may carry a Windows character-set suffix of their own.
+    InstallFontSubstitute(Settings().GraphFontName);
+    InstallFontSubstitute(Settings().PrintFontName);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, kClientWidth, kClientHeight);
+    Image1->setPixmap(screenPicture());
+
+    QFont title(QStringLiteral("Arial Cyr"));
+    title.setPixelSize(40);
+    title.setBold(true);
+    title.setItalic(true);
+    Label3 = makeLabel(this, "Label3", kLabel3, QColor(0x00, 0x00, 0x80));
+    Label2 = makeLabel(this, "Label2", kLabel2, Qt::white);
+    Label1 = makeLabel(this, "Label1", kLabel1, QColor(0xC0, 0xC0, 0xC0));
+    for (QLabel* label : {Label3, Label2, Label1}) {
+        label->setFont(title);
+    }
+    setTitle(QString::fromLatin1(kPreparing));
+
+    Label8 = makeLabel(this, "Label8", kLabel8, Qt::yellow);
+    Label8->setText(QString::fromLatin1(kAdvert));
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTickMs);
+    connect(Timer1, &QTimer::timeout, this, &TTmpForm::Timer1Timer);
+    Timer1->start();
+}
+
+TTmpForm::~TTmpForm() = default;
+
+void TTmpForm::setTitle(const QString& text) {
+    Label1->setText(text);
+    Label2->setText(Label1->text());
+    Label3->setText(Label1->text());
+}
+
+void TTmpForm::Timer1Timer() {
+    if (m_firstTick) {
+        // Cleared first: the ticks that arrive while the main window runs come back in here
+        // through its modal loop and must find nothing to do.
+        m_firstTick = false;
+        m_windows.createAll();
+        hide();
+        setTitle(QString::fromLatin1(kWorking));
+        m_windows.mainWindow()->runModal();
+        m_mainClosed = true;
+        show();
+        raise();
+        m_windows.destroyMainWindow();
+        return;
+    }
+    if (m_mainClosed) {
+        Timer1->stop();
+        close();
+    }
+}
+
+void TTmpForm::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        emit finished(0);
+    }
+}
+
+} // namespace molverix::app

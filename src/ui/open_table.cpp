@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/open_table.h"
+
+#include "ui/ui_support.h"
+
+#include <QMessageBox>
+
+#include <cstdlib>
+
+namespace molverix::app {
+
+namespace {
+// A failure must not be reported as success, so the program ends with this code.
+constexpr int kTableErrorExitCode = 1;
+} // namespace
+
+void ShowFatalTableBox(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("fatalTableBox"));
+    box.exec();
+}
+
+void EndWithTableError(const TableOpenError& error) {
+    ShowFatalTableBox(ToQString(DesktopTableMessage(error)));
+    std::exit(kTableErrorExitCode);
+}
+
+} // namespace molverix::app

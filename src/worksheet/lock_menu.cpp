@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "worksheet/lock_menu.h"
+
+namespace molverix::worksheet {
+
+namespace {
+
+const char* Pick(app::Language language, const char* russian, const char* english) {
+    return language == app::Language::English ? english : russian;
+}
+
+} // namespace
+
+LockMenu PopupMenu1Popup(bool locked, bool holdsNumber) {
+    return {!locked && holdsNumber, locked};
+}
+
+std::string LockCommandText(app::Language language) {
+    return Pick(language, "Заблокировать", "Fix");
+}
+
+std::string UnlockCommandText(app::Language language) {
+    return Pick(language, "Разблокировать", "Free");
+}
+
+} // namespace molverix::worksheet

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "worksheet/ui/main_window_lines.h"
+
+#include "ui/compound_combo_box.h"
+#include "ui/help.h"
+#include "ui/ui_support.h"
+#include "worksheet/ui/window_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QStringList>
+#include <QStringListModel>
+
+#include <algorithm>
+
+namespace molverix::worksheet {
+
+namespace {
+
+QColor ToQColor(const lines::Rgb& colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+QColor BaseColour(const QLineEdit* edit) {
+    return edit->palette().color(QPalette::Base);
+}
+
+void SetBaseColour(QLineEdit* edit, const QColor& colour) {
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, colour);
+    edit->setPalette(palette);
+}
+
+// The system window colour: the base colour an edit has without a colour of its own.
+QColor SystemWindowColour(const QLineEdit* edit) {
+    return QApplication::palette(edit).color(QPalette::Base);
+}
+
+// A number longer than its edit is read from its first digit: after the program writes it, the
+// edit shows its beginning (setText alone leaves the cursor, and with it the view, at the end).
+// What the user types is shown from its beginning once the focus leaves the edit
+// (`TForm1::eventFilter`), never while they type.
+void WriteNumberText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+void ShowLabel(QLabel* label, const lines::LabelText& text) {
+    label->setText(app::ToQString(text.text));
+    switch (text.colour) {
+    case lines::LabelColour::Unchanged:
+        break;
+    case lines::LabelColour::WindowText:
+        SetTextColour(label, QApplication::palette(label).color(QPalette::WindowText));
+        break;
+    case lines::LabelColour::Alert:
+        SetTextColour(label, ToQColor(lines::kAlertColour));
+        break;
+    }
+}
+
+} // namespace
+
+std::string TForm1::Lines::coefficientText(int line) const {
+    return app::FromQString(m_window.KEdits[line]->text());
+}
+
+void TForm1::Lines::setCoefficientText(int line, const std::string& text) {
+    // The typing limit of eight characters does not cut what the balancing writes.
+    QLineEdit* edit = m_window.KEdits[line];
+    const QString shown = app::ToQString(text);
+    edit->setMaxLength(std::max(TForm1::kCoefficientChars, static_cast<int>(shown.size())));
+    WriteNumberText(edit, shown);
+}
+
+std::string TForm1::Lines::compoundName(int line) const {
+    return app::FromQString(m_window.CompoundBoxes[line]->currentText());
+}
+
+int TForm1::Lines::compoundIndex(int line) const {
+    return m_window.CompoundBoxes[line]->currentIndex();
+}
+
+void TForm1::Lines::setCompoundIndex(int line, int index) {
+    controls::TMendKeyComboBox* box = m_window.CompoundBoxes[line];
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+std::string TForm1::Lines::massText(int line) const {
+    return app::FromQString(m_window.EEdits[line]->text());
+}
+
+void TForm1::Lines::setMassText(int line, const std::string& text) {
+    WriteNumberText(m_window.EEdits[line], app::ToQString(text));
+}
+
+bool TForm1::Lines::locked(int line) const {
+    return BaseColour(m_window.KEdits[line]) == ToQColor(lines::kLockColour);
+}
+
+void TForm1::Lines::setLocked(int line, bool locked) {
+    SetBaseColour(m_window.KEdits[line],
+                  ToQColor(locked ? lines::kLockColour : lines::kFreeColour));
+}
+
+bool TForm1::Lines::reference(int line) const {
+    return BaseColour(m_window.EEdits[line]) == ToQColor(lines::kReferenceColour);
+}
+
+void TForm1::Lines::setReference(int line, bool reference) {
+    QLineEdit* edit = m_window.EEdits[line];
+    SetBaseColour(edit, reference ? ToQColor(lines::kReferenceColour) : SystemWindowColour(edit));
+}
+
+int TForm1::Lines::LastLine() const {
+    return m_window.m_lastLine;
+}
+
+void TForm1::Lines::setLastLine(int line) {
+    m_window.m_lastLine = line;
+}
+
+bool TForm1::Lines::AutoKoeff() const {
+    return m_window.AutoKoeff->isChecked();
+}
+
+void TForm1::Lines::setAutoKoeff(bool checked) {
+    // `clicked` is the box's user signal; setting the state raises only `toggled`.
+    m_window.AutoKoeff->setChecked(checked);
+}
+
+bool TForm1::Lines::Updating() const {
+    return m_window.m_updating;
+}
+
+void TForm1::Lines::setUpdating(bool updating) {
+    m_window.m_updating = updating;
+}
+
+void TForm1::Lines::setCompoundItems(const std::vector<std::string>& items) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items) {
+        list.append(app::ToQString(item));
+    }
+    // One model behind all sixteen lists: replacing its rows resets every list's selection.
+    m_window.m_items->setStringList(list);
+}
+
+void TForm1::Lines::setSolutionLabel(const lines::LabelText& label) {
+    ShowLabel(m_window.LabelSingle, label);
+    m_window.placeLabelSingle();
+    // The label opens the reasons dialog only while it reports no solution; only then can it
+    // be reached with the keyboard.
+    m_window.LabelSingle->setFocusPolicy(balance::IsNoSolutionText(label.text) ? Qt::TabFocus
+                                                                               : Qt::NoFocus);
+}
+
+void TForm1::Lines::setBalanceLabel(const lines::LabelText& label) {
+    ShowLabel(m_window.LabelBalance, label);
+    m_window.LabelBalance->adjustSize();
+    m_window.LabelBalance->setFocusPolicy(balance::IsNotBalancedText(label.text) ? Qt::TabFocus
+                                                                                 : Qt::NoFocus);
+}
+
+lines::WindowPlacement TForm1::Lines::placement() const {
+    const bool maximized = m_window.isMaximized();
+    const QRect place = maximized ? m_window.normalGeometry() : m_window.geometry();
+    return {place.x(), place.y(), place.width(), place.height(), maximized};
+}
+
+void TForm1::Lines::setPlacement(const lines::WindowPlacement& placement) {
+    // A place without a usable size (a maximized record whose numbers did not read) keeps the
+    // size the window has, so that un-maximizing never leaves a window of no size.
+    if (placement.width > 0 && placement.height > 0) {
+        if (m_window.isMaximized()) {
+            m_window.setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
+        }
+        // A place saved on a larger screen is brought onto this one.
+        const lines::WindowPlacement fitted = m_window.fitToScreen(placement);
+        m_window.setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
+    }
+    if (placement.maximized) {
+        m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
+    } else if (m_window.isMaximized()) {
+        m_window.setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
+    }
+}
+
+void TForm1::Lines::showMessage(const lines::WorksheetMessage& message) {
+    const bool error = message.icon == lines::WorksheetMessage::Icon::Error;
+    if (error) {
+        QApplication::beep(); // refused input is signalled by the question sound
+    }
+    app::ShowMessageBox(&m_window, app::ToQString(message.text),
+                        error ? QMessageBox::Critical : QMessageBox::Warning, QMessageBox::Ok,
+                        message.helpContext);
+}
+
+void TForm1::Lines::beginWait() {
+    ++m_window.m_waitDepth;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TForm1::Lines::endWait() {
+    if (m_window.m_waitDepth > 0) {
+        --m_window.m_waitDepth;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+} // namespace molverix::worksheet
