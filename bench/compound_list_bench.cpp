@@ -21,9 +21,9 @@
 
 namespace {
 
-using molverix::controls::KeySearchCache;
-using molverix::controls::KeySearchIndex;
-using molverix::controls::TMendKeyComboBox;
+using molverix::ui::KeySearchCache;
+using molverix::ui::KeySearchIndex;
+using molverix::ui::TMendKeyComboBox;
 
 constexpr int kNames = 100000;
 

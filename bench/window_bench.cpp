@@ -84,7 +84,7 @@ void BM_WindowBuildItems(benchmark::State& state) {
     app::ResetSettings(dir.str());
     app::Settings().DbPath = dir.str();
     {
-        app::WindowSet windows;
+        desktop::WindowSet windows;
         windows.createAll();
         worksheet::TForm1* main = windows.mainWindow();
         for (auto _ : state) {
@@ -107,7 +107,7 @@ void BM_SixteenListsShareOneModel(benchmark::State& state) {
     QWidget window;
     auto* model = new QStringListModel(&window);
     for (int line = 0; line < 16; ++line) {
-        auto* box = new controls::TMendKeyComboBox(&window);
+        auto* box = new ui::TMendKeyComboBox(&window);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setModel(model);
     }
@@ -139,8 +139,8 @@ void BM_StartUpToMainWindowShown(benchmark::State& state) {
         clock.start();
         double shownAfter = 0;
         QEventLoop loop;
-        auto* screen = new app::TTmpForm;
-        QObject::connect(screen, &app::TTmpForm::finished, &loop, &QEventLoop::quit);
+        auto* screen = new desktop::TTmpForm;
+        QObject::connect(screen, &desktop::TTmpForm::finished, &loop, &QEventLoop::quit);
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
             worksheet::TForm1* main = screen->windows().mainWindow();
@@ -173,7 +173,7 @@ void BM_CreateWindowsAndShowMain(benchmark::State& state) {
     for (auto _ : state) {
         app::ResetSettings(dir.str());
         app::Settings().DbPath = dir.str();
-        app::WindowSet windows;
+        desktop::WindowSet windows;
         windows.createAll();
         windows.mainWindow()->show();
         application.processEvents();

@@ -17,27 +17,28 @@
 #include <cstdio>
 #include <string>
 
-namespace molverix::app {
+namespace molverix::desktop {
 
 int RunMolverix(QApplication& application) {
-    InstallFontSubstitutes();
-    InstallLineEditAccessible();
+    ui::InstallFontSubstitutes();
+    ui::InstallLineEditAccessible();
     // Started from the desktop menu: work in the per-user folder, with the delivered tables on
     // first use. A folder that cannot be prepared leaves the current directory, where the
     // missing tables are then reported as usual.
     if (QApplication::arguments().contains(QStringLiteral("--user-folder"))) {
-        const std::string folder = UserWorkingFolder();
-        const std::string problem = PrepareWorkingFolder(folder, DeliveredTablesDirectory());
+        const std::string folder = app::UserWorkingFolder();
+        const std::string problem =
+            app::PrepareWorkingFolder(folder, app::DeliveredTablesDirectory());
         if (!problem.empty()) {
             std::fprintf(stderr, "molverix: %s\n", problem.c_str());
         } else {
-            QDir::setCurrent(ToQString(folder));
+            QDir::setCurrent(ui::ToQString(folder));
         }
     }
     // The INI file and the tables are looked up in the directory the program was started in.
-    ResetSettings(FromQString(QDir::currentPath()));
+    app::ResetSettings(ui::FromQString(QDir::currentPath()));
     // Whether the desktop can open web pages is decided once, at start.
-    BrowserAvailable() = DetectBrowser();
+    app::BrowserAvailable() = ui::DetectBrowser();
 
     QApplication::setApplicationName(QStringLiteral("Molverix"));
     // The program ends when the start-up screen closes, not when the main window does.
@@ -50,4 +51,4 @@ int RunMolverix(QApplication& application) {
     return QApplication::exec();
 }
 
-} // namespace molverix::app
+} // namespace molverix::desktop

@@ -4,7 +4,7 @@
 
 class QApplication;
 
-namespace molverix::app {
+namespace molverix::desktop {
 
 // Runs the desktop program on an application object the caller has made: settings defaults, the
 // start-up screen (which reads the INI file of the current directory), the main loop. Returns the
@@ -12,4 +12,4 @@ namespace molverix::app {
 // prepares the per-user working folder (`PrepareWorkingFolder`) and works there.
 int RunMolverix(QApplication& application);
 
-} // namespace molverix::app
+} // namespace molverix::desktop

@@ -18,7 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace molverix::app {
+namespace molverix::desktop {
 
 namespace {
 
@@ -80,10 +80,10 @@ TTmpForm::TTmpForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     setCursor(Qt::WaitCursor);
     // The settings are read once, as the screen comes up, from the INI file of the directory the
     // program was started in.
-    ReadSettings();
+    app::ReadSettings();
     // The font names of the settings may carry a Windows character-set suffix of their own.
-    InstallFontSubstitute(Settings().GraphFontName);
-    InstallFontSubstitute(Settings().PrintFontName);
+    ui::InstallFontSubstitute(app::Settings().GraphFontName);
+    ui::InstallFontSubstitute(app::Settings().PrintFontName);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -153,4 +153,4 @@ void TTmpForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-} // namespace molverix::app
+} // namespace molverix::desktop

@@ -13,7 +13,7 @@
 class QLabel;
 class QTimer;
 
-namespace molverix::app {
+namespace molverix::desktop {
 
 class TTmpForm : public QWidget {
     Q_OBJECT
@@ -50,4 +50,4 @@ private:
     QTimer* Timer1 = nullptr;
 };
 
-} // namespace molverix::app
+} // namespace molverix::desktop

@@ -21,7 +21,7 @@
 #include "worksheet/ui/reasons_dialog.h"
 #include <exception>
 
-namespace molverix::app {
+namespace molverix::desktop {
 
 WindowSet::WindowSet() = default;
 
@@ -71,19 +71,19 @@ void WindowSet::connectMainWindow() {
         if (!dbedit::RunCompoundDialog(main)) {
             return std::nullopt;
         }
-        return FromQString(dbedit::NewCompoundName());
+        return ui::FromQString(dbedit::NewCompoundName());
     };
     if (m_preview) {
         hooks.preview = [preview = m_preview.get()] { preview->ShowProtocol(); };
     }
     hooks.about = [main] { worksheet::ShowAboutBox(main); };
     hooks.homePage = [main] {
-        OpenSettingsAddress(main, Settings().HomePageUrl, "HOMEPAGEURL",
-                            lines::kMainWindowHelpContext);
+        ui::OpenSettingsAddress(main, app::Settings().HomePageUrl, "HOMEPAGEURL",
+                                lines::kMainWindowHelpContext);
     };
     hooks.question = [main] {
-        OpenSettingsAddress(main, Settings().QuestionUrl, "QUESTIONURL",
-                            lines::kMainWindowHelpContext);
+        ui::OpenSettingsAddress(main, app::Settings().QuestionUrl, "QUESTIONURL",
+                                lines::kMainWindowHelpContext);
     };
     main->setHooks(std::move(hooks));
 }
@@ -93,7 +93,7 @@ void WindowSet::createPrintWindows() {
     // guard, and only when both exist does `PrintAvailable` become true; a failure leaves the
     // print command disabled and the rest of the program working. A table that cannot be opened
     // is not such a failure: it ends the program from inside the window, as everywhere.
-    PrintAvailable() = false;
+    app::PrintAvailable() = false;
     try {
         output::PrintWindows windows = output::CreatePrintWindows();
         m_preview = std::move(windows.preview);
@@ -108,7 +108,7 @@ void WindowSet::createPrintWindows() {
                       [window = m_preview.get()] { window->SetLanguage(); });
     addLanguageWindow(m_printForm->objectName(), true,
                       [window = m_printForm.get()] { window->SetLanguage(); });
-    PrintAvailable() = true;
+    app::PrintAvailable() = true;
 }
 
 void WindowSet::addLanguageWindow(const QString& name, bool needsPrinting,
@@ -118,10 +118,10 @@ void WindowSet::addLanguageWindow(const QString& name, bool needsPrinting,
 
 void WindowSet::SetAllLanguages(worksheet::TForm1& main) {
     // Qt's own texts (message box buttons, the file dialog) follow the program's language.
-    UseQtTranslations(CurrentLanguage());
+    ui::UseQtTranslations(app::CurrentLanguage());
     QStringList reached;
     for (const LanguageWindow& window : m_languageWindows) {
-        if (window.needsPrinting && !PrintAvailable()) {
+        if (window.needsPrinting && !app::PrintAvailable()) {
             continue;
         }
         window.setLanguage();
@@ -138,4 +138,4 @@ void WindowSet::destroyMainWindow() {
     m_mainWindow.reset();
 }
 
-} // namespace molverix::app
+} // namespace molverix::desktop

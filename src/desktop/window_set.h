@@ -38,7 +38,7 @@ class TFormBalance;
 class TFormSolution;
 } // namespace molverix::worksheet
 
-namespace molverix::app {
+namespace molverix::desktop {
 
 class WindowSet {
 public:
@@ -91,4 +91,4 @@ private:
     QStringList m_lastLanguageOrder;
 };
 
-} // namespace molverix::app
+} // namespace molverix::desktop

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace molverix::controls {
+namespace molverix::ui {
 
 namespace {
 
@@ -159,4 +159,4 @@ int ChemTextWidth(const QFont& font, const QPaintDevice* device, const QString& 
     return LayOutChemText(text, metrics, 1).end;
 }
 
-} // namespace molverix::controls
+} // namespace molverix::ui

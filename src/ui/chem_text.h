@@ -27,7 +27,7 @@ class QPainter;
 class QPaintDevice;
 class QRect;
 
-namespace molverix::controls {
+namespace molverix::ui {
 
 // One glyph of a laid-out chemical text. `text` is one character (two UTF-16 units for a
 // character outside the Basic Multilingual Plane), or a whole run of right-to-left script
@@ -83,4 +83,4 @@ int ChemTextWidth(const QPainter& painter, const QString& text);
 // The same with a font measured on a device (nullptr: the screen).
 int ChemTextWidth(const QFont& font, const QPaintDevice* device, const QString& text);
 
-} // namespace molverix::controls
+} // namespace molverix::ui

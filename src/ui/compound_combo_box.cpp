@@ -26,7 +26,7 @@
 
 #include <algorithm>
 
-namespace molverix::controls {
+namespace molverix::ui {
 
 namespace {
 
@@ -605,4 +605,4 @@ void TMendKeyComboBox::paintEvent(QPaintEvent* /*event*/) {
     DrawChemText(painter, field, text, false);
 }
 
-} // namespace molverix::controls
+} // namespace molverix::ui

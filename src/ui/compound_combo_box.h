@@ -40,7 +40,7 @@
 class QAbstractItemView;
 class QLabel;
 
-namespace molverix::controls {
+namespace molverix::ui {
 
 class TCustomKeyCombo : public QComboBox {
     Q_OBJECT
@@ -145,4 +145,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace molverix::controls
+} // namespace molverix::ui

@@ -15,7 +15,7 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace molverix::app {
+namespace molverix::ui {
 
 namespace {
 
@@ -46,15 +46,15 @@ HelpWindow& helpWindow() {
 }
 
 // The help engine behind the hook: shows topics in the help window.
-void helpEngine(HelpCommandCode command, int data) {
+void helpEngine(app::HelpCommandCode command, int data) {
     switch (command) {
-    case HelpCommandCode::Context:
+    case app::HelpCommandCode::Context:
         helpWindow().ShowTopic(data);
         break;
-    case HelpCommandCode::Contents:
-        helpWindow().ShowTopic(kHelpContents + HelpContextOffset(CurrentLanguage()));
+    case app::HelpCommandCode::Contents:
+        helpWindow().ShowTopic(kHelpContents + app::HelpContextOffset(app::CurrentLanguage()));
         break;
-    case HelpCommandCode::Quit:
+    case app::HelpCommandCode::Quit:
         if (HelpWindow* window = helpWindowPointer().data()) {
             window->hide();
             window->deleteLater();
@@ -63,8 +63,8 @@ void helpEngine(HelpCommandCode command, int data) {
     }
 }
 
-HelpHook& helpHook() {
-    static HelpHook hook(helpEngine);
+app::HelpHook& helpHook() {
+    static app::HelpHook hook(helpEngine);
     return hook;
 }
 
@@ -149,7 +149,7 @@ void InstallHelpHook() {
 }
 
 void QuitHelp() {
-    helpHook().HelpCommand(HelpCommandCode::Quit, 0);
+    helpHook().HelpCommand(app::HelpCommandCode::Quit, 0);
 }
 
-} // namespace molverix::app
+} // namespace molverix::ui

@@ -24,7 +24,7 @@
 class QAction;
 class QWidget;
 
-namespace molverix::app {
+namespace molverix::ui {
 
 // The Russian topic of the help contents; its English twin is kHelpContents +
 // kEnglishHelpOffset (app/help_hook.h).
@@ -53,4 +53,4 @@ void InstallHelpHook();
 // Tells the help that the program needs it no longer: the help window is closed and freed.
 void QuitHelp();
 
-} // namespace molverix::app
+} // namespace molverix::ui

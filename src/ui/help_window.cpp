@@ -27,7 +27,7 @@
 
 #include <algorithm>
 
-namespace molverix::app {
+namespace molverix::ui {
 
 namespace {
 
@@ -66,26 +66,26 @@ const TextPair kFaultUnclosedComment{"комментарий не закрыт",
 const TextPair kFaultTooDeep{"элементы раздела вложены друг в друга слишком глубоко",
                              "a topic nests its elements too deeply"};
 
-const TextPair& faultText(HelpFileFault fault) {
+const TextPair& faultText(app::HelpFileFault fault) {
     switch (fault) {
-    case HelpFileFault::InvalidUtf8:
+    case app::HelpFileFault::InvalidUtf8:
         return kFaultInvalidUtf8;
-    case HelpFileFault::NoTopics:
+    case app::HelpFileFault::NoTopics:
         return kFaultNoTopics;
-    case HelpFileFault::BadTopicNumber:
+    case app::HelpFileFault::BadTopicNumber:
         return kFaultBadNumber;
-    case HelpFileFault::DuplicateTopic:
+    case app::HelpFileFault::DuplicateTopic:
         return kFaultDuplicate;
-    case HelpFileFault::NestedSection:
+    case app::HelpFileFault::NestedSection:
         return kFaultNested;
-    case HelpFileFault::UnclosedSection:
+    case app::HelpFileFault::UnclosedSection:
         return kFaultUnclosedSection;
-    case HelpFileFault::UnclosedTag:
+    case app::HelpFileFault::UnclosedTag:
         return kFaultUnclosedTag;
-    case HelpFileFault::TooDeep:
+    case app::HelpFileFault::TooDeep:
         return kFaultTooDeep;
-    case HelpFileFault::UnclosedComment:
-    case HelpFileFault::None:
+    case app::HelpFileFault::UnclosedComment:
+    case app::HelpFileFault::None:
         break;
     }
     return kFaultUnclosedComment;
@@ -201,17 +201,18 @@ void HelpWindow::display(int topic) {
     m_shownTopic = 0;
     m_back->setEnabled(!m_history.empty());
 
-    const std::string& name = Settings().HelpFileName;
+    const std::string& name = app::Settings().HelpFileName;
     if (name.empty()) {
         m_browser->setHtml(paragraph(PickText(kNoFileName)));
         return;
     }
     const std::string currentDirectory = FromQString(QDir::currentPath());
-    const std::string path = LocateHelpFile(name, currentDirectory, ExecutableDirectory());
+    const std::string path =
+        app::LocateHelpFile(name, currentDirectory, app::ExecutableDirectory());
     if (path.empty()) {
         QString places;
         for (const std::string& place :
-             HelpFileCandidates(name, currentDirectory, ExecutableDirectory())) {
+             app::HelpFileCandidates(name, currentDirectory, app::ExecutableDirectory())) {
             places += QStringLiteral("<li>") + quoted(place) + QStringLiteral("</li>");
         }
         m_browser->setHtml(paragraph(PickText(kMissing).arg(quoted(name))) +
@@ -220,23 +221,23 @@ void HelpWindow::display(int topic) {
         return;
     }
 
-    const HelpFileContents file = LoadHelpFile(path);
+    const app::HelpFileContents file = app::LoadHelpFile(path);
     switch (file.status) {
-    case HelpFileStatus::Ok:
+    case app::HelpFileStatus::Ok:
         break;
-    case HelpFileStatus::Missing:
+    case app::HelpFileStatus::Missing:
         m_browser->setHtml(paragraph(PickText(kMissing).arg(quoted(path))) +
                            paragraph(PickText(kAdvice)));
         return;
-    case HelpFileStatus::Unreadable:
+    case app::HelpFileStatus::Unreadable:
         m_browser->setHtml(paragraph(PickText(kUnreadable).arg(quoted(path))) +
                            paragraph(PickText(kAdvice)));
         return;
-    case HelpFileStatus::TooLarge:
+    case app::HelpFileStatus::TooLarge:
         m_browser->setHtml(paragraph(PickText(kTooLarge).arg(quoted(path))) +
                            paragraph(PickText(kAdvice)));
         return;
-    case HelpFileStatus::Malformed: {
+    case app::HelpFileStatus::Malformed: {
         QString fault = PickText(faultText(file.fault));
         if (file.line > 0) {
             fault = PickText(kAtLine).arg(fault).arg(file.line);
@@ -254,7 +255,7 @@ void HelpWindow::display(int topic) {
     }
     // A topic the file lacks: say so, and offer the contents of the language below.
     QString html = paragraph(PickText(kNoTopic).arg(topic));
-    const int contents = kHelpContents + HelpContextOffset(CurrentLanguage());
+    const int contents = kHelpContents + app::HelpContextOffset(app::CurrentLanguage());
     if (const auto found = file.topics.find(contents); found != file.topics.end()) {
         html += QStringLiteral("<hr/>") + ToQString(found->second);
     }
@@ -301,7 +302,7 @@ void HelpWindow::backClicked() {
 }
 
 void HelpWindow::contentsClicked() {
-    display(kHelpContents + HelpContextOffset(CurrentLanguage()));
+    display(kHelpContents + app::HelpContextOffset(app::CurrentLanguage()));
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {
@@ -318,6 +319,6 @@ void HelpWindow::resizeEvent(QResizeEvent* event) {
     m_browser->setGeometry(0, kBrowserTop, width(), std::max(0, height() - kBrowserTop));
 }
 
-} // namespace molverix::app
+} // namespace molverix::ui
 
 #include "help_window.moc"

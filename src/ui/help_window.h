@@ -19,7 +19,7 @@ class QPushButton;
 class QTextBrowser;
 class QUrl;
 
-namespace molverix::app {
+namespace molverix::ui {
 
 class HelpWindow : public QWidget {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
     int m_shownTopic = 0;
 };
 
-} // namespace molverix::app
+} // namespace molverix::ui

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace molverix::controls {
+namespace molverix::ui {
 
 namespace {
 
@@ -152,4 +152,4 @@ void InstallKeyComboAccessible() {
     (void)installed;
 }
 
-} // namespace molverix::controls
+} // namespace molverix::ui

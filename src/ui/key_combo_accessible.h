@@ -17,7 +17,7 @@
 
 #include <QAccessibleWidget>
 
-namespace molverix::controls {
+namespace molverix::ui {
 
 class TCustomKeyCombo;
 
@@ -54,4 +54,4 @@ private:
 
 void InstallKeyComboAccessible();
 
-} // namespace molverix::controls
+} // namespace molverix::ui

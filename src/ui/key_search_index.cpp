@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace molverix::controls {
+namespace molverix::ui {
 
 namespace {
 
@@ -150,4 +150,4 @@ int KeySearchCache::firstMatch(const QModelIndex& root, int column, const QStrin
     return upperKey ? m_upper.firstMatch(UpperKeyText(searchText)) : m_exact.firstMatch(searchText);
 }
 
-} // namespace molverix::controls
+} // namespace molverix::ui

@@ -26,7 +26,7 @@
 
 class QAbstractItemModel;
 
-namespace molverix::controls {
+namespace molverix::ui {
 
 // Every character replaced by its simple upper-case mapping ("ж" -> "Ж", "ё" -> "Ё", "a" -> "A";
 // "ß" stays, since its upper case is two letters). A character whose upper case would need a
@@ -80,4 +80,4 @@ private:
     bool m_exactValid = false;
 };
 
-} // namespace molverix::controls
+} // namespace molverix::ui

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace molverix::app {
+namespace molverix::ui {
 
 namespace {
 
@@ -223,4 +223,4 @@ void InstallLineEditAccessible() {
     (void)installed;
 }
 
-} // namespace molverix::app
+} // namespace molverix::ui

@@ -18,7 +18,7 @@
 
 class QLineEdit;
 
-namespace molverix::app {
+namespace molverix::ui {
 
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
@@ -66,4 +66,4 @@ private:
 
 void InstallLineEditAccessible();
 
-} // namespace molverix::app
+} // namespace molverix::ui

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-namespace molverix::app {
+namespace molverix::ui {
 
 namespace {
 // A failure must not be reported as success, so the program ends with this code.
@@ -21,9 +21,9 @@ void ShowFatalTableBox(const QString& text) {
     box.exec();
 }
 
-void EndWithTableError(const TableOpenError& error) {
-    ShowFatalTableBox(ToQString(DesktopTableMessage(error)));
+void EndWithTableError(const app::TableOpenError& error) {
+    ShowFatalTableBox(ToQString(app::DesktopTableMessage(error)));
     std::exit(kTableErrorExitCode);
 }
 
-} // namespace molverix::app
+} // namespace molverix::ui

@@ -14,22 +14,22 @@
 
 class QWidget;
 
-namespace molverix::app {
+namespace molverix::ui {
 
 // Shows the fatal table box with `text` and returns when the user has answered it.
 void ShowFatalTableBox(const QString& text);
 
 // Shows the box for `error` and ends the program with exit code 1. Never returns.
-[[noreturn]] void EndWithTableError(const TableOpenError& error);
+[[noreturn]] void EndWithTableError(const app::TableOpenError& error);
 
 // Opens table `T` (ElementTable, CompoundTable or ConfigTable) in the table directory
 // (`DbPath`, or the current directory when it is empty). Returns only when the table is open.
 template <typename T> T OpenFormTables() {
     try {
-        return T::open(Settings().DbPath);
-    } catch (const TableOpenError& error) {
+        return T::open(app::Settings().DbPath);
+    } catch (const app::TableOpenError& error) {
         EndWithTableError(error);
     }
 }
 
-} // namespace molverix::app
+} // namespace molverix::ui

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTranslator>
 
-namespace molverix::app {
+namespace molverix::ui {
 
 namespace {
 
@@ -36,23 +36,23 @@ RussianCatalogue& russianCatalogue() {
 
 } // namespace
 
-bool UseQtTranslations(Language language) {
+bool UseQtTranslations(app::Language language) {
     if (QCoreApplication::instance() == nullptr) {
         return false;
     }
     RussianCatalogue& russian = russianCatalogue();
     if (russian.translator.isNull()) {
-        return language == Language::English;
+        return language == app::Language::English;
     }
     // Installing or removing the catalogue tells every widget; it is done only when the
     // language changes.
-    if (language == Language::Russian && !russian.installed) {
+    if (language == app::Language::Russian && !russian.installed) {
         russian.installed = QCoreApplication::installTranslator(russian.translator);
-    } else if (language == Language::English && russian.installed) {
+    } else if (language == app::Language::English && russian.installed) {
         QCoreApplication::removeTranslator(russian.translator);
         russian.installed = false;
     }
     return true;
 }
 
-} // namespace molverix::app
+} // namespace molverix::ui

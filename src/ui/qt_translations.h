@@ -13,12 +13,12 @@
 
 #include "app/app_settings.h"
 
-namespace molverix::app {
+namespace molverix::ui {
 
 // Installs Qt's Russian catalogue for Russian and removes it for English, whose texts are Qt's
 // own. The catalogue is read once and kept. Returns false when the Russian catalogue cannot be
 // found or read: Qt's texts then stay English and nothing else changes. Needs the application
 // object.
-bool UseQtTranslations(Language language);
+bool UseQtTranslations(app::Language language);
 
-} // namespace molverix::app
+} // namespace molverix::ui

@@ -6,7 +6,7 @@
 // (`adopt`), its destructor lets it go (`release`), and `get` creates it at the first call and
 // has it deleted when the application quits.
 //
-//   app::RunInstance<TMnozDlg> g_instance;
+//   ui::RunInstance<TMnozDlg> g_instance;
 //   TMnozDlg::TMnozDlg(...) { ...; g_instance.adopt(this); }
 //   TMnozDlg::~TMnozDlg() { g_instance.release(this); }
 //   TMnozDlg& TMnozDlg::MnozDlg() { return g_instance.get(); }
@@ -14,7 +14,7 @@
 #include <QCoreApplication>
 #include <QObject>
 
-namespace molverix::app {
+namespace molverix::ui {
 
 template <typename Window> class RunInstance {
 public:
@@ -41,4 +41,4 @@ private:
     Window* m_window = nullptr;
 };
 
-} // namespace molverix::app
+} // namespace molverix::ui

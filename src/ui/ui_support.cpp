@@ -13,7 +13,7 @@
 
 #include <climits>
 
-namespace molverix::app {
+namespace molverix::ui {
 
 namespace {
 
@@ -61,7 +61,7 @@ WaitCursor::~WaitCursor() {
 }
 
 void InstallFontSubstitute(const std::string& family) {
-    const std::vector<std::string> standIns = FontStandIns(family);
+    const std::vector<std::string> standIns = app::FontStandIns(family);
     if (standIns.empty()) {
         return;
     }
@@ -75,10 +75,10 @@ void InstallFontSubstitute(const std::string& family) {
 }
 
 void InstallFontSubstitutes() {
-    for (const FontStandIn& standIn : kFontStandIns) {
+    for (const app::FontStandIn& standIn : app::kFontStandIns) {
         const std::string family(standIn.family);
         InstallFontSubstitute(family);
-        for (const std::string_view suffix : kCharsetSuffixes) {
+        for (const std::string_view suffix : app::kCharsetSuffixes) {
             InstallFontSubstitute(family + std::string(suffix));
         }
     }
@@ -100,4 +100,4 @@ QFont FittingHeadingFont(const QFont& design, const std::vector<std::vector<cons
     return font;
 }
 
-} // namespace molverix::app
+} // namespace molverix::ui

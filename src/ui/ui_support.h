@@ -15,7 +15,7 @@
 
 class QLabel;
 
-namespace molverix::app {
+namespace molverix::ui {
 
 inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -50,4 +50,4 @@ void InstallFontSubstitute(const std::string& family);
 QFont FittingHeadingFont(const QFont& design, const std::vector<std::vector<const QLabel*>>& rows,
                          int gap);
 
-} // namespace molverix::app
+} // namespace molverix::ui

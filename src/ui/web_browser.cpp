@@ -16,7 +16,7 @@
 
 #include <cstdlib>
 
-namespace molverix::app {
+namespace molverix::ui {
 
 namespace {
 
@@ -57,7 +57,8 @@ bool DetectBrowser() {
     QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (program.isEmpty()) {
         const char* browser = std::getenv("BROWSER");
-        program = executable(ToQString(BrowserPathFromCommand(browser != nullptr ? browser : "")));
+        program =
+            executable(ToQString(app::BrowserPathFromCommand(browser != nullptr ? browser : "")));
     }
     BrowserPath() = FromQString(program);
     return !program.isEmpty();
@@ -67,7 +68,7 @@ bool DetectBrowser() {
 }
 
 bool RunWithBrowser(const std::string& address) {
-    if (!BrowserAvailable() || !IsWebAddress(address)) {
+    if (!app::BrowserAvailable() || !app::IsWebAddress(address)) {
         return false;
     }
     const QUrl url(ToQString(address), QUrl::StrictMode);
@@ -88,4 +89,4 @@ bool OpenSettingsAddress(QWidget* parent, const std::string& address, const char
     return false;
 }
 
-} // namespace molverix::app
+} // namespace molverix::ui

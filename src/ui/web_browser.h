@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace molverix::app {
+namespace molverix::ui {
 
 // The program the desktop opens web pages with, as found by `DetectBrowser`; "" before or when
 // none was found.
@@ -36,4 +36,4 @@ bool RunWithBrowser(const std::string& address);
 bool OpenSettingsAddress(QWidget* parent, const std::string& address, const char* iniKey,
                          int helpContext);
 
-} // namespace molverix::app
+} // namespace molverix::ui

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace molverix::app {
+namespace molverix::ui {
 
 struct TextPair {
     const char* russian; // UTF-8
@@ -24,7 +24,8 @@ struct TextPair {
 
 // The text of `pair` for `CurrentLanguage()`, read at the moment of the call.
 inline QString PickText(const TextPair& pair) {
-    return QString::fromUtf8(CurrentLanguage() == Language::English ? pair.english : pair.russian);
+    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? pair.english
+                                                                              : pair.russian);
 }
 
 // A control's object name and its design place in its window's client area, in pixels.
@@ -43,4 +44,4 @@ template <typename Widget> Widget* PlaceControl(Widget* widget, const ControlPla
     return widget;
 }
 
-} // namespace molverix::app
+} // namespace molverix::ui

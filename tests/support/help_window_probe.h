@@ -13,9 +13,9 @@
 
 namespace molverix::testing {
 
-inline app::HelpWindow* helpWindow() {
+inline ui::HelpWindow* helpWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* help = qobject_cast<app::HelpWindow*>(widget)) {
+        if (auto* help = qobject_cast<ui::HelpWindow*>(widget)) {
             return help;
         }
     }

@@ -19,6 +19,7 @@
 
 using molverix::worksheet::TAboutBox;
 namespace app = molverix::app;
+namespace ui = molverix::ui;
 using molverix::testing::accessibleName;
 using molverix::testing::helpWindow;
 
@@ -28,7 +29,7 @@ class AboutBoxTest : public QObject {
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void cleanup() {
-        app::QuitHelp();
+        ui::QuitHelp();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app::CurrentLanguage() = app::Language::Russian;
     }

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-using namespace molverix::controls;
+using namespace molverix::ui;
 
 namespace {
 

@@ -205,7 +205,7 @@ private slots:
         QVERIFY(!boxShown);
         const app::CompoundTable table = b.settings.table();
         QCOMPARE(table.count(), 3);
-        const auto stored = table.findByName(app::FromQString(storedName));
+        const auto stored = table.findByName(ui::FromQString(storedName));
         QVERIFY(stored.has_value());
         for (int i = 0; i < app::kCompoundSlots; ++i) {
             const auto slot = static_cast<std::size_t>(i);
@@ -280,7 +280,7 @@ private slots:
         typeInto(b.window->EditByNum(1), "0,5");
         typeInto(b.window->MendEditByNum(2), "o");
         QTest::mouseClick(child<QPushButton>(b.window.get(), "BitBtn1"), Qt::LeftButton);
-        QCOMPARE(app::ToQString(b.window->dataSet().current().Name), QStringLiteral("C0.5O"));
+        QCOMPARE(ui::ToQString(b.window->dataSet().current().Name), QStringLiteral("C0.5O"));
         typeGridName(*b.window, "H2SO4");
         QTest::mouseClick(child<QPushButton>(b.window.get(), "BitBtn3"), Qt::LeftButton);
         QCOMPARE(b.window->MendEditByNum(2)->text(), QStringLiteral("S"));

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-using namespace molverix::controls;
+using namespace molverix::ui;
 
 namespace {
 

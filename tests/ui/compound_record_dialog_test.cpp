@@ -115,7 +115,7 @@ private slots:
         });
         QVERIFY(ok);
         QCOMPARE(dbedit::NewCompoundName(), stored);
-        const auto record = settings.table().findByName(app::FromQString(stored));
+        const auto record = settings.table().findByName(ui::FromQString(stored));
         QVERIFY(record.has_value());
         QCOMPARE(record->N[0], firstElement);
         QCOMPARE(settings.table().count(), 2);

@@ -20,6 +20,7 @@
 
 using molverix::testing::WindowFixture;
 namespace app = molverix::app;
+namespace ui = molverix::ui;
 using molverix::worksheet::TForm1;
 
 namespace {
@@ -74,7 +75,7 @@ class FontsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { app::InstallFontSubstitutes(); }
+    void initTestCase() { ui::InstallFontSubstitutes(); }
 
     void designNamesAreDrawnInFacesOfTheSameWidths() {
         const auto face = [](const char* family) {
@@ -112,7 +113,7 @@ private slots:
         }
 
         // A family of the settings with a suffix of its own is drawn as the family.
-        app::InstallFontSubstitute("DejaVu Serif Tur");
+        ui::InstallFontSubstitute("DejaVu Serif Tur");
         QCOMPARE(QFontInfo(QFont(QStringLiteral("DejaVu Serif Tur"))).family(),
                  QFontInfo(QFont(QStringLiteral("DejaVu Serif"))).family());
     }
@@ -159,7 +160,7 @@ private slots:
             first.setGeometry(c.first);
             QLabel second(text, &window);
             second.setGeometry(c.second);
-            const QFont fitting = app::FittingHeadingFont(design, {{&first, &second}}, 4);
+            const QFont fitting = ui::FittingHeadingFont(design, {{&first, &second}}, 4);
             QVERIFY2(fitting.pointSize() <= c.expectedAtMost, c.name);
             QVERIFY2(fitting.pointSize() >= c.expectedAtLeast, c.name);
             QCOMPARE(fitting.family(), design.family());
@@ -184,7 +185,7 @@ private slots:
         pixels.setPixelSize(19);
         QLabel narrow(text, &window);
         narrow.setGeometry(0, 0, textWidth / 2, 24);
-        const QFont fitting = app::FittingHeadingFont(pixels, {{&narrow}}, 4);
+        const QFont fitting = ui::FittingHeadingFont(pixels, {{&narrow}}, 4);
         QVERIFY(fitting.pixelSize() < 19 && fitting.pixelSize() >= 8);
         QVERIFY(QFontMetrics(fitting).horizontalAdvance(text) <= narrow.width());
     }

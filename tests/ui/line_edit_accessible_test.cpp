@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-using molverix::app::InstallLineEditAccessible;
+using molverix::ui::InstallLineEditAccessible;
 
 namespace {
 

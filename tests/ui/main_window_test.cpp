@@ -44,7 +44,7 @@ using molverix::testing::ModalWatcher;
 using molverix::testing::WindowFixture;
 using molverix::worksheet::TForm1;
 namespace app = molverix::app;
-namespace controls = molverix::controls;
+namespace ui = molverix::ui;
 
 namespace {
 
@@ -64,8 +64,8 @@ QLineEdit* K(TForm1* main, int line) {
 QLineEdit* E(TForm1* main, int line) {
     return control<QLineEdit>(main, QStringLiteral("E%1").arg(line));
 }
-controls::TMendKeyComboBox* Box(TForm1* main, int line) {
-    return control<controls::TMendKeyComboBox>(main, QStringLiteral("MendKeyComboBox%1").arg(line));
+ui::TMendKeyComboBox* Box(TForm1* main, int line) {
+    return control<ui::TMendKeyComboBox>(main, QStringLiteral("MendKeyComboBox%1").arg(line));
 }
 QLabel* Label(QObject* window, const char* name) {
     return control<QLabel>(window, QString::fromLatin1(name));
@@ -84,7 +84,7 @@ QWidget* KeyTarget(QWidget* control) {
 
 // Picks a compound by typing its beginning into the closed list, then Enter, as the user does.
 void ChooseCompound(TForm1* main, int line, const QString& typed) {
-    controls::TMendKeyComboBox* box = Box(main, line);
+    ui::TMendKeyComboBox* box = Box(main, line);
     box->setFocus();
     for (const QChar character : typed) {
         if (character.unicode() < 128) {

@@ -54,6 +54,7 @@
 
 using molverix::testing::TempDir;
 namespace app = molverix::app;
+namespace ui = molverix::ui;
 namespace output = molverix::output;
 
 namespace {
@@ -177,7 +178,7 @@ void ProtocolWindowsTest::init() {
     app::Settings().DbPath = m_dir->str();
     app::CurrentLanguage() = app::Language::Russian;
     output::VesselWeight() = 0;
-    app::InstallFontSubstitutes();
+    ui::InstallFontSubstitutes();
     // The worksheet 2 NO2 = N2O4 as the print command saves it.
     writeLines({{1, std::string("2"), std::string("NO2"), std::string("10"), 1, true},
                 {9, std::string("1"), std::string("N2O4"), std::string("10.00000"), 1, true}});

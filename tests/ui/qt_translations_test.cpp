@@ -21,6 +21,7 @@
 
 using molverix::testing::WindowFixture;
 namespace app = molverix::app;
+namespace ui = molverix::ui;
 using molverix::worksheet::TForm1;
 
 namespace {
@@ -71,7 +72,7 @@ class QtTranslationsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { app::UseQtTranslations(app::Language::English); }
+    void cleanup() { ui::UseQtTranslations(app::Language::English); }
 
     void qtTextsFollowTheLanguageSwitch() {
         WindowFixture fixture;

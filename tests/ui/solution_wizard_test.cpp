@@ -208,7 +208,7 @@ private slots:
         });
         QTest::mouseClick(button(&browser, "BitBtn2"), Qt::LeftButton);
         QCOMPARE(browser.dataSet().state(), dbedit::DataSetState::Insert);
-        QCOMPARE(app::ToQString(browser.dataSet().current().Name), storedName);
+        QCOMPARE(ui::ToQString(browser.dataSet().current().Name), storedName);
         QTest::mouseClick(button(&browser, "OKBtn"), Qt::LeftButton);
         QCOMPARE(browser.result(), int(QDialog::Accepted));
 
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(carbon->N[0], 6);
         QCOMPARE(carbon->N[1], 0);
         QCOMPARE(carbon->K[0], start == QLatin1String("edit") ? 2.0 : 1.0);
-        const auto solution = table.findByName(app::FromQString(storedName));
+        const auto solution = table.findByName(ui::FromQString(storedName));
         QVERIFY(solution.has_value());
         QStringList stored;
         for (int i = 0; i < app::kCompoundSlots; ++i) {

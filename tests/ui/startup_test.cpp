@@ -25,6 +25,8 @@
 
 using molverix::testing::TempDir;
 namespace app = molverix::app;
+namespace desktop = molverix::desktop;
+namespace ui = molverix::ui;
 
 namespace {
 
@@ -108,8 +110,8 @@ void StartupTest::startUpShowsScreenThenMainWindowAndEndsWhenItCloses() {
     bool screenHidden = false;
     QStringList order;
     QString titleWhileMain;
-    auto* screen = new app::TTmpForm;
-    QSignalSpy finished(screen, &app::TTmpForm::finished);
+    auto* screen = new desktop::TTmpForm;
+    QSignalSpy finished(screen, &desktop::TTmpForm::finished);
     QVERIFY(screen->FirstTick());
     QCOMPARE(screen->size(), QSize(434, 150));
     QCOMPARE(app::Settings().GraphFontSize, 16);
@@ -166,7 +168,7 @@ void StartupTest::fatalBoxHasCaptionIconAndOneButton() {
         icon = box->icon();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    app::ShowFatalTableBox(QString::fromStdString(app::TableNotFoundMessage("OUR.DB")));
+    ui::ShowFatalTableBox(QString::fromStdString(app::TableNotFoundMessage("OUR.DB")));
     QCOMPARE(caption, QString("Error"));
     QCOMPARE(text, QString("File OUR.DB not found. Click the button for a termination"));
     QCOMPARE(buttons, 1);

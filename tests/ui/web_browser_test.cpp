@@ -49,25 +49,26 @@ private slots:
 
     void noDesktopNoBrowser() {
         // The offscreen platform has no desktop to open pages with.
-        QVERIFY(!molverix::app::DetectBrowser());
-        QVERIFY(molverix::app::BrowserPath().empty());
-        QVERIFY(!molverix::app::RunWithBrowser("https://molverix.example.org/"));
+        QVERIFY(!molverix::ui::DetectBrowser());
+        QVERIFY(molverix::ui::BrowserPath().empty());
+        QVERIFY(!molverix::ui::RunWithBrowser("https://molverix.example.org/"));
         QVERIFY(m_catcher.opened.isEmpty());
     }
 
     void onlyWebAddressesReachTheDesktop() {
         molverix::app::BrowserAvailable() = true;
-        QVERIFY(molverix::app::RunWithBrowser(molverix::app::Settings().HomePageUrl));
-        QVERIFY(molverix::app::RunWithBrowser("mailto:author@example.org"));
-        QVERIFY(!molverix::app::RunWithBrowser("file:///etc/passwd"));
-        QVERIFY(!molverix::app::RunWithBrowser("/usr/bin/xterm"));
-        QVERIFY(!molverix::app::RunWithBrowser("https://example.org/a b"));
+        QVERIFY(molverix::ui::RunWithBrowser(molverix::app::Settings().HomePageUrl));
+        QVERIFY(molverix::ui::RunWithBrowser("mailto:author@example.org"));
+        QVERIFY(!molverix::ui::RunWithBrowser("file:///etc/passwd"));
+        QVERIFY(!molverix::ui::RunWithBrowser("/usr/bin/xterm"));
+        QVERIFY(!molverix::ui::RunWithBrowser("https://example.org/a b"));
         QCOMPARE(m_catcher.opened, (QList<QUrl>{QUrl("https://molverix.example.org/"),
                                                 QUrl("mailto:author@example.org")}));
     }
 
     void anAddressThatCannotBeOpenedIsReported() {
         namespace app = molverix::app;
+        namespace ui = molverix::ui;
         molverix::app::BrowserAvailable() = true;
         struct Case {
             const char* address;
@@ -98,7 +99,7 @@ private slots:
                 icon = box->icon();
                 QTest::keyClick(box, Qt::Key_Return);
             });
-            QVERIFY(!app::OpenSettingsAddress(nullptr, c.address, c.key, 71252));
+            QVERIFY(!ui::OpenSettingsAddress(nullptr, c.address, c.key, 71252));
             QCOMPARE(text, c.expected);
             QCOMPARE(icon, QMessageBox::Warning);
         }
@@ -108,8 +109,8 @@ private slots:
         // A web address is opened without a word.
         bool boxShown = false;
         QTimer::singleShot(0, [&] { boxShown = QApplication::activeModalWidget() != nullptr; });
-        QVERIFY(app::OpenSettingsAddress(nullptr, "https://molverix.example.org/question.html",
-                                         "QUESTIONURL", 71252));
+        QVERIFY(ui::OpenSettingsAddress(nullptr, "https://molverix.example.org/question.html",
+                                        "QUESTIONURL", 71252));
         QTest::qWait(20);
         QVERIFY(!boxShown);
         QCOMPARE(m_catcher.opened,
@@ -119,6 +120,7 @@ private slots:
     // The main window's two web commands take their addresses from the INI file.
     void theWebCommandsSayWhenTheirAddressCannotBeOpened() {
         namespace app = molverix::app;
+        namespace ui = molverix::ui;
         molverix::testing::WindowFixture fixture;
         auto* main = fixture.start([] {
             app::BrowserAvailable() = true;

@@ -58,7 +58,7 @@ public:
         if (configure) {
             configure();
         }
-        m_windows = std::make_unique<app::WindowSet>();
+        m_windows = std::make_unique<desktop::WindowSet>();
         m_windows->createAll();
         worksheet::TForm1* main = m_windows->mainWindow();
         main->show();
@@ -75,12 +75,12 @@ public:
             m_windows.reset();
         }
     }
-    app::WindowSet& windows() { return *m_windows; }
+    desktop::WindowSet& windows() { return *m_windows; }
 
 private:
     TempDir m_dir;
     QString m_previous;
-    std::unique_ptr<app::WindowSet> m_windows;
+    std::unique_ptr<desktop::WindowSet> m_windows;
 };
 
 // Answers the modal windows that open while it lives: each one found is handed to `answer`

@@ -25,16 +25,16 @@ namespace molverix::dbedit {
 
 namespace {
 
-const app::TextPair kCaption{"База данных о химических соединениях", "Chemical compounds database"};
-const app::TextPair kInsHint{"Новая запись БД", "New record"};
-const app::TextPair kDelHint{"Удаление текущей записи из БД", "Delete current record"};
-const app::TextPair kInsCaption{"Вставка", "Insert"};
-const app::TextPair kDelCaption{"Удалить", "Delete"};
-const app::TextPair kLabel1{"Элементный состав выбранного соединения:",
-                            "Current compound concluded following elements:"};
-const app::TextPair kNameTitle{"Название соединения", "Compound name"};
-const app::TextPair kDeleteQuestion{"Вы действительно хотите удалить текущую запись?",
-                                    "Are you sure to delete current record?"};
+const ui::TextPair kCaption{"База данных о химических соединениях", "Chemical compounds database"};
+const ui::TextPair kInsHint{"Новая запись БД", "New record"};
+const ui::TextPair kDelHint{"Удаление текущей записи из БД", "Delete current record"};
+const ui::TextPair kInsCaption{"Вставка", "Insert"};
+const ui::TextPair kDelCaption{"Удалить", "Delete"};
+const ui::TextPair kLabel1{"Элементный состав выбранного соединения:",
+                           "Current compound concluded following elements:"};
+const ui::TextPair kNameTitle{"Название соединения", "Compound name"};
+const ui::TextPair kDeleteQuestion{"Вы действительно хотите удалить текущую запись?",
+                                   "Are you sure to delete current record?"};
 
 constexpr int kClientWidth = 604;
 constexpr int kClientHeight = 413;
@@ -69,7 +69,7 @@ QVariant CompoundGridModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     try {
-        return app::ToQString(m_dataSet.record(index.row()).Name);
+        return ui::ToQString(m_dataSet.record(index.row()).Name);
     } catch (const app::TableError&) {
         return {};
     }
@@ -102,7 +102,7 @@ bool CompoundGridModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     }
     const std::string name =
-        app::CutToChars(app::FromQString(value.toString()), app::kCompoundNameChars);
+        app::CutToChars(ui::FromQString(value.toString()), app::kCompoundNameChars);
     if (name != m_dataSet.current().Name) {
         m_dataSet.setName(name);
     }
@@ -138,7 +138,7 @@ void ChemTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setBrush(selected ? palette.highlight() : palette.base());
     painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
     QRect cell = option.rect;
-    controls::DrawChemText(*painter, cell, index.data(Qt::DisplayRole).toString(), false);
+    ui::DrawChemText(*painter, cell, index.data(Qt::DisplayRole).toString(), false);
     painter->restore();
 }
 
@@ -182,7 +182,7 @@ TBaseDlg::TBaseDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::Browse
     setObjectName(QStringLiteral("BaseDlg"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    DBGrid1 = app::PlaceControl(new CompoundGrid(this), kGrid);
+    DBGrid1 = ui::PlaceControl(new CompoundGrid(this), kGrid);
     m_model = new CompoundGridModel(*m_dataSet, this);
     DBGrid1->setModel(m_model);
     DBGrid1->setItemDelegate(new ChemTextDelegate(DBGrid1));
@@ -205,17 +205,17 @@ TBaseDlg::TBaseDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::Browse
             return;
         }
         try {
-            m_dataSet->moveToPrefix(app::FromQString(text));
+            m_dataSet->moveToPrefix(ui::FromQString(text));
         } catch (const app::TableError& error) {
             showStoreRefused(error);
         }
         syncGrid();
     });
 
-    Bevel1 = app::PlaceControl(new QFrame(this), kBevel);
+    Bevel1 = ui::PlaceControl(new QFrame(this), kBevel);
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Label1 = app::PlaceControl(new QLabel(this), kLabel1Place);
+    Label1 = ui::PlaceControl(new QLabel(this), kLabel1Place);
     Label1->setAlignment(Qt::AlignCenter);
 
     PanelPlaces places{};
@@ -236,9 +236,9 @@ TBaseDlg::TBaseDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::Browse
     buildPanel(places);
     Bevel1->lower();
 
-    InsBtn = app::PlaceControl(new QPushButton(this), kInsBtn);
+    InsBtn = ui::PlaceControl(new QPushButton(this), kInsBtn);
     InsBtn->setIcon(GlyphIcon(Glyph::Insert));
-    DelBtn = app::PlaceControl(new QPushButton(this), kDelBtn);
+    DelBtn = ui::PlaceControl(new QPushButton(this), kDelBtn);
     DelBtn->setIcon(GlyphIcon(Glyph::Delete));
     InsBtn->setAutoDefault(false);
     DelBtn->setAutoDefault(false);
@@ -272,14 +272,14 @@ void TBaseDlg::SetLanguage() {
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
-    setWindowTitle(app::PickText(kCaption));
+    setWindowTitle(ui::PickText(kCaption));
     setPanelLanguage();
-    InsBtn->setToolTip(app::PickText(kInsHint));
-    DelBtn->setToolTip(app::PickText(kDelHint));
-    InsBtn->setText(app::PickText(kInsCaption));
-    DelBtn->setText(app::PickText(kDelCaption));
-    Label1->setText(app::PickText(kLabel1));
-    m_model->setTitle(app::PickText(kNameTitle));
+    InsBtn->setToolTip(ui::PickText(kInsHint));
+    DelBtn->setToolTip(ui::PickText(kDelHint));
+    InsBtn->setText(ui::PickText(kInsCaption));
+    DelBtn->setText(ui::PickText(kDelCaption));
+    Label1->setText(ui::PickText(kLabel1));
+    m_model->setTitle(ui::PickText(kNameTitle));
 }
 
 bool TBaseDlg::DataSource1UpdateData(app::CompoundRecord& record) {
@@ -369,9 +369,9 @@ void TBaseDlg::DelBtnClick() {
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
-    if (app::ShowMessageBox(this, app::PickText(kDeleteQuestion), QMessageBox::Question,
-                            QMessageBox::Ok | QMessageBox::Cancel,
-                            kHelpContext) != QMessageBox::Ok) {
+    if (ui::ShowMessageBox(this, ui::PickText(kDeleteQuestion), QMessageBox::Question,
+                           QMessageBox::Ok | QMessageBox::Cancel,
+                           kHelpContext) != QMessageBox::Ok) {
         return;
     }
     resetEditors();

@@ -30,28 +30,28 @@ namespace molverix::dbedit {
 
 namespace {
 
-const app::TextPair kNameFromFormula{"Формулу - в название", "Name from formula"};
-const app::TextPair kFormulaFromName{"Название - в формулу", "Formula from name"};
-const app::TextPair kSolutionWizard{"Мастер растворов", "Solution wizard"};
-const app::TextPair kOkHint{"Выход с подтверждением", "Exit with save"};
-const app::TextPair kCancelHint{"Выход с отменой", "Cancel last changes and exit"};
-const app::TextPair kHelpHint{"Справка", ""};
-const app::TextPair kElements{"Элементы", "Elements"};
-const app::TextPair kCoefficients{"Коэффициенты", "Coefficients"};
-const app::TextPair kMoleMass{"Молярная масса", "Mole mass"};
-const app::TextPair kCancel{"Отмена", "Cancel"};
-const app::TextPair kHelp{"Справка", "Help"};
-const app::TextPair kNoFormula{"Не получается преобразование названия в формулу",
-                               "Transform of this name to formula is not available"};
+const ui::TextPair kNameFromFormula{"Формулу - в название", "Name from formula"};
+const ui::TextPair kFormulaFromName{"Название - в формулу", "Formula from name"};
+const ui::TextPair kSolutionWizard{"Мастер растворов", "Solution wizard"};
+const ui::TextPair kOkHint{"Выход с подтверждением", "Exit with save"};
+const ui::TextPair kCancelHint{"Выход с отменой", "Cancel last changes and exit"};
+const ui::TextPair kHelpHint{"Справка", ""};
+const ui::TextPair kElements{"Элементы", "Elements"};
+const ui::TextPair kCoefficients{"Коэффициенты", "Coefficients"};
+const ui::TextPair kMoleMass{"Молярная масса", "Mole mass"};
+const ui::TextPair kCancel{"Отмена", "Cancel"};
+const ui::TextPair kHelp{"Справка", "Help"};
+const ui::TextPair kNoFormula{"Не получается преобразование названия в формулу",
+                              "Transform of this name to formula is not available"};
 // A store the database engine refused for another reason than a lock or a write-protected file
 // (which the table's own texts name): a full disk, a damaged file.
-const app::TextPair kStoreRefused{
+const ui::TextPair kStoreRefused{
     "Не удалось записать соединение в базу данных. Запись осталась в окне: "
     "устраните причину и повторите.",
     "The compound could not be stored in the database. The record stays in the window: "
     "remove the cause and try again."};
-const app::TextPair kInvalidCount{"Неверное значение коэффициента", "Invalid value of coefficient"};
-const app::TextPair kMoleMassOutOfRange{
+const ui::TextPair kInvalidCount{"Неверное значение коэффициента", "Invalid value of coefficient"};
+const ui::TextPair kMoleMassOutOfRange{
     "Коэффициент слишком велик: молярная масса соединения не может быть вычислена",
     "Coefficient is too large: mole mass of the compound cannot be calculated"};
 
@@ -66,13 +66,13 @@ TCompoundEditor::TCompoundEditor(QWidget* parent, VerifyRule rule, int countOffs
     // The element table first, then the compound table, as every window opens them; a table
     // that cannot be opened ends the program from OpenFormTables.
     : QDialog(parent),
-      m_elements(chem::Elements::fromTable(app::OpenFormTables<app::ElementTable>())),
-      m_table(app::OpenFormTables<app::CompoundTable>()), m_rule(rule), m_countOffset(countOffset) {
+      m_elements(chem::Elements::fromTable(ui::OpenFormTables<app::ElementTable>())),
+      m_table(ui::OpenFormTables<app::CompoundTable>()), m_rule(rule), m_countOffset(countOffset) {
     m_rows = std::make_unique<CompoundRows>(m_table);
     m_dataSet = std::make_unique<CompoundDataSet>(*m_rows);
     DataSource1 = new TDataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    app::SetHelpContext(this, kHelpContext);
+    ui::SetHelpContext(this, kHelpContext);
 }
 
 TCompoundEditor::~TCompoundEditor() {
@@ -100,9 +100,9 @@ void TCompoundEditor::disconnectChildren() {
 }
 
 void TCompoundEditor::buildPanel(const PanelPlaces& places) {
-    BitBtn1 = app::PlaceControl(new QPushButton(this), places.bitBtn1);
-    BitBtn3 = app::PlaceControl(new QPushButton(this), places.bitBtn3);
-    BitBtn2 = app::PlaceControl(new QPushButton(this), places.bitBtn2);
+    BitBtn1 = ui::PlaceControl(new QPushButton(this), places.bitBtn1);
+    BitBtn3 = ui::PlaceControl(new QPushButton(this), places.bitBtn3);
+    BitBtn2 = ui::PlaceControl(new QPushButton(this), places.bitBtn2);
     BitBtn1->setIcon(GlyphIcon(Glyph::NameFromComposition));
     BitBtn3->setIcon(GlyphIcon(Glyph::CompositionFromName));
     BitBtn2->setIcon(GlyphIcon(Glyph::SolutionWizard));
@@ -113,17 +113,17 @@ void TCompoundEditor::buildPanel(const PanelPlaces& places) {
     connect(BitBtn3, &QPushButton::clicked, this, &TCompoundEditor::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TCompoundEditor::SolvateBtnClick);
 
-    Label4 = app::PlaceControl(new QLabel(this), places.label4);
+    Label4 = ui::PlaceControl(new QLabel(this), places.label4);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    MassEdit = app::PlaceControl(new QLineEdit(this), places.massEdit);
+    MassEdit = ui::PlaceControl(new QLineEdit(this), places.massEdit);
     MassEdit->setReadOnly(true);
     QPalette face = MassEdit->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     MassEdit->setPalette(face);
     MassEdit->setFocusPolicy(Qt::ClickFocus);
-    Label2 = app::PlaceControl(new QLabel(this), places.label2);
+    Label2 = ui::PlaceControl(new QLabel(this), places.label2);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label3 = app::PlaceControl(new QLabel(this), places.label3);
+    Label3 = ui::PlaceControl(new QLabel(this), places.label3);
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     for (int i = 0; i < app::kCompoundSlots; ++i) {
@@ -159,28 +159,28 @@ void TCompoundEditor::buildPanel(const PanelPlaces& places) {
         m_countEdits[slot] = count;
     }
 
-    OKBtn = app::PlaceControl(new QPushButton(QStringLiteral("OK"), this), places.okBtn);
-    CancelBtn = app::PlaceControl(new QPushButton(this), places.cancelBtn);
-    HelpBtn = app::PlaceControl(new QPushButton(this), places.helpBtn);
+    OKBtn = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), places.okBtn);
+    CancelBtn = ui::PlaceControl(new QPushButton(this), places.cancelBtn);
+    HelpBtn = ui::PlaceControl(new QPushButton(this), places.helpBtn);
     for (QPushButton* button : {OKBtn, CancelBtn, HelpBtn}) {
         button->setAutoDefault(false);
     }
-    connect(HelpBtn, &QPushButton::clicked, this, [] { app::ShowHelpTopic(kHelpContext); });
+    connect(HelpBtn, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
     connect(DataSource1, &TDataSource::dataChanged, this, &TCompoundEditor::MassChange);
 }
 
 void TCompoundEditor::setPanelLanguage() {
-    BitBtn1->setToolTip(app::PickText(kNameFromFormula));
-    BitBtn3->setToolTip(app::PickText(kFormulaFromName));
-    BitBtn2->setToolTip(app::PickText(kSolutionWizard));
-    OKBtn->setToolTip(app::PickText(kOkHint));
-    CancelBtn->setToolTip(app::PickText(kCancelHint));
-    CancelBtn->setText(app::PickText(kCancel));
-    HelpBtn->setToolTip(app::PickText(kHelpHint));
-    HelpBtn->setText(app::PickText(kHelp));
-    Label2->setText(app::PickText(kElements));
-    Label3->setText(app::PickText(kCoefficients));
-    Label4->setText(app::PickText(kMoleMass));
+    BitBtn1->setToolTip(ui::PickText(kNameFromFormula));
+    BitBtn3->setToolTip(ui::PickText(kFormulaFromName));
+    BitBtn2->setToolTip(ui::PickText(kSolutionWizard));
+    OKBtn->setToolTip(ui::PickText(kOkHint));
+    CancelBtn->setToolTip(ui::PickText(kCancelHint));
+    CancelBtn->setText(ui::PickText(kCancel));
+    HelpBtn->setToolTip(ui::PickText(kHelpHint));
+    HelpBtn->setText(ui::PickText(kHelp));
+    Label2->setText(ui::PickText(kElements));
+    Label3->setText(ui::PickText(kCoefficients));
+    Label4->setText(ui::PickText(kMoleMass));
     const int language = static_cast<int>(app::CurrentLanguage());
     for (TDBMendEdit* mend : m_mendEdits) {
         mend->SetLang(language);
@@ -238,14 +238,14 @@ double TCompoundEditor::GetEditMoleMass() const {
         if (mend == nullptr || count == nullptr) {
             continue;
         }
-        pairs[static_cast<std::size_t>(i - 1)] = {mend->NumElem(), app::FromQString(count->text())};
+        pairs[static_cast<std::size_t>(i - 1)] = {mend->NumElem(), ui::FromQString(count->text())};
     }
     return PanelMoleMass(m_elements, pairs);
 }
 
 void TCompoundEditor::MassChange() {
     if (MassEdit != nullptr) {
-        MassEdit->setText(app::ToQString(MoleMassText(GetEditMoleMass())));
+        MassEdit->setText(ui::ToQString(MoleMassText(GetEditMoleMass())));
     }
 }
 
@@ -260,8 +260,8 @@ void TCompoundEditor::BitBtn1Click() {
     VerifyComp();
     std::array<chem::ElementTermText, chem::kCompositionSlots> pairs;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        pairs[i].symbol = app::FromQString(m_mendEdits[i]->text());
-        pairs[i].count = app::FromQString(m_countEdits[i]->text());
+        pairs[i].symbol = ui::FromQString(m_mendEdits[i]->text());
+        pairs[i].count = ui::FromQString(m_countEdits[i]->text());
     }
     m_dataSet->setName(
         app::CutToChars(chem::FormulaFromComposition(pairs), app::kCompoundNameChars));
@@ -276,8 +276,8 @@ void TCompoundEditor::BitBtn3Click() {
     app::CompoundRecord record = m_dataSet->current();
     if (!CompositionFromName(m_elements, record)) {
         QApplication::beep();
-        app::ShowMessageBox(this, app::PickText(kNoFormula), QMessageBox::Critical, QMessageBox::Ok,
-                            kHelpContext);
+        ui::ShowMessageBox(this, ui::PickText(kNoFormula), QMessageBox::Critical, QMessageBox::Ok,
+                           kHelpContext);
         return;
     }
     for (TDBEdit* count : m_countEdits) {
@@ -315,13 +315,13 @@ void TCompoundEditor::SolvateBtnClick() {
         double weight;
     } passes[] = {{wizard.solute(), fraction}, {wizard.solvent(), 1 - fraction}};
     for (const auto& pass : passes) {
-        if (const auto compound = wizard.Table1().findByName(app::FromQString(pass.name))) {
+        if (const auto compound = wizard.Table1().findByName(ui::FromQString(pass.name))) {
             AddSolutionPass(record, *compound, pass.weight);
         }
     }
     if (record.Name.empty()) {
         record.Name =
-            app::CutToChars(app::FromQString(wizard.GetSolvName()), app::kCompoundNameChars);
+            app::CutToChars(ui::FromQString(wizard.GetSolvName()), app::kCompoundNameChars);
     }
     ScaleSolution(record);
     m_dataSet->setRecord(record);
@@ -355,8 +355,8 @@ bool TCompoundEditor::UpdateRecord() {
 
 void TCompoundEditor::showMoleMassOutOfRange() {
     QApplication::beep();
-    app::ShowMessageBox(this, app::PickText(kMoleMassOutOfRange), QMessageBox::Critical,
-                        QMessageBox::Ok, kHelpContext);
+    ui::ShowMessageBox(this, ui::PickText(kMoleMassOutOfRange), QMessageBox::Critical,
+                       QMessageBox::Ok, kHelpContext);
     // The focus goes to the count to correct.
     const std::size_t heaviest = HeaviestPair(m_elements, m_dataSet->current());
     m_countEdits[heaviest]->setFocus();
@@ -369,10 +369,9 @@ void TCompoundEditor::showStoreRefused(const app::TableError& error) {
     // the record stays in the window either way.
     const bool named = error.failure() == app::TableFailure::InUse ||
                        error.failure() == app::TableFailure::ReadOnly;
-    app::ShowMessageBox(this,
-                        named ? app::ToQString(app::DesktopTableMessage(error))
-                              : app::PickText(kStoreRefused),
-                        QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
+    ui::ShowMessageBox(
+        this, named ? ui::ToQString(app::DesktopTableMessage(error)) : ui::PickText(kStoreRefused),
+        QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
 }
 
 bool TCompoundEditor::postRecord() {
@@ -402,7 +401,7 @@ void TCompoundEditor::cancelRecord() {
     }
 }
 
-void TCompoundEditor::showCountRefused(TDBEdit* sender, const app::TextPair& text) {
+void TCompoundEditor::showCountRefused(TDBEdit* sender, const ui::TextPair& text) {
     if (QApplication::focusWidget() == CancelBtn) {
         return; // leaving through Cancel drops the typed text anyway
     }
@@ -411,8 +410,8 @@ void TCompoundEditor::showCountRefused(TDBEdit* sender, const app::TextPair& tex
     }
     m_countRefused = true;
     QApplication::beep();
-    app::ShowMessageBox(this, app::PickText(text), QMessageBox::Critical, QMessageBox::Ok,
-                        kHelpContext);
+    ui::ShowMessageBox(this, ui::PickText(text), QMessageBox::Critical, QMessageBox::Ok,
+                       kHelpContext);
     QTimer::singleShot(0, sender, [this, sender] {
         m_countRefused = false;
         sender->setFocus();
@@ -443,8 +442,8 @@ void TCompoundEditor::DBEditDblClick(TDBEdit* sender) {
     if (!MoleMassInRange(m_elements, record)) {
         // A divisor so small that the counts pass the range of a double: nothing is divided.
         QApplication::beep();
-        app::ShowMessageBox(this, app::PickText(kMoleMassOutOfRange), QMessageBox::Critical,
-                            QMessageBox::Ok, kHelpContext);
+        ui::ShowMessageBox(this, ui::PickText(kMoleMassOutOfRange), QMessageBox::Critical,
+                           QMessageBox::Ok, kHelpContext);
         return;
     }
     m_dataSet->setRecord(record);

@@ -33,7 +33,7 @@ class TDataSource;
 class TDBEdit;
 class TDBMendEdit;
 
-using app::ControlPlace;
+using ui::ControlPlace;
 
 class TCompoundEditor : public QDialog {
     Q_OBJECT
@@ -133,7 +133,7 @@ protected:
 
 private:
     // A typed count refused with `text`; the focus returns to it with the text selected.
-    void showCountRefused(TDBEdit* sender, const app::TextPair& text);
+    void showCountRefused(TDBEdit* sender, const ui::TextPair& text);
     void showMoleMassOutOfRange();
 
     VerifyRule m_rule;

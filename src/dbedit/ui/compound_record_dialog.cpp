@@ -20,13 +20,13 @@ namespace molverix::dbedit {
 
 namespace {
 
-const app::TextPair kCaption{"Данные о химическом соединении (Новая запись БД)",
-                             "New chemical compound database record"};
-const app::TextPair kLabel1{"Название соединения", "Compound name"};
-const app::TextPair kImageHint{"Так название будет выглядеть в списках",
-                               "Image of the compound name in Molverix"};
-const app::TextPair kNameHint{"Так название будет записано в БД",
-                              "Image of the compound name in the database"};
+const ui::TextPair kCaption{"Данные о химическом соединении (Новая запись БД)",
+                            "New chemical compound database record"};
+const ui::TextPair kLabel1{"Название соединения", "Compound name"};
+const ui::TextPair kImageHint{"Так название будет выглядеть в списках",
+                              "Image of the compound name in Molverix"};
+const ui::TextPair kNameHint{"Так название будет записано в БД",
+                             "Image of the compound name in the database"};
 
 constexpr int kClientWidth = 604;
 constexpr int kClientHeight = 215;
@@ -49,14 +49,14 @@ TCompoundDlg::TCompoundDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule
     setObjectName(QStringLiteral("CompoundDlg"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    Bevel1 = app::PlaceControl(new QFrame(this), kBevel);
+    Bevel1 = ui::PlaceControl(new QFrame(this), kBevel);
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Label1 = app::PlaceControl(new QLabel(this), kLabel1Place);
+    Label1 = ui::PlaceControl(new QLabel(this), kLabel1Place);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setWordWrap(true);
-    DBEdit1 = app::PlaceControl(new TDBEdit(this), kDBEdit1);
-    Image1 = app::PlaceControl(new QLabel(this), kImage1);
+    DBEdit1 = ui::PlaceControl(new TDBEdit(this), kDBEdit1);
+    Image1 = ui::PlaceControl(new QLabel(this), kImage1);
 
     PanelPlaces places{};
     places.bitBtn1 = {"BitBtn1", 8, 72, 25, 25};
@@ -102,9 +102,9 @@ void TCompoundDlg::SetLanguage() {
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
-    setWindowTitle(app::PickText(kCaption));
+    setWindowTitle(ui::PickText(kCaption));
     setPanelLanguage();
-    Label1->setText(app::PickText(kLabel1));
+    Label1->setText(ui::PickText(kLabel1));
     DBEdit1Change();
 }
 
@@ -117,14 +117,14 @@ void TCompoundDlg::DBEdit1Change() {
         painter.setBrush(palette().color(QPalette::Button));
         painter.setPen(palette().color(QPalette::WindowText));
         QRect clip = image.rect();
-        controls::DrawChemText(painter, clip, QString(), false);
+        ui::DrawChemText(painter, clip, QString(), false);
         clip.setTop(clip.top() + kPreviewTopMargin);
-        controls::DrawChemText(painter, clip, DBEdit1->text(), false);
+        ui::DrawChemText(painter, clip, DBEdit1->text(), false);
     }
     Image1->setPixmap(image);
     const bool named = !DBEdit1->text().isEmpty();
-    Image1->setToolTip(named ? app::PickText(kImageHint) : QString());
-    DBEdit1->setToolTip(named ? app::PickText(kNameHint) : QString());
+    Image1->setToolTip(named ? ui::PickText(kImageHint) : QString());
+    DBEdit1->setToolTip(named ? ui::PickText(kNameHint) : QString());
 }
 
 void TCompoundDlg::OKBtnClick() {
@@ -144,7 +144,7 @@ void TCompoundDlg::OKBtnClick() {
     if (!postRecord()) {
         return; // the refusal is shown; the typed record stays for another try
     }
-    NewCompoundName() = app::ToQString(record.Name);
+    NewCompoundName() = ui::ToQString(record.Name);
     accept();
 }
 

@@ -75,7 +75,7 @@ QString TDataSource::fieldText(const QString& name) const {
         return {};
     }
     if (name == QLatin1String("Name")) {
-        return app::ToQString(m_dataSet->current().Name);
+        return ui::ToQString(m_dataSet->current().Name);
     }
     return QString::number(fieldReal(name));
 }
@@ -104,7 +104,7 @@ void TDataSource::setFieldReal(const QString& name, double value) {
 
 void TDataSource::setFieldText(const QString& name, const QString& value) {
     if (m_dataSet != nullptr && name == QLatin1String("Name")) {
-        m_dataSet->setName(app::CutToChars(app::FromQString(value), app::kCompoundNameChars));
+        m_dataSet->setName(app::CutToChars(ui::FromQString(value), app::kCompoundNameChars));
     }
 }
 

@@ -20,16 +20,16 @@ namespace {
 constexpr int kClientWidth = 317;
 constexpr int kClientHeight = 121;
 
-const app::ControlPlace kLabel1{"Label1", 6, 8, 305, 25};
-const app::ControlPlace kEdit1{"Edit1", 48, 40, 225, 24};
-const app::ControlPlace kOKBtn{"OKBtn", 36, 84, 77, 27};
-const app::ControlPlace kCancelBtn{"CancelBtn", 120, 84, 77, 27};
-const app::ControlPlace kHelpBtn{"HelpBtn", 204, 84, 77, 27};
+const ui::ControlPlace kLabel1{"Label1", 6, 8, 305, 25};
+const ui::ControlPlace kEdit1{"Edit1", 48, 40, 225, 24};
+const ui::ControlPlace kOKBtn{"OKBtn", 36, 84, 77, 27};
+const ui::ControlPlace kCancelBtn{"CancelBtn", 120, 84, 77, 27};
+const ui::ControlPlace kHelpBtn{"HelpBtn", 204, 84, 77, 27};
 
-const app::TextPair kCancel{"Отмена", "Cancel"};
-const app::TextPair kHelp{"Справка", "Help"};
+const ui::TextPair kCancel{"Отмена", "Cancel"};
+const ui::TextPair kHelp{"Справка", "Help"};
 
-app::RunInstance<TMnozDlg> g_instance;
+ui::RunInstance<TMnozDlg> g_instance;
 
 } // namespace
 
@@ -39,17 +39,17 @@ TMnozDlg::TMnozDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    Label1 = app::PlaceControl(new QLabel(this), kLabel1);
+    Label1 = ui::PlaceControl(new QLabel(this), kLabel1);
     Label1->setAlignment(Qt::AlignCenter);
-    Edit1 = app::PlaceControl(new QLineEdit(this), kEdit1);
-    OKBtn = app::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOKBtn);
-    CancelBtn = app::PlaceControl(new QPushButton(this), kCancelBtn);
-    HelpBtn = app::PlaceControl(new QPushButton(this), kHelpBtn);
+    Edit1 = ui::PlaceControl(new QLineEdit(this), kEdit1);
+    OKBtn = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOKBtn);
+    CancelBtn = ui::PlaceControl(new QPushButton(this), kCancelBtn);
+    HelpBtn = ui::PlaceControl(new QPushButton(this), kHelpBtn);
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &TMnozDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [] { app::ShowHelpTopic(kDivideHelpContext); });
-    app::SetHelpContext(this, kDivideHelpContext);
+    connect(HelpBtn, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kDivideHelpContext); });
+    ui::SetHelpContext(this, kDivideHelpContext);
     SetLanguage();
     g_instance.adopt(this);
 }
@@ -63,14 +63,14 @@ TMnozDlg& TMnozDlg::MnozDlg() {
 }
 
 void TMnozDlg::SetLanguage() {
-    Label1->setText(app::ToQString(DivideCaption(app::CurrentLanguage())));
-    CancelBtn->setText(app::PickText(kCancel));
-    HelpBtn->setText(app::PickText(kHelp));
+    Label1->setText(ui::ToQString(DivideCaption(app::CurrentLanguage())));
+    CancelBtn->setText(ui::PickText(kCancel));
+    HelpBtn->setText(ui::PickText(kHelp));
 }
 
 void TMnozDlg::setProposal(const DivideProposal& proposal) {
     m_limits = proposal;
-    Edit1->setText(app::ToQString(proposal.Edit1));
+    Edit1->setText(ui::ToQString(proposal.Edit1));
 }
 
 void TMnozDlg::refuse() {
@@ -82,15 +82,15 @@ void TMnozDlg::OKBtnClick() {
     const app::Language language = app::CurrentLanguage();
     const auto ask = [this](const std::string& text) {
         QApplication::beep();
-        return app::ShowMessageBox(this, app::ToQString(text), QMessageBox::Warning,
-                                   QMessageBox::Ok | QMessageBox::Cancel,
-                                   kDivideHelpContext) == QMessageBox::Ok;
+        return ui::ShowMessageBox(this, ui::ToQString(text), QMessageBox::Warning,
+                                  QMessageBox::Ok | QMessageBox::Cancel,
+                                  kDivideHelpContext) == QMessageBox::Ok;
     };
-    switch (CheckDivisor(app::FromQString(Edit1->text()), m_limits, m_divisor)) {
+    switch (CheckDivisor(ui::FromQString(Edit1->text()), m_limits, m_divisor)) {
     case DivisorCheck::Invalid:
         QApplication::beep();
-        app::ShowMessageBox(this, app::ToQString(InvalidDivisorMessage(language)),
-                            QMessageBox::Critical, QMessageBox::Ok, kDivideHelpContext);
+        ui::ShowMessageBox(this, ui::ToQString(InvalidDivisorMessage(language)),
+                           QMessageBox::Critical, QMessageBox::Ok, kDivideHelpContext);
         refuse();
         return;
     case DivisorCheck::TooSmall:

@@ -19,18 +19,18 @@ namespace molverix::dbedit {
 
 namespace {
 
-const app::TextPair kChoose{"Выбрать из таблицы", "Choice from Table"};
-const app::TextPair kClear{"Очистить поле", "Clear the field"};
+const ui::TextPair kChoose{"Выбрать из таблицы", "Choice from Table"};
+const ui::TextPair kClear{"Очистить поле", "Clear the field"};
 // Menu captions are padded with blanks to this many characters.
 constexpr int kMenuCaptionChars = 30;
 
 QString padded(const char* text) {
     std::string caption(text);
     app::PadRight(caption, kMenuCaptionChars);
-    return app::ToQString(caption);
+    return ui::ToQString(caption);
 }
 
-QString pick(const app::TextPair& text, int language) {
+QString pick(const ui::TextPair& text, int language) {
     return padded(language == 2 ? text.english : text.russian);
 }
 
@@ -87,8 +87,8 @@ void TCustomMend::SetOnlyRead(bool value) {
 
 void TCustomMend::SetNum(int number) {
     const chem::Elements& elements = m_elements != nullptr ? *m_elements : emptyElements();
-    setText(app::ToQString(chem::ElementSymbol(elements, number)));
-    m_numElem = chem::ElementNumber(elements, app::FromQString(text()));
+    setText(ui::ToQString(chem::ElementSymbol(elements, number)));
+    m_numElem = chem::ElementNumber(elements, ui::FromQString(text()));
 }
 
 void TCustomMend::showFieldValue(int number) {
@@ -139,9 +139,9 @@ void TCustomMend::handleText(bool exiting) {
     }
     m_busy = true;
     const QString shown = text();
-    const QString s = app::ToQString(MendCaseText(app::FromQString(shown)));
+    const QString s = ui::ToQString(MendCaseText(ui::FromQString(shown)));
     const chem::Elements& elements = m_elements != nullptr ? *m_elements : emptyElements();
-    m_numElem = chem::ElementNumber(elements, app::FromQString(s));
+    m_numElem = chem::ElementNumber(elements, ui::FromQString(s));
     if (fieldBound() && m_dataSource->canModify() &&
         m_dataSource->fieldInt(m_dataField) != m_numElem) {
         m_dataSource->setFieldInt(m_dataField, m_numElem);

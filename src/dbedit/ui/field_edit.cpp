@@ -47,7 +47,7 @@ void TDBEdit::showField() {
         return;
     }
     const QString shown = isCount()
-                              ? app::ToQString(chem::FormatCount(m_source->fieldReal(m_dataField)))
+                              ? ui::ToQString(chem::FormatCount(m_source->fieldReal(m_dataField)))
                               : m_source->fieldText(m_dataField);
     if (shown != text()) {
         m_showing = true;
@@ -62,7 +62,7 @@ bool TDBEdit::UpdateRecord() {
     }
     if (isCount()) {
         double value = 0;
-        const std::string typed = app::FromQString(text());
+        const std::string typed = ui::FromQString(text());
         if (!app::TrimText(typed).empty() && !app::TextToReal(typed, value)) {
             emit invalidCount(this);
             return false;

@@ -17,12 +17,12 @@ namespace molverix::dbedit {
 
 namespace {
 
-const app::TextPair kCaption{"Периодическая система элементов", "Periodic Table"};
-const app::TextPair kLanthanoids{"Лантаноиды в предпоследней строке",
-                                 "Lantanoids are in the bottom part"};
-const app::TextPair kActinoids{"Актиноиды в последней строке", "Actinoids are in the last line"};
+const ui::TextPair kCaption{"Периодическая система элементов", "Periodic Table"};
+const ui::TextPair kLanthanoids{"Лантаноиды в предпоследней строке",
+                                "Lantanoids are in the bottom part"};
+const ui::TextPair kActinoids{"Актиноиды в последней строке", "Actinoids are in the last line"};
 
-QString pick(const app::TextPair& text, int language) {
+QString pick(const ui::TextPair& text, int language) {
     return QString::fromUtf8(language == 2 ? text.english : text.russian);
 }
 
@@ -82,14 +82,14 @@ TMendForm* TMendForm::MendForm() {
 
 void TMendForm::FormCreate() {
     {
-        const app::ElementTable table = app::OpenFormTables<app::ElementTable>();
+        const app::ElementTable table = ui::OpenFormTables<app::ElementTable>();
         g_records = table.readAll();
     }
     // Arrow keys move to the nearest button in their direction within one group.
     auto* group = new QButtonGroup(this);
     group->setExclusive(false);
     for (const ElementButtonPlace& place : PeriodicButtons(g_records)) {
-        auto* button = new QPushButton(app::ToQString(place.caption), this);
+        auto* button = new QPushButton(ui::ToQString(place.caption), this);
         button->setObjectName(QStringLiteral("ElementButton%1").arg(m_buttons.size() + 1));
         button->setGeometry(place.left, place.top, place.width, place.height);
         button->setAutoDefault(true);
@@ -110,7 +110,7 @@ void TMendForm::SetLanguage() {
     Label2->setToolTip(pick(kActinoids, m_language));
     for (int k = 0; k < m_buttons.size(); ++k) {
         m_buttons[k]->setToolTip(
-            app::ToQString(ElementButtonHint(g_records[static_cast<std::size_t>(k)], m_language)));
+            ui::ToQString(ElementButtonHint(g_records[static_cast<std::size_t>(k)], m_language)));
     }
 }
 

@@ -24,15 +24,15 @@ namespace molverix::dbedit {
 
 namespace {
 
-const app::TextPair kCaption{"Создание записи о растворе", "Creating a solution record"};
-const app::TextPair kLabel1{"Вещество", "Solute"};
-const app::TextPair kLabel2{"Растворитель", "Solvent"};
-const app::TextPair kLabel3{"Способ выражения концентрации", "Concentration representation"};
-const app::TextPair kLabelDensity1{"Плотность раствора", "Solution density"};
-const app::TextPair kLabelDensity2{"г/см", "g/cm"};
-const app::TextPair kLabelEq{"Эквивалентов на моль", "Number of equivalents in mole"};
-const app::TextPair kCancel{"Отмена", "Cancel"};
-const app::TextPair kHelp{"Справка", "Help"};
+const ui::TextPair kCaption{"Создание записи о растворе", "Creating a solution record"};
+const ui::TextPair kLabel1{"Вещество", "Solute"};
+const ui::TextPair kLabel2{"Растворитель", "Solvent"};
+const ui::TextPair kLabel3{"Способ выражения концентрации", "Concentration representation"};
+const ui::TextPair kLabelDensity1{"Плотность раствора", "Solution density"};
+const ui::TextPair kLabelDensity2{"г/см", "g/cm"};
+const ui::TextPair kLabelEq{"Эквивалентов на моль", "Number of equivalents in mole"};
+const ui::TextPair kCancel{"Отмена", "Cancel"};
+const ui::TextPair kHelp{"Справка", "Help"};
 // Shown in both languages, as every message of the wizard.
 const char* const kTooManyElements = "Раствор содержит элементов больше, чем можно записать в БД";
 
@@ -43,32 +43,32 @@ constexpr int kVisibleEntries = 15;
 constexpr int kEditChars = 20;
 const char* const kDefaultSolvent = "H2O";
 
-const app::ControlPlace kLabel1Place{"Label1", 0, 12, 101, 17};
-const app::ControlPlace kSubstPlace{"CB_Substantion", 104, 8, 377, 25};
-const app::ControlPlace kLabel2Place{"Label2", 0, 44, 100, 17};
-const app::ControlPlace kSolvPlace{"CB_Solv", 104, 40, 377, 25};
-const app::ControlPlace kLabel3Place{"Label3", 3, 76, 234, 33};
-const app::ControlPlace kMethodPlace{"CB_Method", 240, 72, 241, 24};
-const app::ControlPlace kLabelMainPlace{"LabelMain", 8, 107, 228, 16};
-const app::ControlPlace kEditMainPlace{"EditMain", 240, 104, 105, 25};
-const app::ControlPlace kDensity1Place{"LabelDensity1", 0, 139, 140, 17};
-const app::ControlPlace kDensity2Place{"LabelDensity2", 218, 139, 30, 17};
-const app::ControlPlace kDensity3Place{"LabelDensity3", 250, 134, 8, 12};
-const app::ControlPlace kEditDensityPlace{"EditDensity", 144, 136, 73, 25};
-const app::ControlPlace kLabelEqPlace{"LabelEq", 280, 139, 156, 38};
-const app::ControlPlace kEditEqPlace{"EditEq", 440, 136, 41, 25};
-const app::ControlPlace kOKPlace{"OKBtn", 99, 184, 77, 27};
-const app::ControlPlace kCancelPlace{"CancelBtn", 203, 184, 77, 27};
-const app::ControlPlace kHelpPlace{"HelpBtn", 307, 184, 77, 27};
+const ui::ControlPlace kLabel1Place{"Label1", 0, 12, 101, 17};
+const ui::ControlPlace kSubstPlace{"CB_Substantion", 104, 8, 377, 25};
+const ui::ControlPlace kLabel2Place{"Label2", 0, 44, 100, 17};
+const ui::ControlPlace kSolvPlace{"CB_Solv", 104, 40, 377, 25};
+const ui::ControlPlace kLabel3Place{"Label3", 3, 76, 234, 33};
+const ui::ControlPlace kMethodPlace{"CB_Method", 240, 72, 241, 24};
+const ui::ControlPlace kLabelMainPlace{"LabelMain", 8, 107, 228, 16};
+const ui::ControlPlace kEditMainPlace{"EditMain", 240, 104, 105, 25};
+const ui::ControlPlace kDensity1Place{"LabelDensity1", 0, 139, 140, 17};
+const ui::ControlPlace kDensity2Place{"LabelDensity2", 218, 139, 30, 17};
+const ui::ControlPlace kDensity3Place{"LabelDensity3", 250, 134, 8, 12};
+const ui::ControlPlace kEditDensityPlace{"EditDensity", 144, 136, 73, 25};
+const ui::ControlPlace kLabelEqPlace{"LabelEq", 280, 139, 156, 38};
+const ui::ControlPlace kEditEqPlace{"EditEq", 440, 136, 41, 25};
+const ui::ControlPlace kOKPlace{"OKBtn", 99, 184, 77, 27};
+const ui::ControlPlace kCancelPlace{"CancelBtn", 203, 184, 77, 27};
+const ui::ControlPlace kHelpPlace{"HelpBtn", 307, 184, 77, 27};
 
-QLabel* rightLabel(QWidget* parent, const app::ControlPlace& p) {
-    QLabel* label = app::PlaceControl(new QLabel(parent), p);
+QLabel* rightLabel(QWidget* parent, const ui::ControlPlace& p) {
+    QLabel* label = ui::PlaceControl(new QLabel(parent), p);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setWordWrap(true);
     return label;
 }
 
-app::RunInstance<TFormSolvate> g_instance;
+ui::RunInstance<TFormSolvate> g_instance;
 
 } // namespace
 
@@ -79,9 +79,9 @@ double& SoluteFraction() {
 
 TFormSolvate::TFormSolvate(QWidget* parent)
     : QDialog(parent),
-      m_elements(chem::Elements::fromTable(app::OpenFormTables<app::ElementTable>())),
-      m_table(app::OpenFormTables<app::CompoundTable>()),
-      m_conf(app::OpenFormTables<app::ConfigTable>()) {
+      m_elements(chem::Elements::fromTable(ui::OpenFormTables<app::ElementTable>())),
+      m_table(ui::OpenFormTables<app::CompoundTable>()),
+      m_conf(ui::OpenFormTables<app::ConfigTable>()) {
     setObjectName(QStringLiteral("FormSolvate"));
     setFixedSize(kClientWidth, kClientHeight);
     QFont font = this->font();
@@ -89,10 +89,10 @@ TFormSolvate::TFormSolvate(QWidget* parent)
     setFont(font);
 
     Label1 = rightLabel(this, kLabel1Place);
-    CB_Substantion = app::PlaceControl(new controls::TMendKeyComboBox(this), kSubstPlace);
+    CB_Substantion = ui::PlaceControl(new ui::TMendKeyComboBox(this), kSubstPlace);
     CB_Substantion->setMaxVisibleItems(kVisibleEntries);
     Label2 = rightLabel(this, kLabel2Place);
-    CB_Solv = app::PlaceControl(new controls::TMendKeyComboBox(this), kSolvPlace);
+    CB_Solv = ui::PlaceControl(new ui::TMendKeyComboBox(this), kSolvPlace);
     CB_Solv->setMaxVisibleItems(kVisibleEntries);
     // One list of names for both: a long compound table costs one list.
     CB_Solv->setModel(CB_Substantion->model());
@@ -100,37 +100,37 @@ TFormSolvate::TFormSolvate(QWidget* parent)
     Label1->setBuddy(CB_Substantion);
     Label2->setBuddy(CB_Solv);
     Label3 = rightLabel(this, kLabel3Place);
-    CB_Method = app::PlaceControl(new QComboBox(this), kMethodPlace);
+    CB_Method = ui::PlaceControl(new QComboBox(this), kMethodPlace);
     for (int method = 0; method < kConcentrationMethods; ++method) {
         CB_Method->addItem(QString());
     }
     CB_Method->setCurrentIndex(-1);
     LabelMain = rightLabel(this, kLabelMainPlace);
-    EditMain = app::PlaceControl(new QLineEdit(this), kEditMainPlace);
-    LabelDensity1 = app::PlaceControl(new QLabel(this), kDensity1Place);
-    LabelDensity2 = app::PlaceControl(new QLabel(this), kDensity2Place);
-    LabelDensity3 = app::PlaceControl(new QLabel(QStringLiteral("3"), this), kDensity3Place);
+    EditMain = ui::PlaceControl(new QLineEdit(this), kEditMainPlace);
+    LabelDensity1 = ui::PlaceControl(new QLabel(this), kDensity1Place);
+    LabelDensity2 = ui::PlaceControl(new QLabel(this), kDensity2Place);
+    LabelDensity3 = ui::PlaceControl(new QLabel(QStringLiteral("3"), this), kDensity3Place);
     QFont small = font;
     small.setPixelSize(kFontPixels - 4);
     LabelDensity3->setFont(small);
-    EditDensity = app::PlaceControl(new QLineEdit(this), kEditDensityPlace);
+    EditDensity = ui::PlaceControl(new QLineEdit(this), kEditDensityPlace);
     LabelEq = rightLabel(this, kLabelEqPlace);
-    EditEq = app::PlaceControl(new QLineEdit(this), kEditEqPlace);
+    EditEq = ui::PlaceControl(new QLineEdit(this), kEditEqPlace);
     for (QLineEdit* edit : {EditMain, EditDensity, EditEq}) {
         edit->setMaxLength(kEditChars);
     }
-    OKBtn = app::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOKPlace);
-    CancelBtn = app::PlaceControl(new QPushButton(this), kCancelPlace);
-    HelpBtn = app::PlaceControl(new QPushButton(this), kHelpPlace);
+    OKBtn = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOKPlace);
+    CancelBtn = ui::PlaceControl(new QPushButton(this), kCancelPlace);
+    HelpBtn = ui::PlaceControl(new QPushButton(this), kHelpPlace);
     OKBtn->setDefault(true);
 
     connect(CB_Method, &QComboBox::currentIndexChanged, this, &TFormSolvate::CB_MethodChange);
-    connect(CB_Substantion, &controls::TCustomKeyCombo::changed, this, &TFormSolvate::CB_Change);
-    connect(CB_Solv, &controls::TCustomKeyCombo::changed, this, &TFormSolvate::CB_Change);
+    connect(CB_Substantion, &ui::TCustomKeyCombo::changed, this, &TFormSolvate::CB_Change);
+    connect(CB_Solv, &ui::TCustomKeyCombo::changed, this, &TFormSolvate::CB_Change);
     connect(OKBtn, &QPushButton::clicked, this, &TFormSolvate::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [] { app::ShowHelpTopic(kHelpContext); });
-    app::SetHelpContext(this, kHelpContext);
+    connect(HelpBtn, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
+    ui::SetHelpContext(this, kHelpContext);
 
     FormCreate();
     SetLanguage();
@@ -156,15 +156,15 @@ void TFormSolvate::FormCreate() {
     auto* names = qobject_cast<QStandardItemModel*>(CB_Substantion->model());
     for (const std::string* name : {&saved.solute, &saved.solvent}) {
         if (!name->empty() && names != nullptr &&
-            CB_Substantion->findText(app::ToQString(*name)) < 0) {
-            CB_Substantion->addItem(app::ToQString(*name));
+            CB_Substantion->findText(ui::ToQString(*name)) < 0) {
+            CB_Substantion->addItem(ui::ToQString(*name));
         }
     }
-    selectText(CB_Substantion, app::ToQString(saved.solute));
-    selectText(CB_Solv, app::ToQString(saved.solvent));
-    EditMain->setText(app::ToQString(saved.value));
-    EditDensity->setText(app::ToQString(saved.density));
-    EditEq->setText(app::ToQString(saved.equivalents));
+    selectText(CB_Substantion, ui::ToQString(saved.solute));
+    selectText(CB_Solv, ui::ToQString(saved.solvent));
+    EditMain->setText(ui::ToQString(saved.value));
+    EditDensity->setText(ui::ToQString(saved.density));
+    EditEq->setText(ui::ToQString(saved.equivalents));
     if (saved.method) {
         CB_Method->setCurrentIndex(*saved.method);
     }
@@ -180,19 +180,19 @@ bool TFormSolvate::SaveEntries() {
 }
 
 void TFormSolvate::SetLanguage() {
-    setWindowTitle(app::PickText(kCaption));
-    Label1->setText(app::PickText(kLabel1));
-    Label2->setText(app::PickText(kLabel2));
-    Label3->setText(app::PickText(kLabel3));
-    LabelDensity1->setText(app::PickText(kLabelDensity1));
-    LabelDensity2->setText(app::PickText(kLabelDensity2));
-    LabelEq->setText(app::PickText(kLabelEq));
-    CancelBtn->setText(app::PickText(kCancel));
-    HelpBtn->setText(app::PickText(kHelp));
+    setWindowTitle(ui::PickText(kCaption));
+    Label1->setText(ui::PickText(kLabel1));
+    Label2->setText(ui::PickText(kLabel2));
+    Label3->setText(ui::PickText(kLabel3));
+    LabelDensity1->setText(ui::PickText(kLabelDensity1));
+    LabelDensity2->setText(ui::PickText(kLabelDensity2));
+    LabelEq->setText(ui::PickText(kLabelEq));
+    CancelBtn->setText(ui::PickText(kCancel));
+    HelpBtn->setText(ui::PickText(kHelp));
     const int selected = CB_Method->currentIndex();
     const QSignalBlocker blocker(CB_Method);
     for (int method = 0; method < kConcentrationMethods; ++method) {
-        CB_Method->setItemText(method, app::ToQString(MethodText(method, app::CurrentLanguage())));
+        CB_Method->setItemText(method, ui::ToQString(MethodText(method, app::CurrentLanguage())));
     }
     CB_Method->setCurrentIndex(selected);
     CB_MethodChange();
@@ -214,7 +214,7 @@ void TFormSolvate::SetItems() {
     QStringList names;
     names.reserve(static_cast<qsizetype>(stored.size()));
     for (const std::string& name : stored) {
-        names.push_back(app::ToQString(name));
+        names.push_back(ui::ToQString(name));
     }
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -251,8 +251,7 @@ void TFormSolvate::CB_MethodChange() {
 
 int TFormSolvate::SumNumElems() const {
     try {
-        return dbedit::SumNumElems(m_table, app::FromQString(solute()),
-                                   app::FromQString(solvent()));
+        return dbedit::SumNumElems(m_table, ui::FromQString(solute()), ui::FromQString(solvent()));
     } catch (const app::TableError&) {
         return 0;
     }
@@ -261,8 +260,8 @@ int TFormSolvate::SumNumElems() const {
 void TFormSolvate::CB_Change() {
     if (SumNumElems() > kMaxSolutionElements) {
         QApplication::beep();
-        app::ShowMessageBox(this, QString::fromUtf8(kTooManyElements), QMessageBox::Warning,
-                            QMessageBox::Ok, kHelpContext);
+        ui::ShowMessageBox(this, QString::fromUtf8(kTooManyElements), QMessageBox::Warning,
+                           QMessageBox::Ok, kHelpContext);
     }
 }
 
@@ -276,18 +275,18 @@ QString TFormSolvate::solvent() const {
 
 SolutionEntries TFormSolvate::entries() const {
     SolutionEntries e;
-    e.solute = app::FromQString(solute());
-    e.solvent = app::FromQString(solvent());
+    e.solute = ui::FromQString(solute());
+    e.solvent = ui::FromQString(solvent());
     e.method = std::max(CB_Method->currentIndex(), 0);
-    e.methodText = app::FromQString(CB_Method->currentText());
-    e.value = app::FromQString(EditMain->text());
-    e.density = app::FromQString(EditDensity->text());
-    e.equivalents = app::FromQString(EditEq->text());
+    e.methodText = ui::FromQString(CB_Method->currentText());
+    e.value = ui::FromQString(EditMain->text());
+    e.density = ui::FromQString(EditDensity->text());
+    e.equivalents = ui::FromQString(EditEq->text());
     return e;
 }
 
 QString TFormSolvate::GetSolvName() const {
-    return app::ToQString(dbedit::GetSolvName(entries()));
+    return ui::ToQString(dbedit::GetSolvName(entries()));
 }
 
 void TFormSolvate::OKBtnClick() {
@@ -299,8 +298,8 @@ void TFormSolvate::OKBtnClick() {
     }
     if (!answer.ok) {
         QApplication::beep();
-        app::ShowMessageBox(this, app::ToQString(answer.message), QMessageBox::Critical,
-                            QMessageBox::Ok, kHelpContext);
+        ui::ShowMessageBox(this, ui::ToQString(answer.message), QMessageBox::Critical,
+                           QMessageBox::Ok, kHelpContext);
         return;
     }
     SoluteFraction() = answer.fraction;

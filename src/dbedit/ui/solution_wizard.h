@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace molverix::controls {
+namespace molverix::ui {
 class TMendKeyComboBox;
 }
 
@@ -56,8 +56,8 @@ public:
     // The instance, made now when start-up did not make it.
     static TFormSolvate& FormSolvate();
 
-    controls::TMendKeyComboBox* CB_Substantion = nullptr;
-    controls::TMendKeyComboBox* CB_Solv = nullptr;
+    ui::TMendKeyComboBox* CB_Substantion = nullptr;
+    ui::TMendKeyComboBox* CB_Solv = nullptr;
     QComboBox* CB_Method = nullptr;
     QLineEdit* EditMain = nullptr;
     QLineEdit* EditDensity = nullptr;

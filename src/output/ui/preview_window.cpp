@@ -42,7 +42,7 @@ constexpr int kHelpContext = 71256;
 
 struct NamedText {
     const char* name;
-    app::TextPair text;
+    ui::TextPair text;
 };
 
 // Every text of the window: the caption, the menu items, the messages.
@@ -100,7 +100,7 @@ const NamedText kTexts[] = {
 QString Text(const char* name) {
     for (const NamedText& entry : kTexts) {
         if (std::string_view(entry.name) == name) {
-            return app::PickText(entry.text);
+            return ui::PickText(entry.text);
         }
     }
     return QString();
@@ -151,13 +151,12 @@ const MenuEntry kMenu[] = {
 } // namespace
 
 TFormPreview::TFormPreview(QWidget* parent)
-    : QDialog(parent), m_TM(app::OpenFormTables<app::ElementTable>()),
-      m_Table1(app::OpenFormTables<app::CompoundTable>()),
-      m_TConf(app::OpenFormTables<app::ConfigTable>()),
-      m_elements(chem::Elements::fromTable(m_TM)) {
+    : QDialog(parent), m_TM(ui::OpenFormTables<app::ElementTable>()),
+      m_Table1(ui::OpenFormTables<app::CompoundTable>()),
+      m_TConf(ui::OpenFormTables<app::ConfigTable>()), m_elements(chem::Elements::fromTable(m_TM)) {
     setObjectName(QStringLiteral("FormPreview"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    app::SetHelpContext(this, kHelpContext);
+    ui::SetHelpContext(this, kHelpContext);
     m_printer.setResolution(static_cast<int>(kDesignDpi));
 
     auto* layout = new QVBoxLayout(this);
@@ -286,7 +285,7 @@ std::string TFormPreview::now() const {
     if (!m_fixedNow.empty()) {
         return m_fixedNow;
     }
-    return app::FromQString(
+    return ui::FromQString(
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
 }
 
@@ -408,7 +407,7 @@ void TFormPreview::NFontClick() {
         return;
     }
     const QFont font = dialog.chosenFont();
-    settings.PrintFontName = app::CutToChars(app::FromQString(font.family()), app::kFontNameChars);
+    settings.PrintFontName = app::CutToChars(ui::FromQString(font.family()), app::kFontNameChars);
     settings.PrintFontSize = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
     if (settings.PrintFontSize <= 0) {
         settings.PrintFontSize = 10;
@@ -421,15 +420,15 @@ void TFormPreview::NFontClick() {
     m_printForm->SetPrintFonts();
     PrepareAndUpdate();
     if (!app::WriteReportFont(settings)) {
-        app::ShowMessageBox(
-            this, Text("iniFailed") + QStringLiteral(" ") + app::ToQString(settings.IniPath),
+        ui::ShowMessageBox(
+            this, Text("iniFailed") + QStringLiteral(" ") + ui::ToQString(settings.IniPath),
             QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
     }
 }
 
 void TFormPreview::N12Click() {
     QPageSetupDialog dialog(&m_printer, this);
-    app::SetHelpContext(&dialog, kHelpContext);
+    ui::SetHelpContext(&dialog, kHelpContext);
     dialog.exec();
     // Whatever the answer, the report takes the printer's orientation now.
     PrepareAndUpdate();
@@ -438,14 +437,14 @@ void TFormPreview::N12Click() {
 void TFormPreview::N13Click() {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         QApplication::beep();
-        app::ShowMessageBox(this, Text("noPrinter"), QMessageBox::Warning, QMessageBox::Ok,
-                            kHelpContext);
+        ui::ShowMessageBox(this, Text("noPrinter"), QMessageBox::Warning, QMessageBox::Ok,
+                           kHelpContext);
         return;
     }
     PrepareAndUpdate();
     if (!PaintReportPages(m_printer, m_pages)) {
-        app::ShowMessageBox(this, Text("printFailed"), QMessageBox::Warning, QMessageBox::Ok,
-                            kHelpContext);
+        ui::ShowMessageBox(this, Text("printFailed"), QMessageBox::Warning, QMessageBox::Ok,
+                           kHelpContext);
     }
 }
 
@@ -486,7 +485,7 @@ bool TFormPreview::SaveAsPdf(const QString& path) {
         message += QStringLiteral("\r\n") + Text("pdfKept");
     }
     QApplication::beep();
-    app::ShowMessageBox(this, message, QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
+    ui::ShowMessageBox(this, message, QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
     return false;
 }
 
@@ -508,13 +507,13 @@ ProtocolLines TFormPreview::readLines() const {
 
 void TFormPreview::showInformation(const char* textName) {
     QApplication::beep();
-    app::ShowMessageBox(this, Text(textName), QMessageBox::Information, QMessageBox::Ok,
-                        kHelpContext);
+    ui::ShowMessageBox(this, Text(textName), QMessageBox::Information, QMessageBox::Ok,
+                       kHelpContext);
 }
 
 void TFormPreview::showTableError(const std::exception& error) {
-    app::ShowMessageBox(this, app::ToQString(error.what()), QMessageBox::Critical, QMessageBox::Ok,
-                        kHelpContext);
+    ui::ShowMessageBox(this, ui::ToQString(error.what()), QMessageBox::Critical, QMessageBox::Ok,
+                       kHelpContext);
 }
 
 void TFormPreview::N11Click() {
@@ -524,7 +523,7 @@ void TFormPreview::N11Click() {
     try {
         const std::string text = PlainTextProtocol(readLines(), Options(), m_printForm->captions(),
                                                    VesselWeight(), now());
-        QGuiApplication::clipboard()->setText(app::ToQString(text));
+        QGuiApplication::clipboard()->setText(ui::ToQString(text));
     } catch (const app::TableError& error) {
         showTableError(error);
         return;
@@ -539,7 +538,7 @@ void TFormPreview::MSExcel501Click() {
     try {
         const std::string text =
             SpreadsheetProtocol(readLines(), Options(), m_printForm->captions(), VesselWeight());
-        QGuiApplication::clipboard()->setText(app::ToQString(text));
+        QGuiApplication::clipboard()->setText(ui::ToQString(text));
     } catch (const app::TableError& error) {
         showTableError(error);
         return;
@@ -571,7 +570,7 @@ void TFormPreview::NWordClick() {
         return;
     }
     QApplication::beep();
-    app::ShowMessageBox(this, Text("wordFailed"), QMessageBox::NoIcon, QMessageBox::Ok, 0);
+    ui::ShowMessageBox(this, Text("wordFailed"), QMessageBox::NoIcon, QMessageBox::Ok, 0);
 }
 
 void TFormPreview::N14Click() {

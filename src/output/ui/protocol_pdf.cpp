@@ -26,7 +26,7 @@
 namespace molverix::output {
 
 QFont ToQFont(const ReportFont& font) {
-    QFont qfont(app::ToQString(font.name));
+    QFont qfont(ui::ToQString(font.name));
     qfont.setPointSize(font.size > 0 ? font.size : 1);
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
@@ -41,7 +41,7 @@ QColor ToQColor(std::uint32_t colour) {
 }
 
 int QtTextMeasure::ChemTextWidth(const ReportFont& font, std::string_view text) const {
-    return controls::ChemTextWidth(ToQFont(font), nullptr, app::ToQString(text));
+    return ui::ChemTextWidth(ToQFont(font), nullptr, ui::ToQString(text));
 }
 
 PageGeometry GeometryOf(const QPagedPaintDevice& device) {
@@ -71,8 +71,8 @@ void PaintReportPage(QPainter& painter, const ReportPage& page) {
             painter.setPen(ToQColor(text->font.colour));
             painter.setBrush(ToQColor(text->background));
             if (text->chemText) {
-                controls::DrawChemText(painter, rect.toRect(), app::ToQString(text->text),
-                                       text->transparent);
+                ui::DrawChemText(painter, rect.toRect(), ui::ToQString(text->text),
+                                 text->transparent);
                 continue;
             }
             if (!text->transparent) {
@@ -85,7 +85,7 @@ void PaintReportPage(QPainter& painter, const ReportPage& page) {
                 alignment = Qt::AlignTop | Qt::AlignRight;
             }
             painter.drawText(rect, static_cast<int>(alignment) | Qt::TextSingleLine,
-                             app::ToQString(text->text));
+                             ui::ToQString(text->text));
         } else if (const auto* line = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(ToQColor(line->colour), line->penWidth));
             painter.drawLine(QPointF(line->x1, line->y1), QPointF(line->x2, line->y2));
@@ -200,7 +200,7 @@ bool WriteProtocolPdfFile(const ProtocolRequest& request, std::string& error) {
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
-    app::InstallFontSubstitutes();
+    ui::InstallFontSubstitutes();
     ProtocolReport report;
     report.SetLanguage(request.language == 2 ? app::Language::English : app::Language::Russian);
     report.SetPrintFonts(app::Settings());
@@ -208,7 +208,7 @@ bool WriteProtocolPdfFile(const ProtocolRequest& request, std::string& error) {
         report.Layout(request.lines, request.options, request.vesselWeight, request.now,
                       GeometryOf(PdfPageLayout()), QtTextMeasure());
     const PdfWriteResult written =
-        WriteProtocolPdf(pages, app::ToQString(request.path), PdfPageLayout());
+        WriteProtocolPdf(pages, ui::ToQString(request.path), PdfPageLayout());
     if (!written.ok()) {
         error = "cannot write the PDF file " + request.path + ": " + PdfFailureText(written) +
                 "; nothing was changed";

@@ -12,16 +12,16 @@ namespace molverix::output {
 
 TQRChemText::TQRChemText(ReportChemText& element, const ReportFont& font, QWidget* parent)
     : QWidget(parent), m_element(element), m_font(font) {
-    setObjectName(app::ToQString(element.Name));
+    setObjectName(ui::ToQString(element.Name));
     setGeometry(element.Left, element.Top, element.Width, element.Height);
 }
 
 QString TQRChemText::Caption() const {
-    return app::ToQString(m_element.Caption);
+    return ui::ToQString(m_element.Caption);
 }
 
 void TQRChemText::setCaption(const QString& caption) {
-    m_element.Caption = app::FromQString(caption);
+    m_element.Caption = ui::FromQString(caption);
     update();
 }
 
@@ -47,14 +47,14 @@ void TQRChemText::paintEvent(QPaintEvent*) {
         painter.fillRect(rect, ToQColor(m_element.Color));
     }
     const QString caption = Caption();
-    const int w = controls::ChemTextWidth(painter, caption);
+    const int w = ui::ChemTextWidth(painter, caption);
     if (m_element.Alignment == TextAlignment::Right) {
         rect.setLeft(m_element.Width - w);
     } else if (m_element.Alignment == TextAlignment::Center) {
         rect.setLeft((m_element.Width - w) / 2);
         rect.setWidth(w);
     }
-    controls::DrawChemText(painter, rect, caption, m_element.Transparent);
+    ui::DrawChemText(painter, rect, caption, m_element.Transparent);
 }
 
 } // namespace molverix::output

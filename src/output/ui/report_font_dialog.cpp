@@ -18,11 +18,11 @@ namespace molverix::output {
 
 namespace {
 
-const app::TextPair kCaption{"Шрифт", "Font"};
-const app::TextPair kColourLabel{"Цвет:", "Colour:"};
-const app::TextPair kOtherColour{"Другой", "Other"};
+const ui::TextPair kCaption{"Шрифт", "Font"};
+const ui::TextPair kColourLabel{"Цвет:", "Colour:"};
+const ui::TextPair kOtherColour{"Другой", "Other"};
 // In the order of the word processor's colour numbers 1 to 16.
-const app::TextPair kColourNames[16] = {
+const ui::TextPair kColourNames[16] = {
     {"Черный", "Black"},
     {"Синий", "Blue"},
     {"Голубой", "Cyan"},
@@ -45,7 +45,7 @@ const app::TextPair kColourNames[16] = {
 
 ReportFontDialog::ReportFontDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FDlg"));
-    setWindowTitle(app::PickText(kCaption));
+    setWindowTitle(ui::PickText(kCaption));
     auto* layout = new QVBoxLayout(this);
     m_fonts = new QFontDialog(this);
     m_fonts->setObjectName(QStringLiteral("fontChooser"));
@@ -53,13 +53,13 @@ ReportFontDialog::ReportFontDialog(QWidget* parent) : QDialog(parent) {
     m_fonts->setWindowFlags(Qt::Widget);
     layout->addWidget(m_fonts);
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(app::PickText(kColourLabel), this);
+    auto* label = new QLabel(ui::PickText(kColourLabel), this);
     m_colours = new QComboBox(this);
     m_colours->setObjectName(QStringLiteral("colourCombo"));
     for (int i = 1; i <= 16; ++i) {
         QPixmap swatch(16, 16);
         swatch.fill(ToQColor(WordColorValue(i)));
-        m_colours->addItem(QIcon(swatch), app::PickText(kColourNames[i - 1]), i);
+        m_colours->addItem(QIcon(swatch), ui::PickText(kColourNames[i - 1]), i);
     }
     label->setBuddy(m_colours);
     row->addWidget(label);
@@ -82,7 +82,7 @@ void ReportFontDialog::setChosenFont(const QFont& font, std::uint32_t colour) {
     if (index == 0) {
         QPixmap swatch(16, 16);
         swatch.fill(ToQColor(colour));
-        m_colours->addItem(QIcon(swatch), app::PickText(kOtherColour), 0);
+        m_colours->addItem(QIcon(swatch), ui::PickText(kOtherColour), 0);
         m_colours->setCurrentIndex(16);
     } else {
         m_colours->setCurrentIndex(index - 1);

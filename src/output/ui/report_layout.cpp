@@ -9,9 +9,9 @@
 namespace molverix::output {
 
 TPrintForm::TPrintForm(QWidget* parent)
-    : QWidget(parent), m_TM(app::OpenFormTables<app::ElementTable>()),
-      m_TableComp(app::OpenFormTables<app::CompoundTable>()),
-      m_Table1(app::OpenFormTables<app::ConfigTable>()),
+    : QWidget(parent), m_TM(ui::OpenFormTables<app::ElementTable>()),
+      m_TableComp(ui::OpenFormTables<app::CompoundTable>()),
+      m_Table1(ui::OpenFormTables<app::ConfigTable>()),
       m_elements(chem::Elements::fromTable(m_TM)) {
     setObjectName(QStringLiteral("PrintForm"));
     m_chemText = new TQRChemText(m_report.QRChemText1(), m_report.font(), this);

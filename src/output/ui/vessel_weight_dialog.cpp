@@ -20,15 +20,15 @@ namespace {
 
 constexpr int kHelpContext = 71256;
 
-const app::TextPair kCaption{"Ввод веса посуды", "Enter the weight to add"};
-const app::TextPair kOk{"OK", "OK"};
-const app::TextPair kCancel{"Отмена", "Cancel"};
-const app::TextPair kHelp{"Справка", "Help"};
-const app::TextPair kNotNumberStart{"Не получается преобразование", "Invalid transform"};
-const app::TextPair kNotNumberEnd{"в число", "to digital value"};
+const ui::TextPair kCaption{"Ввод веса посуды", "Enter the weight to add"};
+const ui::TextPair kOk{"OK", "OK"};
+const ui::TextPair kCancel{"Отмена", "Cancel"};
+const ui::TextPair kHelp{"Справка", "Help"};
+const ui::TextPair kNotNumberStart{"Не получается преобразование", "Invalid transform"};
+const ui::TextPair kNotNumberEnd{"в число", "to digital value"};
 
-constexpr app::ControlPlace kEdit1{"Edit1", 82, 8, 97, 22};
-constexpr app::ControlPlace kButtons[] = {
+constexpr ui::ControlPlace kEdit1{"Edit1", 82, 8, 97, 22};
+constexpr ui::ControlPlace kButtons[] = {
     {"OKBtn", 8, 44, 77, 27}, {"CancelBtn", 92, 44, 77, 27}, {"HelpBtn", 176, 44, 77, 27}};
 
 } // namespace
@@ -40,30 +40,30 @@ TMassPlusDlg::TMassPlusDlg(QWidget* parent) : QDialog(parent) {
     font.setPixelSize(11);
     font.setBold(true);
     setFont(font);
-    app::SetHelpContext(this, kHelpContext);
+    ui::SetHelpContext(this, kHelpContext);
 
-    Edit1 = app::PlaceControl(new QLineEdit(QStringLiteral("0"), this), kEdit1);
+    Edit1 = ui::PlaceControl(new QLineEdit(QStringLiteral("0"), this), kEdit1);
     QPushButton** buttons[] = {&OKBtn, &CancelBtn, &HelpBtn};
     for (std::size_t i = 0; i < 3; ++i) {
-        *buttons[i] = app::PlaceControl(new QPushButton(this), kButtons[i]);
+        *buttons[i] = ui::PlaceControl(new QPushButton(this), kButtons[i]);
         (*buttons[i])->setAutoDefault(false);
     }
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &TMassPlusDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [] { app::ShowHelpTopic(kHelpContext); });
+    connect(HelpBtn, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
     SetLanguage();
 }
 
 void TMassPlusDlg::SetLanguage() {
-    setWindowTitle(app::PickText(kCaption));
-    OKBtn->setText(app::PickText(kOk));
-    CancelBtn->setText(app::PickText(kCancel));
-    HelpBtn->setText(app::PickText(kHelp));
+    setWindowTitle(ui::PickText(kCaption));
+    OKBtn->setText(ui::PickText(kOk));
+    CancelBtn->setText(ui::PickText(kCancel));
+    HelpBtn->setText(ui::PickText(kHelp));
 }
 
 bool TMassPlusDlg::AskVesselWeight() {
-    Edit1->setText(app::ToQString(FixedText(VesselWeight(), 5)));
+    Edit1->setText(ui::ToQString(FixedText(VesselWeight(), 5)));
     if (const QScreen* screen = QApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
@@ -74,17 +74,17 @@ bool TMassPlusDlg::AskVesselWeight() {
 
 void TMassPlusDlg::OKBtnClick() {
     double value = 0;
-    const std::string text = app::FromQString(Edit1->text());
+    const std::string text = ui::FromQString(Edit1->text());
     if (app::TextToReal(text, value)) {
         VesselWeight() = value;
         accept();
         return;
     }
     QApplication::beep();
-    app::ShowMessageBox(this,
-                        app::PickText(kNotNumberStart) + QStringLiteral(" \"") + Edit1->text() +
-                            QStringLiteral("\" ") + app::PickText(kNotNumberEnd),
-                        QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
+    ui::ShowMessageBox(this,
+                       ui::PickText(kNotNumberStart) + QStringLiteral(" \"") + Edit1->text() +
+                           QStringLiteral("\" ") + ui::PickText(kNotNumberEnd),
+                       QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
     Edit1->setFocus();
 }
 

@@ -18,11 +18,11 @@ bool WordProcessorAvailable() {
 std::unique_ptr<WordTransport> MakeClipboardTransport() {
     return std::make_unique<DocumentTransport>([](const WordDocument& document) {
         auto* data = new QMimeData;
-        data->setHtml(app::ToQString(DocumentToHtml(document)));
+        data->setHtml(ui::ToQString(DocumentToHtml(document)));
         const QByteArray rtf = QByteArray::fromStdString(DocumentToRtf(document));
         data->setData(QStringLiteral("text/rtf"), rtf);
         data->setData(QStringLiteral("application/rtf"), rtf);
-        data->setText(app::ToQString(DocumentToPlainText(document)));
+        data->setText(ui::ToQString(DocumentToPlainText(document)));
         QGuiApplication::clipboard()->setMimeData(data);
     });
 }

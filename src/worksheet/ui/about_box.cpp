@@ -16,28 +16,28 @@ namespace molverix::worksheet {
 
 namespace {
 
-const app::TextPair kCaption{"О программе", "About"};
-const app::TextPair kLabel1{"Перед Вами Molverix\n(программа для химических расчетов)\n",
-                            "This program has been designed to calculate masses of reagents and "
-                            "products\n"};
-const app::TextPair kLabel4{"Molverix v.2.1", "Molverix v.2.1"};
-const app::TextPair kOk{"OK", "OK"};
-const app::TextPair kHelp{"Help", "Help"};
-const app::TextPair kHelpName{"Справка", "Help"};
-const app::TextPair kOkDescription{"Закрыть окно", "Close the window"};
-const app::TextPair kHelpDescription{"Справка об этом окне", "Help for this window"};
+const ui::TextPair kCaption{"О программе", "About"};
+const ui::TextPair kLabel1{"Перед Вами Molverix\n(программа для химических расчетов)\n",
+                           "This program has been designed to calculate masses of reagents and "
+                           "products\n"};
+const ui::TextPair kLabel4{"Molverix v.2.1", "Molverix v.2.1"};
+const ui::TextPair kOk{"OK", "OK"};
+const ui::TextPair kHelp{"Help", "Help"};
+const ui::TextPair kHelpName{"Справка", "Help"};
+const ui::TextPair kOkDescription{"Закрыть окно", "Close the window"};
+const ui::TextPair kHelpDescription{"Справка об этом окне", "Help for this window"};
 
 constexpr int kClientWidth = 360;
 constexpr int kClientHeight = 194;
 constexpr int kFontPixels = 13;
 
-constexpr app::ControlPlace kLabel1Place{"Label1", 0, 8, 361, 41};
-constexpr app::ControlPlace kLabel4Place{"Label4", 0, 48, 361, 25};
-constexpr app::ControlPlace kOkPlace{"OKBtn", 81, 160, 77, 27};
-constexpr app::ControlPlace kHelpPlace{"HelpBtn", 201, 160, 77, 27};
+constexpr ui::ControlPlace kLabel1Place{"Label1", 0, 8, 361, 41};
+constexpr ui::ControlPlace kLabel4Place{"Label4", 0, 48, 361, 25};
+constexpr ui::ControlPlace kOkPlace{"OKBtn", 81, 160, 77, 27};
+constexpr ui::ControlPlace kHelpPlace{"HelpBtn", 201, 160, 77, 27};
 
-QLabel* makeLabel(QWidget* parent, const app::ControlPlace& place) {
-    auto* label = app::PlaceControl(new QLabel(parent), place);
+QLabel* makeLabel(QWidget* parent, const ui::ControlPlace& place) {
+    auto* label = ui::PlaceControl(new QLabel(parent), place);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
@@ -59,16 +59,16 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     QPalette blue = Label4->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     Label4->setPalette(blue);
-    OKBtn = app::PlaceControl(new QPushButton(this), kOkPlace);
+    OKBtn = ui::PlaceControl(new QPushButton(this), kOkPlace);
     OKBtn->setDefault(true);
-    HelpBtn = app::PlaceControl(new QPushButton(this), kHelpPlace);
+    HelpBtn = ui::PlaceControl(new QPushButton(this), kHelpPlace);
     HelpBtn->setAutoDefault(false);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(HelpBtn, &QPushButton::clicked, this, &TAboutBox::HelpBtnClick);
 
-    app::SetHelpContext(this, kAboutHelpContext);
-    app::SetHelpContext(OKBtn, kAboutHelpContext);
-    app::SetHelpContext(HelpBtn, kAboutHelpContext);
+    ui::SetHelpContext(this, kAboutHelpContext);
+    ui::SetHelpContext(OKBtn, kAboutHelpContext);
+    ui::SetHelpContext(HelpBtn, kAboutHelpContext);
     SetLanguage();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -77,23 +77,23 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 void TAboutBox::SetLanguage() {
-    setWindowTitle(app::PickText(kCaption));
-    setAccessibleName(app::PickText(kCaption));
-    Label1->setText(app::PickText(kLabel1));
+    setWindowTitle(ui::PickText(kCaption));
+    setAccessibleName(ui::PickText(kCaption));
+    Label1->setText(ui::PickText(kLabel1));
     // The label's text ends in a line break; a screen reader gets the words alone.
-    Label1->setAccessibleName(app::PickText(kLabel1).simplified());
-    Label4->setText(app::PickText(kLabel4));
-    Label4->setAccessibleName(app::PickText(kLabel4));
-    OKBtn->setText(app::PickText(kOk));
-    OKBtn->setAccessibleName(app::PickText(kOk));
-    OKBtn->setAccessibleDescription(app::PickText(kOkDescription));
-    HelpBtn->setText(app::PickText(kHelp));
-    HelpBtn->setAccessibleName(app::PickText(kHelpName));
-    HelpBtn->setAccessibleDescription(app::PickText(kHelpDescription));
+    Label1->setAccessibleName(ui::PickText(kLabel1).simplified());
+    Label4->setText(ui::PickText(kLabel4));
+    Label4->setAccessibleName(ui::PickText(kLabel4));
+    OKBtn->setText(ui::PickText(kOk));
+    OKBtn->setAccessibleName(ui::PickText(kOk));
+    OKBtn->setAccessibleDescription(ui::PickText(kOkDescription));
+    HelpBtn->setText(ui::PickText(kHelp));
+    HelpBtn->setAccessibleName(ui::PickText(kHelpName));
+    HelpBtn->setAccessibleDescription(ui::PickText(kHelpDescription));
 }
 
 void TAboutBox::HelpBtnClick() {
-    app::ShowHelpTopic(kAboutHelpContext);
+    ui::ShowHelpTopic(kAboutHelpContext);
 }
 
 void ShowAboutBox(QWidget* parent) {

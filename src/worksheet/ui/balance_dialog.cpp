@@ -30,7 +30,7 @@ TFormBalance::TFormBalance(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormBalance"));
     setFixedSize(kClientWidth, kClientHeight);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    app::SetHelpContext(this, kHelpContext);
+    ui::SetHelpContext(this, kHelpContext);
 
     Label1 = MakeFixedLabel(this, "Label1", {0, 8, 465, 20});
     Label2 = MakeFixedLabel(this, "Label2", {0, 32, 465, 20});
@@ -39,11 +39,11 @@ TFormBalance::TFormBalance(QWidget* parent) : QDialog(parent) {
     SetTextColour(Label1, Qt::red);
     SetTextColour(Label2, Qt::red);
 
-    BitBtn1 = app::PlaceControl(new QPushButton(QStringLiteral("OK"), this),
-                                {"BitBtn1", 162, 113, 65, 25});
+    BitBtn1 = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this),
+                               {"BitBtn1", 162, 113, 65, 25});
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    BitBtn2 = app::PlaceControl(new QPushButton(this), {"BitBtn2", 242, 113, 65, 25});
+    BitBtn2 = ui::PlaceControl(new QPushButton(this), {"BitBtn2", 242, 113, 65, 25});
     BitBtn2->setAutoDefault(false);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormBalance::BitBtn2Click);
 
@@ -77,7 +77,7 @@ void TFormBalance::showBalance(const balance::BalanceDialog& content) {
 }
 
 void TFormBalance::BitBtn2Click() {
-    app::ShowHelpTopic(kHelpContext);
+    ui::ShowHelpTopic(kHelpContext);
 }
 
 } // namespace molverix::worksheet

@@ -96,7 +96,7 @@ chem::Elements LoadElements(const app::ElementTable& table) {
     try {
         return chem::Elements::fromTable(table);
     } catch (const app::TableError&) {
-        app::EndWithTableError(
+        ui::EndWithTableError(
             app::TableOpenError(app::TableFailure::EngineError, app::ElementTable::kFileName));
     }
 }
@@ -105,9 +105,9 @@ chem::Elements LoadElements(const app::ElementTable& table) {
 
 TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
                SetAllLanguagesFunction setAllLanguages, QWidget* parent)
-    : QMainWindow(parent), m_conf(app::OpenFormTables<app::ConfigTable>()),
-      m_elements(app::OpenFormTables<app::ElementTable>()),
-      m_compounds(app::OpenFormTables<app::CompoundTable>()),
+    : QMainWindow(parent), m_conf(ui::OpenFormTables<app::ConfigTable>()),
+      m_elements(ui::OpenFormTables<app::ElementTable>()),
+      m_compounds(ui::OpenFormTables<app::CompoundTable>()),
       m_elementData(LoadElements(m_elements)),
       m_catalog(std::make_unique<lines::TableCatalog>(m_compounds, m_elementData)),
       m_lines(std::make_unique<Lines>(*this)),
@@ -118,10 +118,10 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
     // WHOLECOEFFICIENTS of the INI file: unique solutions without locks as whole numbers.
     m_sheet->setWholeNumbers(app::Settings().WholeCoefficients);
     // The help hook comes first, with its nesting count at 0.
-    app::InstallHelpHook();
+    ui::InstallHelpHook();
     createControls();
     // F1 anywhere in the window, its edits included, opens the window's topic.
-    app::SetHelpContext(this, kHelpContext);
+    ui::SetHelpContext(this, kHelpContext);
     createMenus();
     // Without printing the print command stays disabled; without a browser the web commands.
     N2->setEnabled(false);
@@ -133,7 +133,7 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
     for (int number = 1; number <= 12; ++number) {
         auto* label = qobject_cast<QLabel*>(FindComp(QStringLiteral("Label%1").arg(number)));
         QFont heading = label->font();
-        heading.setFamily(app::ToQString(app::Settings().GraphFontName));
+        heading.setFamily(ui::ToQString(app::Settings().GraphFontName));
         if (app::Settings().GraphFontSize > 0) {
             heading.setPointSize(app::Settings().GraphFontSize);
         }
@@ -142,7 +142,7 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
     }
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        CompoundBoxes[line] = qobject_cast<controls::TMendKeyComboBox*>(
+        CompoundBoxes[line] = qobject_cast<ui::TMendKeyComboBox*>(
             FindComp(QStringLiteral("MendKeyComboBox%1").arg(line)));
         KEdits[line] = qobject_cast<QLineEdit*>(FindComp(QStringLiteral("K%1").arg(line)));
         EEdits[line] = qobject_cast<QLineEdit*>(FindComp(QStringLiteral("E%1").arg(line)));
@@ -153,7 +153,7 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
     } catch (const app::TableError& error) {
         // The kind of failure (damaged, in use by another program) and the folder stay in the
         // message.
-        app::EndWithTableError(
+        ui::EndWithTableError(
             app::TableOpenError(error.failure(), error.tableName(), error.directory()));
     }
 
@@ -226,10 +226,10 @@ void TForm1::createMenus() {
 
     // F1 on a highlighted command opens the topic of that command.
     for (QAction* item : {N1, N2, A1->menuAction(), Exit1}) {
-        app::SetHelpContext(item, kHelpContext);
+        ui::SetHelpContext(item, kHelpContext);
     }
-    app::SetHelpContext(N3, app::kHelpContents);
-    app::SetHelpContext(About1, kAboutHelpContext);
+    ui::SetHelpContext(N3, ui::kHelpContents);
+    ui::SetHelpContext(About1, kAboutHelpContext);
 
     // F10 puts the keyboard into the menu bar (as on other desktops): the arrows move between
     // the commands, Enter or Down opens a menu or runs a command, Escape goes back.
@@ -302,8 +302,8 @@ void TForm1::SetLanguage() {
     About1->setText(PickText(kAbout));
     Quest1->setText(PickText(kQuestion));
     Exit1->setText(PickText(kExit));
-    N5->setText(app::ToQString(LockCommandText(app::CurrentLanguage())));
-    N6->setText(app::ToQString(UnlockCommandText(app::CurrentLanguage())));
+    N5->setText(ui::ToQString(LockCommandText(app::CurrentLanguage())));
+    N6->setText(ui::ToQString(UnlockCommandText(app::CurrentLanguage())));
     PopupMenu1->setAccessibleName(PickText(kLockMenuName));
 
     BuildItems();
@@ -315,8 +315,8 @@ void TForm1::BuildItems() {
     try {
         switched = m_sheet->BuildItems();
     } catch (const app::TableError&) {
-        app::ShowMessageBox(this, PickText(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
-                            kHelpContext);
+        ui::ShowMessageBox(this, PickText(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
+                           kHelpContext);
         return;
     }
     if (switched) {
@@ -345,8 +345,8 @@ void TForm1::switchLanguage(app::Language language) {
         app::CurrentLanguage() = before;
         m_sheet->setLanguage(before);
         updateLanguageTicks();
-        app::ShowMessageBox(this, PickText(kSaveRefused), QMessageBox::Critical, QMessageBox::Ok,
-                            kHelpContext);
+        ui::ShowMessageBox(this, PickText(kSaveRefused), QMessageBox::Critical, QMessageBox::Ok,
+                           kHelpContext);
         return;
     }
     m_setAllLanguages(*this);
@@ -367,8 +367,8 @@ bool TForm1::SaveConf() {
         m_sheet->SaveConf();
         return true;
     } catch (const app::TableError&) {
-        app::ShowMessageBox(isVisible() ? this : nullptr, PickText(kSaveRefused),
-                            QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
+        ui::ShowMessageBox(isVisible() ? this : nullptr, PickText(kSaveRefused),
+                           QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
         return false;
     }
 }
@@ -377,7 +377,7 @@ void TForm1::FormDestroy() {
     m_destroyed = true;
     SaveConf();
     // The program needs its help no longer.
-    app::QuitHelp();
+    ui::QuitHelp();
 }
 
 void TForm1::runModal() {
@@ -414,8 +414,8 @@ template <typename Action> void Guarded(QWidget* window, Action&& action) {
     try {
         action();
     } catch (const app::TableError&) {
-        app::ShowMessageBox(window, PickText(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
-                            kHelpContext);
+        ui::ShowMessageBox(window, PickText(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
+                           kHelpContext);
     }
 }
 
@@ -532,14 +532,14 @@ void TForm1::AutoKoeffClick() {
 void TForm1::LabelSingleClick() {
     std::optional<balance::SolutionReasons> reasons;
     Guarded(this,
-            [&] { reasons = m_sheet->LabelSingleClick(app::FromQString(LabelSingle->text())); });
+            [&] { reasons = m_sheet->LabelSingleClick(ui::FromQString(LabelSingle->text())); });
     if (reasons) {
         m_formSolution.showReasons(*reasons);
     }
 }
 
 void TForm1::LabelBalanceClick() {
-    if (const auto content = m_sheet->LabelBalanceClick(app::FromQString(LabelBalance->text()))) {
+    if (const auto content = m_sheet->LabelBalanceClick(ui::FromQString(LabelBalance->text()))) {
         m_formBalance.showBalance(*content);
     }
 }
@@ -664,13 +664,13 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N3Click() {
-    app::ShowHelpTopic(app::kHelpContents);
+    ui::ShowHelpTopic(ui::kHelpContents);
 }
 
 void TForm1::N4Click() {
-    if (app::ShowMessageBox(this, PickText(kClearQuestion), QMessageBox::Question,
-                            QMessageBox::Ok | QMessageBox::Cancel,
-                            kHelpContext) == QMessageBox::Ok) {
+    if (ui::ShowMessageBox(this, PickText(kClearQuestion), QMessageBox::Question,
+                           QMessageBox::Ok | QMessageBox::Cancel,
+                           kHelpContext) == QMessageBox::Ok) {
         m_sheet->ClearLines();
     }
 }

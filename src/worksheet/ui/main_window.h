@@ -47,7 +47,7 @@ class QMenu;
 class QMenuBar;
 class QStringListModel;
 
-namespace molverix::controls {
+namespace molverix::ui {
 class TMendKeyComboBox;
 }
 
@@ -209,7 +209,7 @@ private:
     QWidget* m_client = nullptr;
     QStringListModel* m_items = nullptr;
     std::array<QLineEdit*, 17> KEdits{};
-    std::array<controls::TMendKeyComboBox*, 17> CompoundBoxes{};
+    std::array<ui::TMendKeyComboBox*, 17> CompoundBoxes{};
     std::array<QLineEdit*, 17> EEdits{};
     std::array<QLabel*, 13> m_headings{};
     // The headings' font of the settings; drawn smaller where the columns are too narrow for it.

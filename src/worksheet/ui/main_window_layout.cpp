@@ -99,7 +99,7 @@ void TForm1::createControls() {
     setFont(systemFont);
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
     // A screen reader reads the coefficients and masses whole (see line_edit_accessible.h).
-    app::InstallLineEditAccessible();
+    ui::InstallLineEditAccessible();
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
@@ -144,7 +144,7 @@ void TForm1::createControls() {
                     PopupMenu1Popup(line, coefficient->mapToGlobal(at), false);
                 });
 
-        auto* compound = new controls::TMendKeyComboBox(m_client);
+        auto* compound = new ui::TMendKeyComboBox(m_client);
         compound->setObjectName(QStringLiteral("MendKeyComboBox%1").arg(line));
         compound->setGeometry(lefts[1], top, kCompoundWidth, kLineHeight);
         // The sixteen lists show one model, so a long compound table is held once; their width
@@ -157,7 +157,7 @@ void TForm1::createControls() {
         tip.setPixelSize(kSearchTipPixels);
         compound->setHintFont(tip);
         compound->installEventFilter(this);
-        connect(compound, &controls::TCustomKeyCombo::changed, this,
+        connect(compound, &ui::TCustomKeyCombo::changed, this,
                 [this, line] { CB_All_Change(line); });
 
         auto* mass = new QLineEdit(m_client);
@@ -290,7 +290,7 @@ void TForm1::FormResize() {
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
         QLineEdit* coefficient = KEdits[line];
-        controls::TMendKeyComboBox* compound = CompoundBoxes[line];
+        ui::TMendKeyComboBox* compound = CompoundBoxes[line];
         QLineEdit* mass = EEdits[line];
         compound->setItemHeight(coefficient->height() - 6);
         compound->resize(c - 12, compound->height());
@@ -346,7 +346,7 @@ void TForm1::fitHeadings() {
     auto heading = [this](int number) -> const QLabel* {
         return m_headings[static_cast<std::size_t>(number)];
     };
-    const QFont fitting = app::FittingHeadingFont(
+    const QFont fitting = ui::FittingHeadingFont(
         *m_headingFont,
         {{heading(9), heading(2), heading(4)}, {heading(11), heading(6), heading(8)}}, kHeadingGap);
     for (std::size_t number = 1; number < m_headings.size(); ++number) {

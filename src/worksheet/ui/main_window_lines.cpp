@@ -50,7 +50,7 @@ void WriteNumberText(QLineEdit* edit, const QString& text) {
 }
 
 void ShowLabel(QLabel* label, const lines::LabelText& text) {
-    label->setText(app::ToQString(text.text));
+    label->setText(ui::ToQString(text.text));
     switch (text.colour) {
     case lines::LabelColour::Unchanged:
         break;
@@ -66,19 +66,19 @@ void ShowLabel(QLabel* label, const lines::LabelText& text) {
 } // namespace
 
 std::string TForm1::Lines::coefficientText(int line) const {
-    return app::FromQString(m_window.KEdits[line]->text());
+    return ui::FromQString(m_window.KEdits[line]->text());
 }
 
 void TForm1::Lines::setCoefficientText(int line, const std::string& text) {
     // The typing limit of eight characters does not cut what the balancing writes.
     QLineEdit* edit = m_window.KEdits[line];
-    const QString shown = app::ToQString(text);
+    const QString shown = ui::ToQString(text);
     edit->setMaxLength(std::max(TForm1::kCoefficientChars, static_cast<int>(shown.size())));
     WriteNumberText(edit, shown);
 }
 
 std::string TForm1::Lines::compoundName(int line) const {
-    return app::FromQString(m_window.CompoundBoxes[line]->currentText());
+    return ui::FromQString(m_window.CompoundBoxes[line]->currentText());
 }
 
 int TForm1::Lines::compoundIndex(int line) const {
@@ -86,16 +86,16 @@ int TForm1::Lines::compoundIndex(int line) const {
 }
 
 void TForm1::Lines::setCompoundIndex(int line, int index) {
-    controls::TMendKeyComboBox* box = m_window.CompoundBoxes[line];
+    ui::TMendKeyComboBox* box = m_window.CompoundBoxes[line];
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
 std::string TForm1::Lines::massText(int line) const {
-    return app::FromQString(m_window.EEdits[line]->text());
+    return ui::FromQString(m_window.EEdits[line]->text());
 }
 
 void TForm1::Lines::setMassText(int line, const std::string& text) {
-    WriteNumberText(m_window.EEdits[line], app::ToQString(text));
+    WriteNumberText(m_window.EEdits[line], ui::ToQString(text));
 }
 
 bool TForm1::Lines::locked(int line) const {
@@ -145,7 +145,7 @@ void TForm1::Lines::setCompoundItems(const std::vector<std::string>& items) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(items.size()));
     for (const std::string& item : items) {
-        list.append(app::ToQString(item));
+        list.append(ui::ToQString(item));
     }
     // One model behind all sixteen lists: replacing its rows resets every list's selection.
     m_window.m_items->setStringList(list);
@@ -196,9 +196,9 @@ void TForm1::Lines::showMessage(const lines::WorksheetMessage& message) {
     if (error) {
         QApplication::beep(); // refused input is signalled by the question sound
     }
-    app::ShowMessageBox(&m_window, app::ToQString(message.text),
-                        error ? QMessageBox::Critical : QMessageBox::Warning, QMessageBox::Ok,
-                        message.helpContext);
+    ui::ShowMessageBox(&m_window, ui::ToQString(message.text),
+                       error ? QMessageBox::Critical : QMessageBox::Warning, QMessageBox::Ok,
+                       message.helpContext);
 }
 
 void TForm1::Lines::beginWait() {

@@ -34,7 +34,7 @@ TFormSolution::TFormSolution(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSolution"));
     setFixedSize(kClientWidth, kClientHeight);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    app::SetHelpContext(this, kHelpContext);
+    ui::SetHelpContext(this, kHelpContext);
 
     Label1 = MakeFixedLabel(this, "Label1", {8, 0, 361, 33});
     Label2 = MakeFixedLabel(this, "Label2", {8, 32, 361, 25});
@@ -47,11 +47,11 @@ TFormSolution::TFormSolution(QWidget* parent) : QDialog(parent) {
     }
     Label5->hide();
 
-    BitBtn1 = app::PlaceControl(new QPushButton(QStringLiteral("OK"), this),
-                                {"BitBtn1", 112, 120, 65, 25});
+    BitBtn1 = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this),
+                               {"BitBtn1", 112, 120, 65, 25});
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    BitBtn2 = app::PlaceControl(new QPushButton(this), {"BitBtn2", 200, 120, 65, 25});
+    BitBtn2 = ui::PlaceControl(new QPushButton(this), {"BitBtn2", 200, 120, 65, 25});
     BitBtn2->setAutoDefault(false);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormSolution::BitBtn2Click);
 
@@ -90,7 +90,7 @@ void TFormSolution::showReasons(const balance::SolutionReasons& reasons) {
 }
 
 void TFormSolution::BitBtn2Click() {
-    app::ShowHelpTopic(kHelpContext);
+    ui::ShowHelpTopic(kHelpContext);
 }
 
 } // namespace molverix::worksheet

@@ -15,8 +15,8 @@ class QWidget;
 
 namespace molverix::worksheet {
 
-using app::PickText;
-using app::TextPair;
+using ui::PickText;
+using ui::TextPair;
 
 struct Place {
     int left;
