@@ -93,13 +93,13 @@ private:
 void FillSixteenLines(worksheet::Worksheet& sheet, lines::MemoryWorksheet& lines) {
     (void)sheet.BuildItems();
     lines.setAutoKoeff(true);
-    sheet.AutoKoeffClick();
+    sheet.toggleAutoCoefficients();
     for (int line = 1; line <= lines::kLineCount; ++line) {
         lines.selectCompound(line, BenchTables::kCompounds[line - 1]);
-        sheet.CB_All_Change(line, false);
+        sheet.compoundChosen(line, false);
     }
     lines.setMassText(3, "4");
-    sheet.E_All_Change(3);
+    sheet.massTyped(3);
 }
 
 // Typing a coefficient: lock, balancing pass, masses, balance check.
@@ -112,7 +112,7 @@ void BM_TypedCoefficientEdit(benchmark::State& state) {
     for (auto _ : state) {
         lines.setCoefficientText(1, odd ? "2" : "3");
         odd = !odd;
-        sheet.K_All_Change(1);
+        sheet.coefficientTyped(1);
         benchmark::DoNotOptimize(lines.massText(12));
     }
 }
@@ -131,7 +131,7 @@ void BM_BalancingPass(benchmark::State& state) {
     tables.catalog().Refresh();
     for (auto _ : state) {
         balancer.ClearSolution();
-        benchmark::DoNotOptimize(balancer.GetSolution(lines, tables.catalog(), sheet.language()));
+        benchmark::DoNotOptimize(balancer.solve(lines, tables.catalog(), sheet.language()));
     }
 }
 BENCHMARK(BM_BalancingPass)->Unit(benchmark::kMicrosecond);
@@ -152,7 +152,7 @@ void BM_BuildItemsList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildItemsList)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// One SaveConf (one transaction on CONFIG.DB) and the restore of a rebuild.
+// One saveWorksheet (one transaction on CONFIG.DB) and the restore of a rebuild.
 void BM_SaveConfAndRestore(benchmark::State& state) {
     BenchTables tables;
     lines::MemoryWorksheet lines;
@@ -160,7 +160,7 @@ void BM_SaveConfAndRestore(benchmark::State& state) {
     sheet.RestoreFixedMarks();
     FillSixteenLines(sheet, lines);
     for (auto _ : state) {
-        sheet.SaveConf();
+        sheet.saveWorksheet();
         benchmark::DoNotOptimize(sheet.BuildItems());
     }
 }
@@ -172,7 +172,7 @@ void BM_SaveConf(benchmark::State& state) {
     worksheet::Worksheet sheet(lines, tables.catalog(), &tables.config(), app::Language::Russian);
     FillSixteenLines(sheet, lines);
     for (auto _ : state) {
-        sheet.SaveConf();
+        sheet.saveWorksheet();
     }
 }
 BENCHMARK(BM_SaveConf)->Unit(benchmark::kMicrosecond);

@@ -86,7 +86,7 @@ void BM_WindowBuildItems(benchmark::State& state) {
     {
         desktop::WindowSet windows;
         windows.createAll();
-        worksheet::TForm1* main = windows.mainWindow();
+        worksheet::MainWindow* main = windows.mainWindow();
         for (auto _ : state) {
             main->BuildItems();
             application.processEvents();
@@ -143,7 +143,7 @@ void BM_StartUpToMainWindowShown(benchmark::State& state) {
         QObject::connect(screen, &desktop::TTmpForm::finished, &loop, &QEventLoop::quit);
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
-            worksheet::TForm1* main = screen->windows().mainWindow();
+            worksheet::MainWindow* main = screen->windows().mainWindow();
             if (main != nullptr && main->isVisible() && shownAfter == 0) {
                 shownAfter = static_cast<double>(clock.nsecsElapsed()) / 1e9;
                 main->close();

@@ -92,19 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static_cast<void>(sheet.BuildItems());
         for (const cli::Placed& p : placed) {
             sheetLines.selectCompound(p.line, p.item.compound);
-            static_cast<void>(sheet.CB_All_Change(p.line, false));
+            static_cast<void>(sheet.compoundChosen(p.line, false));
         }
         for (const cli::Placed& p : placed) {
             if (!p.item.coefficient.empty()) {
                 sheetLines.setCoefficientText(p.line, p.item.coefficient);
-                sheet.K_All_Change(p.line);
+                sheet.coefficientTyped(p.line);
             }
         }
         // The balance verdict always describes the coefficients as they stand.
         const bool balanced = balance::Balance(sheetLines, catalog).balanced;
         check(balanced == (sheetLines.balanceLabel().text != "Balance is NOT FULL"));
         check(balanced == sheet.lastBalance().balanced);
-        static_cast<void>(sheet.LabelSingleClick(sheetLines.solutionLabel().text));
+        static_cast<void>(sheet.solutionLabelClicked(sheetLines.solutionLabel().text));
     }
     return 0;
 }

@@ -73,11 +73,11 @@ bool IsNotBalancedText(const std::string& text) {
     return text == kBalanceNotFull[0] || text == kBalanceNotFull[1];
 }
 
-BalanceDialog BalanceDialogOf(const BalanceResult& result) {
-    BalanceDialog dialog;
-    dialog.Label2 = JoinSymbols(result.unbalanced);
-    dialog.Label4 = JoinSymbols(result.balancedElements);
-    dialog.Label3 = !dialog.Label4.empty();
+BalanceLists balanceListsOf(const BalanceResult& result) {
+    BalanceLists dialog;
+    dialog.unbalancedText = JoinSymbols(result.unbalanced);
+    dialog.balancedText = JoinSymbols(result.balancedElements);
+    dialog.showBalancedHeading = !dialog.balancedText.empty();
     return dialog;
 }
 

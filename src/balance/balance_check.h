@@ -28,8 +28,9 @@ constexpr long double kBalanceTolerancePerAtom = 5e-7L;
 struct BalanceResult {
     // Every element that occurs on a counted line is balanced (also true for none at all).
     bool balanced = true;
-    std::vector<std::string> unbalanced;       // symbols, ascending element number (dialog Label2)
-    std::vector<std::string> balancedElements; // the same for the balanced ones (Label4)
+    std::vector<std::string>
+        unbalanced; // symbols, ascending element number (dialog unbalancedText)
+    std::vector<std::string> balancedElements; // the same for the balanced ones (balancedText)
 };
 
 // `Balance`: the check over the sixteen lines. Element numbers outside 1..110 are ignored.
@@ -44,12 +45,13 @@ lines::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language 
 bool IsNotBalancedText(const std::string& text);
 
 // What the balance dialog shows when the label is clicked.
-struct BalanceDialog {
-    std::string Label2;  // unbalanced elements, 'H, O'
-    std::string Label4;  // balanced elements
-    bool Label3 = false; // the heading of the balanced list, shown only when it has elements
+struct BalanceLists {
+    std::string unbalancedText; // unbalanced elements, 'H, O'
+    std::string balancedText;   // balanced elements
+    bool showBalancedHeading =
+        false; // the heading of the balanced list, shown only when it has elements
 };
 
-BalanceDialog BalanceDialogOf(const BalanceResult& result);
+BalanceLists balanceListsOf(const BalanceResult& result);
 
 } // namespace molverix::balance

@@ -91,19 +91,19 @@ const char* SolutionReasonText(ReasonLabel label, app::Language language) {
 std::vector<std::string> SolutionReasonLines(const SolutionReasons& reasons,
                                              app::Language language) {
     std::vector<std::string> lines;
-    if (reasons.Label1) {
-        lines.push_back(std::string(SolutionReasonText(ReasonLabel::Label1, language)) + " " +
+    if (reasons.showReagentsOnly) {
+        lines.push_back(std::string(SolutionReasonText(ReasonLabel::ReagentsOnly, language)) + " " +
                         JoinSymbols(reasons.reagentsOnly));
     }
-    if (reasons.Label3) {
-        lines.push_back(std::string(SolutionReasonText(ReasonLabel::Label3, language)) + " " +
+    if (reasons.showProductsOnly) {
+        lines.push_back(std::string(SolutionReasonText(ReasonLabel::ProductsOnly, language)) + " " +
                         JoinSymbols(reasons.productsOnly));
     }
-    if (reasons.Label5) {
-        lines.emplace_back(SolutionReasonText(ReasonLabel::Label5, language));
+    if (reasons.proportionsImpossible) {
+        lines.emplace_back(SolutionReasonText(ReasonLabel::Proportions, language));
     }
-    if (reasons.Label6) {
-        lines.emplace_back(SolutionReasonText(ReasonLabel::Label6, language));
+    if (reasons.locksImpossible) {
+        lines.emplace_back(SolutionReasonText(ReasonLabel::Locks, language));
     }
     return lines;
 }
@@ -124,8 +124,8 @@ void Balancer::ClearElementSides() {
     ProductHasElement.fill(false);
 }
 
-bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog,
-                           app::Language language, int typedLine) {
+bool Balancer::solve(WorksheetLines& lines, const CompoundCatalog& catalog, app::Language language,
+                     int typedLine) {
     if (m_solver.SolutionValid) {
         m_lastPass = PassEnd::Current;
         return false;
@@ -202,7 +202,7 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
     }
 
     if (m_solver.ColumnCount <= 1) {
-        SetLabelSingle(lines, language);
+        updateSolutionLabel(lines, language);
         m_lastPass = PassEnd::EndedEarly;
         return false;
     }
@@ -223,14 +223,14 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
         m_whole = SmallestWholeNumbers(wholeColumns, m_solver.Solution);
     }
     // Nothing has changed the lines since they were read above (the window's handlers wait while
-    // `Updating` is set), so the look-ups of the build stand for those of SolutionToText.
+    // `Updating` is set), so the look-ups of the build stand for those of writeSolution.
     WriteCoefficients(lines, known, typedLine);
-    SetLabelSingle(lines, language);
+    updateSolutionLabel(lines, language);
     m_lastPass = PassEnd::Completed;
     return true;
 }
 
-void Balancer::SolutionToText(WorksheetLines& lines, const CompoundCatalog& catalog) {
+void Balancer::writeSolution(WorksheetLines& lines, const CompoundCatalog& catalog) {
     std::array<bool, lines::kLineCount + 1> known{};
     for (int line = 1; line <= lines::kLineCount; ++line) {
         known[static_cast<std::size_t>(line)] =
@@ -323,7 +323,7 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
     }
 }
 
-void Balancer::SetLabelSingle(WorksheetLines& lines, app::Language language) const {
+void Balancer::updateSolutionLabel(WorksheetLines& lines, app::Language language) const {
     lines.setSolutionLabel(SolutionLabel(lines.AutoKoeff(), verdict(), language));
 }
 
@@ -344,11 +344,11 @@ SolutionReasons Balancer::Reasons(int numFixed, const CompoundCatalog& catalog) 
             reasons.productsOnly.push_back(catalog.ElementSymbol(element));
         }
     }
-    reasons.Label1 = !reasons.reagentsOnly.empty();
-    reasons.Label3 = !reasons.productsOnly.empty();
-    if (!reasons.Label1 && !reasons.Label3) {
-        reasons.Label5 = numFixed <= 1;
-        reasons.Label6 = numFixed >= 2;
+    reasons.showReagentsOnly = !reasons.reagentsOnly.empty();
+    reasons.showProductsOnly = !reasons.productsOnly.empty();
+    if (!reasons.showReagentsOnly && !reasons.showProductsOnly) {
+        reasons.proportionsImpossible = numFixed <= 1;
+        reasons.locksImpossible = numFixed >= 2;
     }
     return reasons;
 }

@@ -5,8 +5,8 @@
 // Coefficient balancing: the worksheet turned into the element system of the linear solver,
 // solved, and the coefficients of the free lines written back.
 //
-//   Balancer          one pass (`GetSolution`), the writing of the coefficients
-//                     (`SolutionToText`), the verdict label (`SetLabelSingle`) and what the
+//   Balancer          one pass (`solve`), the writing of the coefficients
+//                     (`writeSolution`), the verdict label (`updateSolutionLabel`) and what the
 //                     reasons dialog shows when there is no solution (`Reasons`)
 //   CoefficientText   a computed coefficient as the coefficient edit shows it
 //
@@ -60,27 +60,28 @@ std::string CoefficientText(long double value);
 struct SolutionReasons {
     std::vector<std::string> reagentsOnly; // Label2
     std::vector<std::string> productsOnly; // Label4
-    bool Label1 = false;                   // reagents-only heading
-    bool Label3 = false;                   // products-only heading
-    bool Label5 = false;                   // the compounds cannot keep the proportions
-    bool Label6 = false;                   // the locks cannot be kept
+    bool showReagentsOnly = false;         // reagents-only heading
+    bool showProductsOnly = false;         // products-only heading
+    bool proportionsImpossible = false;    // the compounds cannot keep the proportions
+    bool locksImpossible = false;          // the locks cannot be kept
 };
 
 // Joins element symbols with ", " ('Fe, S').
 std::string JoinSymbols(const std::vector<std::string>& symbols);
 
 // The explanation labels of the reasons dialog, in the order they stand there.
-enum class ReasonLabel { Label1, Label3, Label5, Label6 };
+enum class ReasonLabel { ReagentsOnly, ProductsOnly, Proportions, Locks };
 // Their texts: "Следующие элементы есть в исходных, но отсутствуют в продуктах:" / "Following
-// elements are in reagents and absent in reactants:" (Label1), the products-only heading
-// (Label3), the text about the set of compounds (Label5) and about the locks (Label6).
+// elements are in reagents and absent in reactants:" (showReagentsOnly), the products-only heading
+// (showProductsOnly), the text about the set of compounds (proportionsImpossible) and about the
+// locks (locksImpossible).
 const char* SolutionReasonText(ReasonLabel label, app::Language language);
 // The dialog as lines of text, for a display without the dialog: each visible heading followed
 // by a blank and its symbols ('... absent in reactants: H'), then the visible explanation.
 std::vector<std::string> SolutionReasonLines(const SolutionReasons& reasons,
                                              app::Language language);
 
-// How the last call of `Balancer::GetSolution` ended.
+// How the last call of `Balancer::solve` ended.
 enum class PassEnd {
     Current,    // the shown solution was current: nothing was done
     EndedEarly, // fewer than two columns: only the label was set, no coefficient was written
@@ -99,16 +100,16 @@ public:
     // `typedLine` (0 for none) is the line whose coefficient the user has just typed: it takes
     // part as its lock says, but its text stays as typed even when it holds no number and is
     // balanced as free, so that the pass never writes into an edit the user is typing in.
-    bool GetSolution(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog,
-                     app::Language language, int typedLine = 0);
+    bool solve(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog,
+               app::Language language, int typedLine = 0);
     // Writes the coefficients of the free lines from the last solution; nothing when it is not
     // valid. Locked lines keep the text the user typed; lines whose compound is unknown or
     // whose value is 0 get "". A line written here is free: a lock colour it had without a
     // number (`lines::IsFixed`) is cleared, so that the value written never becomes a lock the
     // user did not set.
-    void SolutionToText(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
+    void writeSolution(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
     // Sets LabelSingle from the last pass (`SolutionLabel`).
-    void SetLabelSingle(lines::WorksheetLines& lines, app::Language language) const;
+    void updateSolutionLabel(lines::WorksheetLines& lines, app::Language language) const;
 
     // Whole numbers for large reactions (off by default): a unique solution without locks is
     // written as the smallest whole numbers, found exactly (`SmallestWholeNumbers`), when the
@@ -131,7 +132,7 @@ public:
 
 private:
     void ClearElementSides();
-    // SolutionToText with the look-ups done: `known[line]` tells that a free line's compound is
+    // writeSolution with the look-ups done: `known[line]` tells that a free line's compound is
     // known; `typedLine` keeps its text.
     void WriteCoefficients(lines::WorksheetLines& lines,
                            const std::array<bool, lines::kLineCount + 1>& known, int typedLine);

@@ -154,7 +154,7 @@ void PrintPlain(std::string& out, const std::vector<Placed>& placed,
     if (!lines.solutionLabel().text.empty()) {
         out += lines.solutionLabel().text + "\n";
         // What the reasons dialog behind the label would show.
-        if (const auto reasons = sheet.LabelSingleClick(lines.solutionLabel().text)) {
+        if (const auto reasons = sheet.solutionLabelClicked(lines.solutionLabel().text)) {
             for (const std::string& reason :
                  balance::SolutionReasonLines(*reasons, sheet.language())) {
                 out += reason + "\n";
@@ -232,15 +232,15 @@ void PrintJson(std::string& out, const std::string& first, const std::vector<Pla
     AppendJsonList(out, check.unbalanced);
     out += ",\"balanced\":";
     AppendJsonList(out, check.balancedElements);
-    const auto reasons = sheet.LabelSingleClick(lines.solutionLabel().text);
+    const auto reasons = sheet.solutionLabelClicked(lines.solutionLabel().text);
     out += ",\"reasons\":{\"reagents_only\":";
     AppendJsonList(out, reasons ? reasons->reagentsOnly : std::vector<std::string>{});
     out += ",\"products_only\":";
     AppendJsonList(out, reasons ? reasons->productsOnly : std::vector<std::string>{});
     const char* label = "null";
-    if (reasons && reasons->Label5) {
+    if (reasons && reasons->proportionsImpossible) {
         label = "\"Label5\"";
-    } else if (reasons && reasons->Label6) {
+    } else if (reasons && reasons->locksImpossible) {
         label = "\"Label6\"";
     }
     out += ",\"label\":";
@@ -330,11 +330,11 @@ public:
                 return {kExitBadEquation, "'" + p.item.compound + "' is the new-compound entry"};
             }
         }
-        (void)sheet.CB_All_Change(placed.back().line, false);
+        (void)sheet.compoundChosen(placed.back().line, false);
         for (const Placed& p : placed) {
             if (!p.item.coefficient.empty()) {
                 lines.setCoefficientText(p.line, p.item.coefficient);
-                sheet.K_All_Change(p.line);
+                sheet.coefficientTyped(p.line);
             }
         }
         for (const TypedMass& mass : m_options.masses) {
@@ -346,7 +346,7 @@ public:
                         "--mass " + mass.compound + ": the equation has no such compound"};
             }
             lines.setMassText(on->line, mass.value);
-            sheet.E_All_Change(on->line);
+            sheet.massTyped(on->line);
         }
         for (const lines::WorksheetMessage& message : lines.messages()) {
             messages.push_back(message.text);

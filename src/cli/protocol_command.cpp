@@ -206,14 +206,14 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
         lines.clearMessages();
         for (const Placed& p : placed) {
             lines.selectCompound(p.line, p.item.compound);
-            if (sheet.CB_All_Change(p.line, false) == worksheet::CompoundChange::OpenNewCompound) {
+            if (sheet.compoundChosen(p.line, false) == worksheet::CompoundChange::OpenNewCompound) {
                 return BadEquation(err, "'" + p.item.compound + "' is the new-compound entry");
             }
         }
         for (const Placed& p : placed) {
             if (!p.item.coefficient.empty()) {
                 lines.setCoefficientText(p.line, p.item.coefficient);
-                sheet.K_All_Change(p.line);
+                sheet.coefficientTyped(p.line);
             }
         }
         for (const TypedMass& mass : typedMasses) {
@@ -225,7 +225,7 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
                                             ": the equation has no such compound");
             }
             lines.setMassText(on->line, mass.value);
-            sheet.E_All_Change(on->line);
+            sheet.massTyped(on->line);
         }
         for (const lines::WorksheetMessage& message : lines.messages()) {
             err << "molverix-cli protocol: " << message.text << "\n";

@@ -38,11 +38,11 @@ WindowSet::~WindowSet() {
 }
 
 void WindowSet::createAll() {
-    m_formBalance = std::make_unique<worksheet::TFormBalance>();
+    m_formBalance = std::make_unique<worksheet::BalanceDialog>();
     m_order << m_formBalance->objectName();
     addLanguageWindow(m_formBalance->objectName(), false,
                       [window = m_formBalance.get()] { window->SetLanguage(); });
-    m_formSolution = std::make_unique<worksheet::TFormSolution>();
+    m_formSolution = std::make_unique<worksheet::ReasonsDialog>();
     m_order << m_formSolution->objectName();
     addLanguageWindow(m_formSolution->objectName(), false,
                       [window = m_formSolution.get()] { window->SetLanguage(); });
@@ -56,16 +56,16 @@ void WindowSet::createAll() {
     m_order << m_mnozDlg->objectName();
     addLanguageWindow(m_mnozDlg->objectName(), false,
                       [window = m_mnozDlg.get()] { window->SetLanguage(); });
-    m_mainWindow = std::make_unique<worksheet::TForm1>(
+    m_mainWindow = std::make_unique<worksheet::MainWindow>(
         *m_formBalance, *m_formSolution,
-        [this](worksheet::TForm1& main) { SetAllLanguages(main); });
+        [this](worksheet::MainWindow& main) { SetAllLanguages(main); });
     m_order << m_mainWindow->objectName();
     connectMainWindow();
 }
 
 void WindowSet::connectMainWindow() {
-    worksheet::TForm1* main = m_mainWindow.get();
-    worksheet::TForm1::Hooks hooks;
+    worksheet::MainWindow* main = m_mainWindow.get();
+    worksheet::MainWindow::Hooks hooks;
     hooks.compoundBrowser = [main] { dbedit::RunCompoundBrowser(main); };
     hooks.newCompound = [main]() -> std::optional<std::string> {
         if (!dbedit::RunCompoundDialog(main)) {
@@ -116,7 +116,7 @@ void WindowSet::addLanguageWindow(const QString& name, bool needsPrinting,
     m_languageWindows.push_back({name, needsPrinting, std::move(setLanguage)});
 }
 
-void WindowSet::SetAllLanguages(worksheet::TForm1& main) {
+void WindowSet::SetAllLanguages(worksheet::MainWindow& main) {
     // Qt's own texts (message box buttons, the file dialog) follow the program's language.
     ui::UseQtTranslations(app::CurrentLanguage());
     QStringList reached;

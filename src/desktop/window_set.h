@@ -33,9 +33,9 @@ class TPrintForm;
 } // namespace molverix::output
 
 namespace molverix::worksheet {
-class TForm1;
-class TFormBalance;
-class TFormSolution;
+class MainWindow;
+class BalanceDialog;
+class ReasonsDialog;
 } // namespace molverix::worksheet
 
 namespace molverix::desktop {
@@ -53,16 +53,16 @@ public:
     void destroyMainWindow();
 
     // Every registered window's `SetLanguage` in creation order, then `main`'s.
-    void SetAllLanguages(worksheet::TForm1& main);
+    void SetAllLanguages(worksheet::MainWindow& main);
 
     // Adds a window to the language switch, after the ones added before. `needsPrinting`: the
     // window exists only when printing is available and is skipped otherwise.
     void addLanguageWindow(const QString& name, bool needsPrinting,
                            std::function<void()> setLanguage);
 
-    worksheet::TForm1* mainWindow() const { return m_mainWindow.get(); }
-    worksheet::TFormBalance* formBalance() const { return m_formBalance.get(); }
-    worksheet::TFormSolution* formSolution() const { return m_formSolution.get(); }
+    worksheet::MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    worksheet::BalanceDialog* formBalance() const { return m_formBalance.get(); }
+    worksheet::ReasonsDialog* formSolution() const { return m_formSolution.get(); }
     // The object names of the windows created so far, in creation order.
     const QStringList& creationOrder() const { return m_order; }
     // The names of the windows the last `SetAllLanguages` reached, in its order.
@@ -79,13 +79,13 @@ private:
     // Gives the main window the windows it opens: the compound editors, the about box, the web.
     void connectMainWindow();
 
-    std::unique_ptr<worksheet::TFormBalance> m_formBalance;
-    std::unique_ptr<worksheet::TFormSolution> m_formSolution;
+    std::unique_ptr<worksheet::BalanceDialog> m_formBalance;
+    std::unique_ptr<worksheet::ReasonsDialog> m_formSolution;
     std::unique_ptr<dbedit::TFormSolvate> m_formSolvate;
     std::unique_ptr<output::TFormPreview> m_preview;
     std::unique_ptr<output::TPrintForm> m_printForm;
     std::unique_ptr<dbedit::TMnozDlg> m_mnozDlg;
-    std::unique_ptr<worksheet::TForm1> m_mainWindow;
+    std::unique_ptr<worksheet::MainWindow> m_mainWindow;
     std::vector<LanguageWindow> m_languageWindows;
     QStringList m_order;
     QStringList m_lastLanguageOrder;

@@ -11,7 +11,7 @@
 //   line_tests.h       FullLine, EmptyLine, IsFixed, GetNumFixed, IndexFromName
 //   Worksheet          (worksheet.h) the order of work after every kind of edit
 //
-// A typical edit: the user types "3" into K1; the window calls `Worksheet::K_All_Change(1)`,
+// A typical edit: the user types "3" into K1; the window calls `Worksheet::coefficientTyped(1)`,
 // which locks line 1 through `setLocked`, rebalances through the Balancer, writes the other
 // coefficients with `setCoefficientText`, the masses with `setMassText` and the two verdicts
 // with `setSolutionLabel` and `setBalanceLabel`.
@@ -120,7 +120,7 @@ public:
     virtual int LastLine() const = 0;
     virtual void setLastLine(int line) = 0;
     // The check box of automatic coefficients. Setting it must not run its click handler; the
-    // core runs `AutoKoeffClick` itself when it changes the box.
+    // core runs `toggleAutoCoefficients` itself when it changes the box.
     virtual bool AutoKoeff() const = 0;
     virtual void setAutoKoeff(bool checked) = 0;
     // Set while the core writes into the lines; the window's change handlers return at once.

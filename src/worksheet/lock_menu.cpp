@@ -12,15 +12,15 @@ const char* Pick(app::Language language, const char* russian, const char* englis
 
 } // namespace
 
-LockMenu PopupMenu1Popup(bool locked, bool holdsNumber) {
+LockMenu lockMenuFor(bool locked, bool holdsNumber) {
     return {!locked && holdsNumber, locked};
 }
 
-std::string LockCommandText(app::Language language) {
+std::string lockCommandText(app::Language language) {
     return Pick(language, "Заблокировать", "Fix");
 }
 
-std::string UnlockCommandText(app::Language language) {
+std::string freeCommandText(app::Language language) {
     return Pick(language, "Разблокировать", "Free");
 }
 

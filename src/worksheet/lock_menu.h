@@ -14,11 +14,11 @@ namespace molverix::worksheet {
 // holds a number (a lock keeps a value; a blank one would keep nothing), "Разблокировать" /
 // "Free" on a locked one, whatever it holds.
 struct LockMenu {
-    bool N5 = false; // lock
-    bool N6 = false; // unlock
+    bool canLock = false; // lock
+    bool canFree = false; // unlock
 };
-LockMenu PopupMenu1Popup(bool locked, bool holdsNumber);
-std::string LockCommandText(app::Language language);   // N5
-std::string UnlockCommandText(app::Language language); // N6
+LockMenu lockMenuFor(bool locked, bool holdsNumber);
+std::string lockCommandText(app::Language language); // canLock
+std::string freeCommandText(app::Language language); // canFree
 
 } // namespace molverix::worksheet

@@ -52,9 +52,9 @@ bool Worksheet::EmptyLine(int line) const {
 void Worksheet::RebalanceOrCalculate(int typedLine) {
     if (m_lines.AutoKoeff()) {
         m_balancer.ClearSolution();
-        GetSolution(typedLine);
+        solve(typedLine);
     } else {
-        Calculate();
+        calculateMasses();
     }
 }
 
@@ -65,7 +65,7 @@ void Worksheet::AfterCompoundChange() {
     RebalanceOrCalculate();
 }
 
-void Worksheet::K_All_Change(int line) {
+void Worksheet::coefficientTyped(int line) {
     if (m_lines.Updating()) {
         return;
     }
@@ -77,7 +77,7 @@ void Worksheet::K_All_Change(int line) {
     RebalanceOrCalculate(line);
 }
 
-void Worksheet::E_All_Change(int line) {
+void Worksheet::massTyped(int line) {
     if (m_lines.Updating()) {
         return;
     }
@@ -88,11 +88,11 @@ void Worksheet::E_All_Change(int line) {
         // Emptying the edit is itself a change of the mass, which runs on with the empty text.
         m_lines.setMassText(line, "");
     }
-    Line_Change(line);
-    Calculate();
+    markReferenceLine(line);
+    calculateMasses();
 }
 
-CompoundChange Worksheet::CB_All_Change(int line, bool dropped) {
+CompoundChange Worksheet::compoundChosen(int line, bool dropped) {
     if (m_lines.Updating()) {
         return CompoundChange::Done;
     }
@@ -104,7 +104,7 @@ CompoundChange Worksheet::CB_All_Change(int line, bool dropped) {
     return CompoundChange::Done;
 }
 
-bool Worksheet::MendKeyComboBoxKeyDown(int line) const {
+bool Worksheet::newCompoundRequested(int line) const {
     const bool reactsToEnter = line == 1 || (line >= 5 && line <= 8);
     return reactsToEnter && m_lines.compoundName(line) == NewCompoundItem(m_language);
 }
@@ -144,27 +144,28 @@ void Worksheet::NewCompoundCancelled(int line) {
     AfterCompoundChange();
 }
 
-void Worksheet::N5Click(int line) {
+void Worksheet::lockCoefficient(int line) {
     m_catalog.Refresh();
     m_lines.setLocked(line, true);
     RebalanceOrCalculate();
 }
 
-void Worksheet::N6Click(int line) {
+void Worksheet::freeCoefficient(int line) {
     m_catalog.Refresh();
     m_lines.setLocked(line, false);
     RebalanceOrCalculate();
 }
 
-void Worksheet::AutoKoeffClick() {
+void Worksheet::toggleAutoCoefficients() {
     m_catalog.Refresh();
     if (m_lines.AutoKoeff()) {
-        GetSolution(); // returns at once while the earlier solution is still current
+        solve(); // returns at once while the earlier solution is still current
     }
-    SetLabelSingle();
+    updateSolutionLabel();
 }
 
-std::optional<app::Language> Worksheet::N1Click(const std::function<void()>& runCompoundEditor) {
+std::optional<app::Language>
+Worksheet::openDatabase(const std::function<void()>& runCompoundEditor) {
     const std::optional<app::Language> switched = SaveAndRebuild(runCompoundEditor);
     AfterCompoundChange();
     return switched;
@@ -192,7 +193,7 @@ std::optional<app::Language> Worksheet::SaveAndRebuild(const std::function<void(
     // by name instead, as when nothing is saved at all.
     bool saved = true;
     try {
-        SaveConf();
+        saveWorksheet();
     } catch (const app::TableError&) {
         saved = false;
     }
@@ -237,7 +238,7 @@ std::optional<app::Language> Worksheet::RebuildItems(bool restoreSaved) {
                 }
             }
         }
-        Calculate();
+        calculateMasses();
     }
     return switched;
 }
@@ -274,7 +275,7 @@ std::optional<app::Language> Worksheet::RestoreWorksheet() {
     }
     if (m_lines.AutoKoeff() != last.AutoKoeff) {
         m_lines.setAutoKoeff(last.AutoKoeff);
-        AutoKoeffClick();
+        toggleAutoCoefficients();
     }
 
     if (const auto record = m_config->read(app::kPlacementRecord)) {
@@ -292,9 +293,9 @@ std::optional<app::Language> Worksheet::RestoreWorksheet() {
     return std::nullopt;
 }
 
-void Worksheet::SaveConf() const {
+void Worksheet::saveWorksheet() const {
     if (m_config != nullptr) {
-        m_config->write(SaveConfWrites(m_lines, m_language));
+        m_config->write(worksheetWrites(m_lines, m_language));
     }
 }
 
@@ -309,7 +310,7 @@ void Worksheet::RestoreFixedMarks() {
 // ---- dialogs
 
 std::optional<balance::SolutionReasons>
-Worksheet::LabelSingleClick(const std::string& shownText) const {
+Worksheet::solutionLabelClicked(const std::string& shownText) const {
     m_catalog.Refresh();
     if (!balance::IsNoSolutionText(shownText)) {
         return std::nullopt;
@@ -317,30 +318,30 @@ Worksheet::LabelSingleClick(const std::string& shownText) const {
     return m_balancer.Reasons(GetNumFixed(m_lines), m_catalog);
 }
 
-std::optional<balance::BalanceDialog>
-Worksheet::LabelBalanceClick(const std::string& shownText) const {
+std::optional<balance::BalanceLists>
+Worksheet::balanceLabelClicked(const std::string& shownText) const {
     if (!balance::IsNotBalancedText(shownText)) {
         return std::nullopt;
     }
-    return balance::BalanceDialogOf(m_lastBalance);
+    return balance::balanceListsOf(m_lastBalance);
 }
 
-LockMenu Worksheet::PopupMenu1Popup(int line) const {
+LockMenu Worksheet::lockMenuFor(int line) const {
     double value = 0;
-    return worksheet::PopupMenu1Popup(m_lines.locked(line),
-                                      ReadNumber(m_lines.coefficientText(line), value));
+    return worksheet::lockMenuFor(m_lines.locked(line),
+                                  ReadNumber(m_lines.coefficientText(line), value));
 }
 
 // ---- the steps
 
-void Worksheet::GetSolution() {
-    GetSolution(0);
+void Worksheet::solve() {
+    solve(0);
 }
 
-void Worksheet::GetSolution(int typedLine) {
+void Worksheet::solve(int typedLine) {
     m_catalog.Refresh();
-    if (m_balancer.GetSolution(m_lines, m_catalog, m_language, typedLine)) {
-        Calculate();
+    if (m_balancer.solve(m_lines, m_catalog, m_language, typedLine)) {
+        calculateMasses();
     } else if (m_balancer.lastPassEnd() == balance::PassEnd::EndedEarly) {
         // No new coefficients, but the lines changed: the verdict of an earlier state would
         // stand for coefficients that no longer hold it.
@@ -348,11 +349,11 @@ void Worksheet::GetSolution(int typedLine) {
     }
 }
 
-void Worksheet::SetLabelSingle() {
-    m_balancer.SetLabelSingle(m_lines, m_language);
+void Worksheet::updateSolutionLabel() {
+    m_balancer.updateSolutionLabel(m_lines, m_language);
 }
 
-void Worksheet::Line_Change(int line) {
+void Worksheet::markReferenceLine(int line) {
     if (line <= 0 || !FullLine(line)) {
         return;
     }
@@ -364,7 +365,7 @@ void Worksheet::Line_Change(int line) {
     m_lines.setReference(line, true);
 }
 
-void Worksheet::Calculate() {
+void Worksheet::calculateMasses() {
     m_catalog.Refresh();
     UpdatingGuard updating(m_lines);
     WaitGuard wait(m_lines);

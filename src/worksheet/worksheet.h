@@ -7,22 +7,25 @@
 // order of balancing, mass calculation and balance check lives only in this class.
 //
 //   edit                         method               order of work
-//   coefficient typed            K_All_Change         lock the line when it holds a number,
+//   coefficient typed            coefficientTyped         lock the line when it holds a number,
 //                                                     else free it; with AutoKoeff: clear the
 //                                                     solution, balance (the typed text stays
-//                                                     as typed), Calculate; else Calculate
-//   compound chosen              CB_All_Change        clear the solution; with AutoKoeff:
-//                                                     balance, Calculate; else Calculate
-//   mass typed                   E_All_Change         refusal on an empty line; Line_Change;
-//                                                     Calculate
-//   lock / unlock command        N5Click / N6Click    set the lock; then as a typed coefficient
-//   AutoKoeff clicked            AutoKoeffClick       balance when now on; the verdict label
-//   compound editor closed       N1Click              save; editor; rebuild; as a chosen
+//                                                     as typed), calculateMasses; else
+//                                                     calculateMasses
+//   compound chosen              compoundChosen        clear the solution; with AutoKoeff:
+//                                                     balance, calculateMasses; else
+//                                                     calculateMasses
+//   mass typed                   massTyped         refusal on an empty line; markReferenceLine;
+//                                                     calculateMasses
+//   lock / unlock command        lockCoefficient / freeCoefficient    set the lock; then as a typed
+//   coefficient AutoKoeff clicked            toggleAutoCoefficients       balance when now on; the
+//   verdict label compound editor closed       openDatabase              save; editor; rebuild; as
+//   a chosen
 //                                                     compound
 //
-// `Calculate` always ends with the element balance check and the balance label. A balancing pass
-// that stops early (its solution still current, or fewer than two columns) runs no Calculate, so
-// the masses and the balance label keep their state.
+// `calculateMasses` always ends with the element balance check and the balance label. A balancing
+// pass that stops early (its solution still current, or fewer than two columns) runs no
+// calculateMasses, so the masses and the balance label keep their state.
 //
 // Setters of `lines::WorksheetLines` never call back here; every consequence of the core's own
 // writes is run by the core, with `Updating` set while it writes.
@@ -73,17 +76,17 @@ public:
     // window sets it from the INI key WHOLECOEFFICIENTS, the command line from --whole.
     void setWholeNumbers(bool on) { m_balancer.setWholeNumbers(on); }
     // The language of every text the worksheet hands out from now on. The window's SetLanguage
-    // then runs BuildItems and SetLabelSingle.
+    // then runs BuildItems and updateSolutionLabel.
     void setLanguage(app::Language language) { m_language = language; }
 
     // ---- user edits; each runs the whole order of work
-    void K_All_Change(int line);
-    void E_All_Change(int line);
+    void coefficientTyped(int line);
+    void massTyped(int line);
     // `dropped`: the list of the control is still open (the choice is not final).
-    CompoundChange CB_All_Change(int line, bool dropped);
+    CompoundChange compoundChosen(int line, bool dropped);
     // Enter in a compound control: true when it shows the new-compound entry on a line whose
     // control reacts to Enter (lines 1, 5, 6, 7, 8); the window then opens the record dialog.
-    bool MendKeyComboBoxKeyDown(int line) const;
+    bool newCompoundRequested(int line) const;
     // The record dialog stored a new compound under `storedName`: it is appended to every list
     // and chosen on `line`, the worksheet is saved and rebuilt, then the order of work runs.
     // When the worksheet table refuses the save, the rebuild keeps each line's compound by name
@@ -92,15 +95,15 @@ public:
     // The record dialog was cancelled: the line's compound becomes blank, then the order of
     // work runs.
     void NewCompoundCancelled(int line);
-    void N5Click(int line); // lock
-    void N6Click(int line); // unlock
+    void lockCoefficient(int line); // lock
+    void freeCoefficient(int line); // unlock
     // After the AutoKoeff box changed state.
-    void AutoKoeffClick();
+    void toggleAutoCoefficients();
     // The database command: save, run the compound editor, rebuild, recompute. Returns what
     // BuildItems returns. A worksheet table that refuses the save (write-protected, locked by
     // another program) does not keep the editor closed: the rebuild then keeps each line's
     // compound by name, and nothing on the worksheet is lost.
-    std::optional<app::Language> N1Click(const std::function<void()>& runCompoundEditor);
+    std::optional<app::Language> openDatabase(const std::function<void()>& runCompoundEditor);
     // The clear command after it was confirmed: every line empty and free, the blank compound,
     // both verdict labels empty. Nothing is recomputed; the reference line and its mark stay.
     void ClearLines();
@@ -113,27 +116,28 @@ public:
     std::optional<app::Language> BuildItems();
     // Writes the sixteen lines, the placement, the language and the fixed marks in one
     // transaction; nothing without a table. Throws `app::TableError`.
-    void SaveConf() const;
+    void saveWorksheet() const;
     // At window creation, before the first BuildItems: the locks from record 103 (all free
     // without it). Throws `app::TableError`.
     void RestoreFixedMarks();
 
     // ---- dialogs behind the labels and the menu
     // When the solution label shows the no-solution text: what the reasons dialog shows.
-    std::optional<balance::SolutionReasons> LabelSingleClick(const std::string& shownText) const;
+    std::optional<balance::SolutionReasons>
+    solutionLabelClicked(const std::string& shownText) const;
     // When the balance label shows the not-balanced text: what the balance dialog shows.
-    std::optional<balance::BalanceDialog> LabelBalanceClick(const std::string& shownText) const;
-    LockMenu PopupMenu1Popup(int line) const;
+    std::optional<balance::BalanceLists> balanceLabelClicked(const std::string& shownText) const;
+    LockMenu lockMenuFor(int line) const;
 
     // ---- the steps, also for the window's own commands
-    // The balancing pass followed, when it completed, by Calculate; when it ended early (fewer
-    // than two columns), by the balance check of the coefficients as they stand.
-    void GetSolution();
+    // The balancing pass followed, when it completed, by calculateMasses; when it ended early
+    // (fewer than two columns), by the balance check of the coefficients as they stand.
+    void solve();
     // All masses from the reference line, then the balance check and its label.
-    void Calculate();
+    void calculateMasses();
     // Makes `line` the reference line when it is full.
-    void Line_Change(int line);
-    void SetLabelSingle();
+    void markReferenceLine(int line);
+    void updateSolutionLabel();
     bool FullLine(int line) const;
     bool EmptyLine(int line) const;
 
@@ -143,18 +147,19 @@ public:
     const balance::BalanceResult& lastBalance() const { return m_lastBalance; }
 
 private:
-    // With AutoKoeff: the solution is stale, balance (and Calculate); without: Calculate.
-    // `typedLine` is the line whose coefficient the user has just typed (0 for none).
+    // With AutoKoeff: the solution is stale, balance (and calculateMasses); without:
+    // calculateMasses. `typedLine` is the line whose coefficient the user has just typed (0 for
+    // none).
     void RebalanceOrCalculate(int typedLine = 0);
-    // GetSolution that leaves the text of `typedLine` as typed (`Balancer::GetSolution`).
-    void GetSolution(int typedLine);
+    // solve that leaves the text of `typedLine` as typed (`Balancer::solve`).
+    void solve(int typedLine);
     // The order of work after a compound changed.
     void AfterCompoundChange();
     std::optional<app::Language> RestoreWorksheet();
     // BuildItems, restoring the saved worksheet only when `restoreSaved`; otherwise each line
     // keeps its compound by name in the new lists.
     std::optional<app::Language> RebuildItems(bool restoreSaved);
-    // SaveConf, then the rebuild; the rebuild restores the save only when it succeeded.
+    // saveWorksheet, then the rebuild; the rebuild restores the save only when it succeeded.
     std::optional<app::Language> SaveAndRebuild(const std::function<void()>& between = {});
     // The balance check of the lines as they stand and its label LabelBalance.
     void RefreshBalance();

@@ -60,7 +60,7 @@ void ApplyFixedMarks(std::string_view marks, WorksheetLines& lines) {
     }
 }
 
-std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines, app::Language language) {
+std::vector<app::ConfigWrite> worksheetWrites(const WorksheetLines& lines, app::Language language) {
     std::vector<app::ConfigWrite> writes;
     writes.reserve(kLineCount + 3);
     for (int line = 1; line <= kLineCount; ++line) {

@@ -6,8 +6,8 @@
 // records 1 to 16, its place in record 100, the language in record 101 and the fixed marks in
 // record 103 (app/config_records.h); the other fields of records 101 to 104 belong to the
 // solution wizard and the preview window, and saving the worksheet never touches them.
-// `Worksheet::SaveConf` writes everything below in one transaction, so a failure half way leaves
-// the previous worksheet whole.
+// `Worksheet::saveWorksheet` writes everything below in one transaction, so a failure half way
+// leaves the previous worksheet whole.
 
 #include "app/app_settings.h"
 #include "app/config_records.h"
@@ -29,8 +29,8 @@ std::string FixedMarks(const lines::WorksheetLines& lines);
 void ApplyFixedMarks(std::string_view marks, lines::WorksheetLines& lines);
 
 // Every field the worksheet saves: line records, placement, language, fixed marks.
-std::vector<app::ConfigWrite> SaveConfWrites(const lines::WorksheetLines& lines,
-                                             app::Language language);
+std::vector<app::ConfigWrite> worksheetWrites(const lines::WorksheetLines& lines,
+                                              app::Language language);
 
 // The placement of record 100. A maximized window needs no numbers; otherwise nothing when one
 // of left, top or width is not a whole decimal number.

@@ -106,14 +106,14 @@ TEST(BalanceCheckTest, LabelAndDialog) {
     EXPECT_FALSE(IsNotBalancedText("Balance Ok"));
 
     BalanceResult none{false, {"H", "O"}, {}};
-    const BalanceDialog hidden = BalanceDialogOf(none);
-    EXPECT_EQ(hidden.Label2, "H, O");
-    EXPECT_EQ(hidden.Label4, "");
-    EXPECT_FALSE(hidden.Label3);
+    const BalanceLists hidden = balanceListsOf(none);
+    EXPECT_EQ(hidden.unbalancedText, "H, O");
+    EXPECT_EQ(hidden.balancedText, "");
+    EXPECT_FALSE(hidden.showBalancedHeading);
     BalanceResult some{false, {"O"}, {"H", "Fe"}};
-    const BalanceDialog shown = BalanceDialogOf(some);
-    EXPECT_EQ(shown.Label4, "H, Fe");
-    EXPECT_TRUE(shown.Label3);
+    const BalanceLists shown = balanceListsOf(some);
+    EXPECT_EQ(shown.balancedText, "H, Fe");
+    EXPECT_TRUE(shown.showBalancedHeading);
 }
 
 } // namespace

@@ -36,7 +36,8 @@ struct BalancingCase {
     bool completed = true;                   // the pass ran to the end (mass calculation next)
     std::vector<std::string> reagentsOnly = {};
     std::vector<std::string> productsOnly = {};
-    int explanation = 0; // 5 or 6: which of Label5 / Label6 the reasons dialog shows
+    int explanation =
+        0; // 5 or 6: which of proportionsImpossible / locksImpossible the reasons dialog shows
 };
 
 TEST(BalancingTest, BalancesTheWorksheet) {
@@ -202,7 +203,7 @@ TEST(BalancingTest, BalancesTheWorksheet) {
             lines.setLocked(e.line, e.locked);
         }
         Balancer balancer;
-        EXPECT_EQ(balancer.GetSolution(lines, chem.catalog(), app::Language::English), c.completed);
+        EXPECT_EQ(balancer.solve(lines, chem.catalog(), app::Language::English), c.completed);
         EXPECT_EQ(balancer.verdict(), c.verdict);
         EXPECT_FALSE(lines.Updating());
         EXPECT_EQ(lines.waitDepth(), 0);
@@ -218,10 +219,10 @@ TEST(BalancingTest, BalancesTheWorksheet) {
                 balancer.Reasons(lines::GetNumFixed(lines), chem.catalog());
             EXPECT_EQ(reasons.reagentsOnly, c.reagentsOnly);
             EXPECT_EQ(reasons.productsOnly, c.productsOnly);
-            EXPECT_EQ(reasons.Label1, !c.reagentsOnly.empty());
-            EXPECT_EQ(reasons.Label3, !c.productsOnly.empty());
-            EXPECT_EQ(reasons.Label5, c.explanation == 5);
-            EXPECT_EQ(reasons.Label6, c.explanation == 6);
+            EXPECT_EQ(reasons.showReagentsOnly, !c.reagentsOnly.empty());
+            EXPECT_EQ(reasons.showProductsOnly, !c.productsOnly.empty());
+            EXPECT_EQ(reasons.proportionsImpossible, c.explanation == 5);
+            EXPECT_EQ(reasons.locksImpossible, c.explanation == 6);
         }
     }
 }
@@ -234,13 +235,13 @@ TEST(BalancingTest, ReturnsAtOnceWhileTheSolutionIsCurrent) {
     lines.selectCompound(2, "O2");
     lines.selectCompound(9, "H2O");
     Balancer balancer;
-    ASSERT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    ASSERT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
     lines.setCoefficientText(2, "typed");
-    EXPECT_FALSE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    EXPECT_FALSE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(2), "typed");
     balancer.ClearSolution();
-    EXPECT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    EXPECT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(2), "1");
 }
 
@@ -276,8 +277,7 @@ TEST(BalancingTest, WrittenLinesAreFreeAndTheTypedLineKeepsItsText) {
         lines.setCoefficientText(3, "5");
         lines.setLocked(3, true);
         Balancer balancer;
-        ASSERT_TRUE(
-            balancer.GetSolution(lines, chem.catalog(), app::Language::English, c.typedLine));
+        ASSERT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::English, c.typedLine));
         EXPECT_EQ(balancer.verdict(), SolutionVerdict::Unique);
         EXPECT_EQ(lines.coefficientText(2), c.shown2);
         EXPECT_EQ(lines.locked(2), c.locked2);
@@ -298,7 +298,7 @@ TEST(BalancingTest, ACompoundNoLongerInTheTableLosesItsCoefficient) {
     lines.setCoefficientText(10, "3");
     ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->ID));
     Balancer balancer;
-    ASSERT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    ASSERT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(10), "");
     EXPECT_EQ(lines.coefficientText(9), "2");
 }
@@ -315,7 +315,7 @@ TEST(BalancingTest, ElementNumbersWithoutARowAreSkipped) {
     lines.selectCompound(1, "H2X");
     lines.selectCompound(9, "H2");
     Balancer balancer;
-    ASSERT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    ASSERT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(1), "1");
     EXPECT_EQ(lines.coefficientText(9), "1");
 }
@@ -351,7 +351,7 @@ TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
             lines.selectCompound(9 + i, names[random() % names.size()]);
         }
         Balancer balancer;
-        balancer.GetSolution(lines, chem.catalog(), app::Language::English);
+        balancer.solve(lines, chem.catalog(), app::Language::English);
         if (balancer.verdict() == SolutionVerdict::None) {
             continue;
         }

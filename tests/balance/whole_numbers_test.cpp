@@ -31,7 +31,7 @@ std::vector<std::string> Pass(testing::ChemFixture& chem,
     }
     Balancer balancer;
     balancer.setWholeNumbers(whole);
-    balancer.GetSolution(lines, chem.catalog(), app::Language::English);
+    balancer.solve(lines, chem.catalog(), app::Language::English);
     std::vector<std::string> texts;
     for (const auto& entry : entries) {
         texts.push_back(lines.coefficientText(std::get<0>(entry)));

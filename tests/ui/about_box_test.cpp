@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
-using molverix::worksheet::TAboutBox;
+using molverix::worksheet::AboutBox;
 namespace app = molverix::app;
 namespace ui = molverix::ui;
 using molverix::testing::accessibleName;
@@ -54,7 +54,7 @@ void AboutBoxTest::textsInBothLanguages() {
     };
     for (const Case& c : cases) {
         app::CurrentLanguage() = c.language;
-        TAboutBox box;
+        AboutBox box;
         QCOMPARE(box.windowTitle(), c.caption);
         const auto* label1 = box.findChild<QLabel*>("Label1");
         const auto* label4 = box.findChild<QLabel*>("Label4");
@@ -70,7 +70,7 @@ void AboutBoxTest::textsInBothLanguages() {
 }
 
 void AboutBoxTest::controlsStandAtTheirPlaces() {
-    TAboutBox box;
+    AboutBox box;
     QCOMPARE(box.size(), QSize(360, 194));
     QCOMPARE(box.minimumSize(), box.maximumSize()); // a dialog frame: not resizable
     QCOMPARE(box.findChild<QLabel*>("Label1")->geometry(), QRect(0, 8, 361, 41));

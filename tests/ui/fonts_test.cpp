@@ -21,15 +21,15 @@
 using molverix::testing::WindowFixture;
 namespace app = molverix::app;
 namespace ui = molverix::ui;
-using molverix::worksheet::TForm1;
+using molverix::worksheet::MainWindow;
 
 namespace {
 
-QLabel* heading(TForm1* main, int number) {
+QLabel* heading(MainWindow* main, int number) {
     return main->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
 }
 
-void chooseLanguage(TForm1* main, const char* item) {
+void chooseLanguage(MainWindow* main, const char* item) {
     auto* bar = main->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
     auto* menu = main->findChild<QMenu*>(QStringLiteral("NLanguage"));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
@@ -40,7 +40,7 @@ void chooseLanguage(TForm1* main, const char* item) {
 
 // What is wrong with one row of headings (coefficient, compound, mass) in `font`: a text cut by
 // its label, or two texts closer than four pixels; empty when nothing is.
-QString rowFault(TForm1* main, std::initializer_list<int> numbers, const QFont& font) {
+QString rowFault(MainWindow* main, std::initializer_list<int> numbers, const QFont& font) {
     const QFontMetrics metrics(font);
     int previousRight = -1000;
     for (const int number : numbers) {
@@ -64,7 +64,7 @@ QString rowFault(TForm1* main, std::initializer_list<int> numbers, const QFont& 
     return {};
 }
 
-QString headingsFault(TForm1* main, const QFont& font) {
+QString headingsFault(MainWindow* main, const QFont& font) {
     QString fault = rowFault(main, {9, 2, 4}, font);
     return fault.isEmpty() ? rowFault(main, {11, 6, 8}, font) : fault;
 }
@@ -192,7 +192,7 @@ private slots:
 
     void headingsKeepToTheirColumnsAtEveryWidth() {
         WindowFixture fixture;
-        TForm1* main = fixture.start();
+        MainWindow* main = fixture.start();
         QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
         const int designSize = app::Settings().GraphFontSize;
         main->resize(632, main->height());

@@ -42,7 +42,7 @@
 
 using molverix::testing::ModalWatcher;
 using molverix::testing::WindowFixture;
-using molverix::worksheet::TForm1;
+using molverix::worksheet::MainWindow;
 namespace app = molverix::app;
 namespace ui = molverix::ui;
 
@@ -58,13 +58,13 @@ template <typename T = QWidget> T* control(QObject* window, const QString& name)
     }
     return found;
 }
-QLineEdit* K(TForm1* main, int line) {
+QLineEdit* coefficientEdit(MainWindow* main, int line) {
     return control<QLineEdit>(main, QStringLiteral("K%1").arg(line));
 }
-QLineEdit* E(TForm1* main, int line) {
+QLineEdit* massEdit(MainWindow* main, int line) {
     return control<QLineEdit>(main, QStringLiteral("E%1").arg(line));
 }
-ui::TMendKeyComboBox* Box(TForm1* main, int line) {
+ui::TMendKeyComboBox* compoundBox(MainWindow* main, int line) {
     return control<ui::TMendKeyComboBox>(main, QStringLiteral("MendKeyComboBox%1").arg(line));
 }
 QLabel* Label(QObject* window, const char* name) {
@@ -83,8 +83,8 @@ QWidget* KeyTarget(QWidget* control) {
 }
 
 // Picks a compound by typing its beginning into the closed list, then Enter, as the user does.
-void ChooseCompound(TForm1* main, int line, const QString& typed) {
-    ui::TMendKeyComboBox* box = Box(main, line);
+void ChooseCompound(MainWindow* main, int line, const QString& typed) {
+    ui::TMendKeyComboBox* box = compoundBox(main, line);
     box->setFocus();
     for (const QChar character : typed) {
         if (character.unicode() < 128) {
@@ -108,7 +108,7 @@ void TypeInto(QLineEdit* edit, const QString& text) {
 }
 
 // Clicks a command of the main menu, opening its sub-menu first when it has one.
-void ClickMenu(TForm1* main, const char* menuName, const char* itemName = nullptr) {
+void ClickMenu(MainWindow* main, const char* menuName, const char* itemName = nullptr) {
     auto* bar = control<QMenuBar>(main, QStringLiteral("MainMenu1"));
     if (itemName == nullptr) {
         auto* action = control<QAction>(main, QString::fromLatin1(menuName));
@@ -128,7 +128,7 @@ QString AccessibleName(QWidget* widget) {
 }
 
 // The reaction of the typical use: H2 and O2 on lines 1 and 2, H2O on line 9.
-void WriteWater(TForm1* main) {
+void WriteWater(MainWindow* main) {
     ChooseCompound(main, 1, QStringLiteral("H2"));
     ChooseCompound(main, 2, QStringLiteral("O2"));
     ChooseCompound(main, 9, QStringLiteral("H2O"));
@@ -170,42 +170,42 @@ private slots:
 
 void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    QCOMPARE(Box(main, 1)->count(), 11); // blank, new compound, nine compounds
-    QCOMPARE(Box(main, 1)->itemText(1), QString::fromUtf8("Новое соединение"));
+    MainWindow* main = fixture.start();
+    QCOMPARE(compoundBox(main, 1)->count(), 11); // blank, new compound, nine compounds
+    QCOMPARE(compoundBox(main, 1)->itemText(1), QString::fromUtf8("Новое соединение"));
     QVERIFY(control<QCheckBox>(main, "AutoKoeff")->isChecked());
 
     WriteWater(main);
-    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
-    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
-    QCOMPARE(K(main, 1)->text(), QString("2"));
-    QCOMPARE(K(main, 2)->text(), QString("1"));
-    QCOMPARE(K(main, 9)->text(), QString("2"));
+    QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(compoundBox(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
     QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
-    QCOMPARE(Base(K(main, 1)), QColor(Qt::white)); // computed coefficients stay free
+    QCOMPARE(Base(coefficientEdit(main, 1)), QColor(Qt::white)); // computed coefficients stay free
 
-    TypeInto(E(main, 1), QStringLiteral("4"));
-    QCOMPARE(Base(E(main, 1)), kYellow);
-    QCOMPARE(E(main, 2)->text(), QString("32.00000"));
-    QCOMPARE(E(main, 9)->text(), QString("36.00000"));
-    QCOMPARE(E(main, 3)->text(), QString());
+    TypeInto(massEdit(main, 1), QStringLiteral("4"));
+    QCOMPARE(Base(massEdit(main, 1)), kYellow);
+    QCOMPARE(massEdit(main, 2)->text(), QString("32.00000"));
+    QCOMPARE(massEdit(main, 9)->text(), QString("36.00000"));
+    QCOMPARE(massEdit(main, 3)->text(), QString());
     QCOMPARE(Label(main, "LabelBalance")->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
-    QVERIFY(Base(E(main, 2)) != kYellow);
+    QVERIFY(Base(massEdit(main, 2)) != kYellow);
 
     // A typed coefficient is locked; the reaction is balanced around it.
-    TypeInto(K(main, 9), QStringLiteral("4"));
-    QCOMPARE(Base(K(main, 9)), kAqua);
-    QCOMPARE(K(main, 1)->text(), QString("4"));
-    QCOMPARE(K(main, 2)->text(), QString("2"));
-    QCOMPARE(E(main, 2)->text(), QString("32.00000")); // 4 g of H2 is still 2 mol
+    TypeInto(coefficientEdit(main, 9), QStringLiteral("4"));
+    QCOMPARE(Base(coefficientEdit(main, 9)), kAqua);
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("4"));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("2"));
+    QCOMPARE(massEdit(main, 2)->text(), QString("32.00000")); // 4 g of H2 is still 2 mol
 
     ClickMenu(main, "NLanguage", "NEnglish");
     QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
     QCOMPARE(Label(main, "LabelSingle")->text(), QString("One Solution"));
-    QCOMPARE(K(main, 1)->text(), QString("4")); // the rebuild shows the same lines
-    QCOMPARE(Base(K(main, 9)), kAqua);
-    QCOMPARE(Base(E(main, 1)), kYellow);
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("4")); // the rebuild shows the same lines
+    QCOMPARE(Base(coefficientEdit(main, 9)), kAqua);
+    QCOMPARE(Base(massEdit(main, 1)), kYellow);
     ClickMenu(main, "Exit1");
     QTRY_VERIFY(!main->isVisible());
     fixture.stop();
@@ -215,15 +215,15 @@ void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
     QVERIFY(control<QAction>(main, "NEnglish")->isChecked());
     QVERIFY(!control<QAction>(main, "NRussian")->isChecked());
     QCOMPARE(main->windowTitle(), QString("Molverix v.2.1"));
-    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
-    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
-    QCOMPARE(K(main, 9)->text(), QString("4"));
-    QCOMPARE(Base(K(main, 9)), kAqua);
-    QCOMPARE(Base(K(main, 1)), QColor(Qt::white));
-    QCOMPARE(E(main, 1)->text(), QString("4"));
-    QCOMPARE(Base(E(main, 1)), kYellow);
-    QCOMPARE(E(main, 9)->text(), QString("36.00000"));
+    QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(compoundBox(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("4"));
+    QCOMPARE(Base(coefficientEdit(main, 9)), kAqua);
+    QCOMPARE(Base(coefficientEdit(main, 1)), QColor(Qt::white));
+    QCOMPARE(massEdit(main, 1)->text(), QString("4"));
+    QCOMPARE(Base(massEdit(main, 1)), kYellow);
+    QCOMPARE(massEdit(main, 9)->text(), QString("36.00000"));
     QCOMPARE(Label(main, "LabelBalance")->text(), QString("Balance Ok"));
     QCOMPARE(Label(main, "LabelSingle")->text(), QString("One Solution"));
     fixture.stop();
@@ -231,10 +231,10 @@ void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
 
 void MainWindowTest::lockContradictionOpensReasonsWithLabel6() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     WriteWater(main);
-    TypeInto(K(main, 1), QStringLiteral("1"));
-    TypeInto(K(main, 9), QStringLiteral("3"));
+    TypeInto(coefficientEdit(main, 1), QStringLiteral("1"));
+    TypeInto(coefficientEdit(main, 9), QStringLiteral("3"));
     QLabel* single = Label(main, "LabelSingle");
     QCOMPARE(single->text(), QString::fromUtf8("Решение отсутствует"));
     QCOMPARE(single->palette().color(QPalette::WindowText), QColor(Qt::red));
@@ -266,7 +266,7 @@ void MainWindowTest::lockContradictionOpensReasonsWithLabel6() {
 
 void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     ChooseCompound(main, 1, QStringLiteral("H2"));
     QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
     ChooseCompound(main, 9, QStringLiteral("O2"));
@@ -290,7 +290,7 @@ void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
     QCOMPARE(watcher.count(), 1);
     QVERIFY(label1);
     const QString reagentsOnly = QString::fromUtf8(molverix::balance::SolutionReasonText(
-        molverix::balance::ReasonLabel::Label1, app::Language::Russian));
+        molverix::balance::ReasonLabel::ReagentsOnly, app::Language::Russian));
     QCOMPARE(label2, reagentsOnly + " H");
     QCOMPARE(heading1, label2);
     QVERIFY(label3);
@@ -311,15 +311,16 @@ void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
 
 void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     auto* autoKoeff = control<QCheckBox>(main, "AutoKoeff");
     QTest::mouseClick(autoKoeff, Qt::LeftButton, {}, QPoint(8, autoKoeff->height() / 2));
     QVERIFY(!autoKoeff->isChecked());
     QCOMPARE(Label(main, "LabelSingle")->text(), QString());
     WriteWater(main);
-    QCOMPARE(K(main, 1)->text(), QString()); // nothing is balanced without automatic coefficients
+    QCOMPARE(coefficientEdit(main, 1)->text(),
+             QString()); // nothing is balanced without automatic coefficients
     for (int line : {1, 2, 9}) {
-        TypeInto(K(main, line), QStringLiteral("1"));
+        TypeInto(coefficientEdit(main, line), QStringLiteral("1"));
     }
     QLabel* balance = Label(main, "LabelBalance");
     QCOMPARE(balance->text(), QString::fromUtf8("Материальный баланс НЕПОЛНЫЙ"));
@@ -345,8 +346,8 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     QCOMPARE(spoken4, QString::fromUtf8("Баланс полный по элементам: H"));
 
     // Balanced by hand: the label says so and opens nothing.
-    TypeInto(K(main, 1), QStringLiteral("2"));
-    TypeInto(K(main, 9), QStringLiteral("2"));
+    TypeInto(coefficientEdit(main, 1), QStringLiteral("2"));
+    TypeInto(coefficientEdit(main, 9), QStringLiteral("2"));
     QCOMPARE(balance->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
     QCOMPARE(balance->palette().color(QPalette::WindowText),
              QApplication::palette().color(QPalette::WindowText));
@@ -357,37 +358,37 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     // Switched on again with every line locked, nothing is left to balance.
     QTest::mouseClick(autoKoeff, Qt::LeftButton, {}, QPoint(8, autoKoeff->height() / 2));
     QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
-    QCOMPARE(K(main, 1)->text(), QString("2"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
     fixture.stop();
 }
 
 void MainWindowTest::massOnEmptyLineIsRefused() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     WriteWater(main);
-    TypeInto(E(main, 1), QStringLiteral("4"));
+    TypeInto(massEdit(main, 1), QStringLiteral("4"));
     ModalWatcher watcher;
-    TypeInto(E(main, 3), QStringLiteral("5"));
+    TypeInto(massEdit(main, 3), QStringLiteral("5"));
     QCOMPARE(watcher.texts(),
              QStringList{QString::fromUtf8("Нельзя задавать массу, если не заданы соединение и/или "
                                            "коэффициент уравнения при соединени")});
-    QCOMPARE(E(main, 3)->text(), QString());
-    QCOMPARE(Base(E(main, 1)), kYellow); // the reference line stays
-    QVERIFY(Base(E(main, 3)) != kYellow);
-    QCOMPARE(E(main, 9)->text(), QString("36.00000"));
+    QCOMPARE(massEdit(main, 3)->text(), QString());
+    QCOMPARE(Base(massEdit(main, 1)), kYellow); // the reference line stays
+    QVERIFY(Base(massEdit(main, 3)) != kYellow);
+    QCOMPARE(massEdit(main, 9)->text(), QString("36.00000"));
 
     // The mass of another full line becomes the reference.
-    TypeInto(E(main, 9), QStringLiteral("9"));
-    QCOMPARE(Base(E(main, 9)), kYellow);
-    QVERIFY(Base(E(main, 1)) != kYellow);
-    QCOMPARE(E(main, 1)->text(), QString("1.00000"));
-    QCOMPARE(E(main, 2)->text(), QString("8.00000"));
+    TypeInto(massEdit(main, 9), QStringLiteral("9"));
+    QCOMPARE(Base(massEdit(main, 9)), kYellow);
+    QVERIFY(Base(massEdit(main, 1)) != kYellow);
+    QCOMPARE(massEdit(main, 1)->text(), QString("1.00000"));
+    QCOMPARE(massEdit(main, 2)->text(), QString("8.00000"));
     fixture.stop();
 }
 
 void MainWindowTest::lockMenuEnablesOnlyTheApplicableCommand() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     WriteWater(main);
     auto* popup = control<QMenu>(main, "PopupMenu1");
     auto* fix = control<QAction>(main, "N5");
@@ -422,47 +423,47 @@ void MainWindowTest::lockMenuEnablesOnlyTheApplicableCommand() {
     // Shift+F10 on a free coefficient: only "Fix", and it is active, so one Enter locks.
     Shown shown;
     answer(shown, {Qt::Key_Return});
-    K(main, 2)->setFocus();
-    QTest::keyClick(K(main, 2), Qt::Key_F10, Qt::ShiftModifier);
+    coefficientEdit(main, 2)->setFocus();
+    QTest::keyClick(coefficientEdit(main, 2), Qt::Key_F10, Qt::ShiftModifier);
     QVERIFY(shown.fix);
     QVERIFY(!shown.release);
     QCOMPARE(shown.active, fix);
     QCOMPARE(shown.fixText, QString::fromUtf8("Заблокировать"));
-    QCOMPARE(Base(K(main, 2)), kAqua);
-    QCOMPARE(K(main, 2)->text(), QString("1"));
+    QCOMPARE(Base(coefficientEdit(main, 2)), kAqua);
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
 
     // The mouse's context menu on the locked one: only "Free", and nothing active until the
     // user moves to it.
     answer(shown, {Qt::Key_Down, Qt::Key_Return});
-    emit K(main, 2)->customContextMenuRequested(QPoint(5, 5));
+    emit coefficientEdit(main, 2)->customContextMenuRequested(QPoint(5, 5));
     QVERIFY(!shown.fix);
     QVERIFY(shown.release);
     QCOMPARE(shown.active, nullptr);
-    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
+    QCOMPARE(Base(coefficientEdit(main, 2)), QColor(Qt::white));
 
     // The menu key on a free coefficient: one Enter locks it too; once more, one Enter frees it.
     answer(shown, {Qt::Key_Return});
-    menuKey(K(main, 1));
+    menuKey(coefficientEdit(main, 1));
     QCOMPARE(shown.active, fix);
-    QCOMPARE(Base(K(main, 1)), kAqua);
+    QCOMPARE(Base(coefficientEdit(main, 1)), kAqua);
     answer(shown, {Qt::Key_Return});
-    menuKey(K(main, 1));
+    menuKey(coefficientEdit(main, 1));
     QCOMPARE(shown.active, release);
-    QCOMPARE(Base(K(main, 1)), QColor(Qt::white));
+    QCOMPARE(Base(coefficientEdit(main, 1)), QColor(Qt::white));
 
     // An empty coefficient holds nothing to fix: neither command is offered, and Enter does
     // nothing. The reaction stays balanced around the free line.
-    TypeInto(K(main, 2), QString());
-    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
+    TypeInto(coefficientEdit(main, 2), QString());
+    QCOMPARE(Base(coefficientEdit(main, 2)), QColor(Qt::white));
     answer(shown, {Qt::Key_Return, Qt::Key_Escape});
-    QTest::keyClick(K(main, 2), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(coefficientEdit(main, 2), Qt::Key_F10, Qt::ShiftModifier);
     QVERIFY(!shown.fix);
     QVERIFY(!shown.release);
     QCOMPARE(shown.active, nullptr);
-    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
-    QCOMPARE(K(main, 2)->text(), QString());
-    QCOMPARE(K(main, 1)->text(), QString("2"));
-    QCOMPARE(K(main, 9)->text(), QString("2"));
+    QCOMPARE(Base(coefficientEdit(main, 2)), QColor(Qt::white));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString());
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
     QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
     fixture.stop();
 }
@@ -488,12 +489,12 @@ void MainWindowTest::restoredLockWithoutANumberIsBalancedAsFree() {
         writes.push_back(marks);
         config.write(writes);
     }
-    TForm1* main = fixture.start();
-    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
-    QCOMPARE(K(main, 1)->text(), QString("2"));
-    QCOMPARE(K(main, 2)->text(), QString("1"));
-    QCOMPARE(K(main, 9)->text(), QString("2"));
-    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
+    MainWindow* main = fixture.start();
+    QCOMPARE(compoundBox(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
+    QCOMPARE(Base(coefficientEdit(main, 2)), QColor(Qt::white));
     QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
     fixture.stop();
 }
@@ -502,7 +503,7 @@ void MainWindowTest::lockMenuOpensOnTheApplicableCommand() {
     // Opened from the keyboard the menu highlights the command that applies, which a screen
     // reader then says; Enter alone runs it.
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     WriteWater(main);
     auto* popup = control<QMenu>(main, "PopupMenu1");
     QList<QAction*> highlighted;
@@ -514,39 +515,39 @@ void MainWindowTest::lockMenuOpensOnTheApplicableCommand() {
                 QTest::keyClick(popup, Qt::Key_Escape); // Return found nothing to run
             }
         });
-        K(main, 2)->setFocus();
-        QTest::keyClick(K(main, 2), Qt::Key_F10, Qt::ShiftModifier);
+        coefficientEdit(main, 2)->setFocus();
+        QTest::keyClick(coefficientEdit(main, 2), Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(highlighted.back(), control<QAction>(main, command));
     }
-    QCOMPARE(Base(K(main, 2)), QColor(Qt::white)); // locked by N5, freed by N6
+    QCOMPARE(Base(coefficientEdit(main, 2)), QColor(Qt::white)); // locked by N5, freed by N6
     fixture.stop();
 }
 
 void MainWindowTest::resetAsksAndKeepsTheReferenceMark() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     WriteWater(main);
-    TypeInto(K(main, 9), QStringLiteral("2"));
-    TypeInto(E(main, 1), QStringLiteral("4"));
+    TypeInto(coefficientEdit(main, 9), QStringLiteral("2"));
+    TypeInto(massEdit(main, 1), QStringLiteral("4"));
     {
         ModalWatcher cancel([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
         ClickMenu(main, "N4");
         QCOMPARE(cancel.texts(),
                  QStringList{QString::fromUtf8("Освободить все поля для нового уравнения?")});
     }
-    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
     {
         ModalWatcher confirm;
         ClickMenu(main, "N4");
         QCOMPARE(confirm.count(), 1);
     }
     for (int line = 1; line <= 16; ++line) {
-        QCOMPARE(K(main, line)->text(), QString());
-        QCOMPARE(Base(K(main, line)), QColor(Qt::white));
-        QCOMPARE(Box(main, line)->currentIndex(), 0);
-        QCOMPARE(E(main, line)->text(), QString());
+        QCOMPARE(coefficientEdit(main, line)->text(), QString());
+        QCOMPARE(Base(coefficientEdit(main, line)), QColor(Qt::white));
+        QCOMPARE(compoundBox(main, line)->currentIndex(), 0);
+        QCOMPARE(massEdit(main, line)->text(), QString());
     }
-    QCOMPARE(Base(E(main, 1)), kYellow);
+    QCOMPARE(Base(massEdit(main, 1)), kYellow);
     QCOMPARE(Label(main, "LabelSingle")->text(), QString());
     QCOMPARE(Label(main, "LabelBalance")->text(), QString());
     fixture.stop();
@@ -554,7 +555,7 @@ void MainWindowTest::resetAsksAndKeepsTheReferenceMark() {
 
 void MainWindowTest::languageSwitchChangesEveryCaption() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     WriteWater(main);
     struct Caption {
         const char* name;
@@ -610,19 +611,19 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
                                            : "Авторасстановка коэффициентов"));
         QCOMPARE(Label(main, "LabelAuto")->text(),
                  QString::fromUtf8("Авторасстановка коэффициентов"));
-        QCOMPARE(K(main, 3)->toolTip(),
+        QCOMPARE(coefficientEdit(main, 3)->toolTip(),
                  QString::fromUtf8(english ? "Coefficient of reaction equation"
                                            : "Коэффициент уравнения реакции"));
-        QCOMPARE(Box(main, 3)->toolTip(),
+        QCOMPARE(compoundBox(main, 3)->toolTip(),
                  QString::fromUtf8(english ? "Name of compound" : "Название соединения"));
-        QCOMPARE(E(main, 16)->toolTip(), QString::fromUtf8(english ? "Mass" : "Масса"));
-        QCOMPARE(AccessibleName(K(main, 3)),
+        QCOMPARE(massEdit(main, 16)->toolTip(), QString::fromUtf8(english ? "Mass" : "Масса"));
+        QCOMPARE(AccessibleName(coefficientEdit(main, 3)),
                  QString::fromUtf8(english ? "Coefficient, line 3" : "Коэффициент, строка 3"));
-        QCOMPARE(AccessibleName(Box(main, 3)),
+        QCOMPARE(AccessibleName(compoundBox(main, 3)),
                  QString::fromUtf8(english ? "Compound, line 3" : "Вещество, строка 3"));
-        QCOMPARE(AccessibleName(E(main, 11)),
+        QCOMPARE(AccessibleName(massEdit(main, 11)),
                  QString::fromUtf8(english ? "Mass, line 11" : "Масса, строка 11"));
-        QCOMPARE(Box(main, 3)->itemText(1),
+        QCOMPARE(compoundBox(main, 3)->itemText(1),
                  QString::fromUtf8(english ? "New compound" : "Новое соединение"));
         QCOMPARE(control<QAction>(main, "NEnglish")->isChecked(), english);
         QCOMPARE(control<QAction>(main, "NRussian")->isChecked(), !english);
@@ -644,12 +645,12 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
     QCOMPARE(fixture.windows().lastLanguageOrder(),
              (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
                           "MnozDlg", "TForm1"}));
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
-    QCOMPARE(K(main, 9)->text(), QString("2"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
 
     // A message shown after the switch is in the new language.
     ModalWatcher watcher;
-    TypeInto(E(main, 4), QStringLiteral("1"));
+    TypeInto(massEdit(main, 4), QStringLiteral("1"));
     QCOMPARE(watcher.texts(), QStringList{"You must type compound name and/or equation "
                                           "coefficient before typing mass value"});
 
@@ -661,7 +662,7 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
 
 void MainWindowTest::checkedLanguageDoesNothing() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     WriteWater(main);
     // Another program holds CONFIG.DB: any save now fails with a message, so the absence of a
     // message shows that nothing was saved (and so nothing rebuilt).
@@ -683,7 +684,7 @@ void MainWindowTest::checkedLanguageDoesNothing() {
     QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
     QVERIFY(control<QAction>(main, "NRussian")->isChecked());
     QVERIFY(!control<QAction>(main, "NEnglish")->isChecked());
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
     other.exec("ROLLBACK");
 
     // Windows join the switch in their order; the print windows only while printing is
@@ -711,7 +712,7 @@ void MainWindowTest::checkedLanguageDoesNothing() {
 
 void MainWindowTest::refusedSaveIsToldInTheCurrentLanguage() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     WriteWater(main);
     ClickMenu(main, "NLanguage", "NEnglish");
     QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
@@ -781,19 +782,19 @@ void MainWindowTest::writeProtectedTablesStillOpenTheCompoundBrowser() {
             }
         }
     } protect(fixture.dir());
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     WriteWater(main);
-    QCOMPARE(K(main, 9)->text(), QString("2"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
 
     ClickMenu(main, "N1");
     QTRY_COMPARE(watcher.count(), 1);
     QCOMPARE(watcher.texts(), QStringList{"BaseDlg"}); // no table message before or after it
     QCOMPARE(browserRows, 9);
     // Nothing could be saved, so the lines were not brought back from the table: they stay.
-    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
-    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
-    QCOMPARE(K(main, 9)->text(), QString("2"));
+    QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(compoundBox(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
     fixture.stop(); // the end of the run tells that the worksheet could not be saved
     QTRY_VERIFY(watcher.count() >= 2);
     QVERIFY(watcher.texts()[1].startsWith("Рабочий лист не сохранён"));
@@ -801,7 +802,7 @@ void MainWindowTest::writeProtectedTablesStillOpenTheCompoundBrowser() {
 
 void MainWindowTest::designPlacesAndResize() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     main->resize(632, main->height());
     const struct {
         const char* name;
@@ -823,9 +824,10 @@ void MainWindowTest::designPlacesAndResize() {
     QCOMPARE(control(main, "LabelBalance")->pos(), QPoint(8, 320));
     QLabel* single = Label(main, "LabelSingle");
     QCOMPARE(single->x() + single->width(), 318 + 314 - 8);
-    QCOMPARE(Box(main, 1)->maxVisibleItems(), 12);
-    QCOMPARE(Box(main, 1)->ItemHeight(), 19);
-    QCOMPARE(Box(main, 1)->model(), Box(main, 16)->model()); // one list for sixteen controls
+    QCOMPARE(compoundBox(main, 1)->maxVisibleItems(), 12);
+    QCOMPARE(compoundBox(main, 1)->ItemHeight(), 19);
+    QCOMPARE(compoundBox(main, 1)->model(),
+             compoundBox(main, 16)->model()); // one list for sixteen controls
     for (const char* name : {"Label1", "Label6", "Label12"}) {
         const QFont heading = Label(main, name)->font();
         QCOMPARE(heading.family(), QString("Arial Cyr"));
@@ -839,14 +841,14 @@ void MainWindowTest::designPlacesAndResize() {
     QCOMPARE(Label(main, "Label10")->palette().color(QPalette::WindowText), QColor(Qt::yellow));
 
     // Typing stops at eight characters; a longer computed coefficient is shown whole.
-    TypeInto(K(main, 1), QStringLiteral("1234567890"));
-    QCOMPARE(K(main, 1)->text(), QString("12345678"));
+    TypeInto(coefficientEdit(main, 1), QStringLiteral("1234567890"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("12345678"));
     ChooseCompound(main, 3, QStringLiteral("H2"));
     ChooseCompound(main, 11, QStringLiteral("O2"));
     ChooseCompound(main, 12, QStringLiteral("H2O"));
-    TypeInto(K(main, 12), QStringLiteral("0.666666"));
-    QCOMPARE(K(main, 11)->text(), QString("-0.333333"));
-    QCOMPARE(K(main, 3)->text(), QString("0.666666"));
+    TypeInto(coefficientEdit(main, 12), QStringLiteral("0.666666"));
+    QCOMPARE(coefficientEdit(main, 11)->text(), QString("-0.333333"));
+    QCOMPARE(coefficientEdit(main, 3)->text(), QString("0.666666"));
 
     // Narrow: the layout computes with 602 pixels.
     main->resize(500, main->height());
@@ -858,11 +860,11 @@ void MainWindowTest::designPlacesAndResize() {
     QCOMPARE(control(main, "Bevel1")->width(), half);
     QCOMPARE(control(main, "Bevel2")->geometry(), QRect(half + 4, 6, half, 278));
     const int c = half - 73 - 73;
-    QCOMPARE(Box(main, 1)->width(), c - 12);
-    QCOMPARE(Box(main, 9)->geometry(), QRect(half + 4 + 3 + 73 + 3, 32, c - 12, 25));
-    QCOMPARE(E(main, 9)->x(), Box(main, 9)->x() + c - 12 + 3);
-    QCOMPARE(E(main, 1)->x(), 79 + c - 12 + 3);
-    QCOMPARE(Label(main, "Label6")->geometry(), QRect(Box(main, 9)->x(), 7, c - 13, 24));
+    QCOMPARE(compoundBox(main, 1)->width(), c - 12);
+    QCOMPARE(compoundBox(main, 9)->geometry(), QRect(half + 4 + 3 + 73 + 3, 32, c - 12, 25));
+    QCOMPARE(massEdit(main, 9)->x(), compoundBox(main, 9)->x() + c - 12 + 3);
+    QCOMPARE(massEdit(main, 1)->x(), 79 + c - 12 + 3);
+    QCOMPARE(Label(main, "Label6")->geometry(), QRect(compoundBox(main, 9)->x(), 7, c - 13, 24));
     QCOMPARE(Label(main, "Label4")->x(), half - 90 - 1);
     QCOMPARE(single->x() + single->width(), half + 4 + half - 8);
     const int o = half + half + 4;
@@ -874,9 +876,9 @@ void MainWindowTest::screenReaderHearsTheLinesWhole() {
     // A screen reader reads a list's name and compound and an edit's whole number: names,
     // values and the text in one attribute run (a reader joins the runs into what it says).
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     WriteWater(main);
-    TypeInto(E(main, 1), QStringLiteral("4"));
+    TypeInto(massEdit(main, 1), QStringLiteral("4"));
     const auto exposed = [](QWidget* control) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
         QAccessibleTextInterface* text = face->textInterface();
@@ -893,32 +895,34 @@ void MainWindowTest::screenReaderHearsTheLinesWhole() {
         return QStringList{QString::fromUtf8(name), QString::fromUtf8(value),
                            QString::fromUtf8(value)};
     };
-    QCOMPARE(exposed(Box(main, 9)), line("Вещество, строка 9", "H2O"));
-    QCOMPARE(exposed(Box(main, 4)), line("Вещество, строка 4", ""));
-    QCOMPARE(exposed(K(main, 1)), line("Коэффициент, строка 1", "2"));
-    QCOMPARE(exposed(E(main, 2)), line("Масса, строка 2", "32.00000"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(Box(main, 9))->role(), QAccessible::ComboBox);
+    QCOMPARE(exposed(compoundBox(main, 9)), line("Вещество, строка 9", "H2O"));
+    QCOMPARE(exposed(compoundBox(main, 4)), line("Вещество, строка 4", ""));
+    QCOMPARE(exposed(coefficientEdit(main, 1)), line("Коэффициент, строка 1", "2"));
+    QCOMPARE(exposed(massEdit(main, 2)), line("Масса, строка 2", "32.00000"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(compoundBox(main, 9))->role(),
+             QAccessible::ComboBox);
 
     // Chosen by keys, the compound is what the list exposes once it has closed.
     ChooseCompound(main, 3, QStringLiteral("H2O"));
-    QCOMPARE(exposed(Box(main, 3)), line("Вещество, строка 3", "H2O"));
+    QCOMPARE(exposed(compoundBox(main, 3)), line("Вещество, строка 3", "H2O"));
     ClickMenu(main, "NLanguage", "NEnglish");
     QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
-    QCOMPARE(exposed(Box(main, 1)), line("Compound, line 1", "H2"));
-    QCOMPARE(exposed(E(main, 9)), line("Mass, line 9", E(main, 9)->text().toUtf8().constData()));
+    QCOMPARE(exposed(compoundBox(main, 1)), line("Compound, line 1", "H2"));
+    QCOMPARE(exposed(massEdit(main, 9)),
+             line("Mass, line 9", massEdit(main, 9)->text().toUtf8().constData()));
     fixture.stop();
 }
 
 void MainWindowTest::widthRules() {
-    QCOMPARE(TForm1::InitialWidth(1024, 420), 1024);
-    QCOMPARE(TForm1::InitialWidth(600, 420), 648);   // narrow: 640 plus two frames
-    QCOMPARE(TForm1::InitialWidth(1920, 420), 1260); // wide: three times the height
+    QCOMPARE(MainWindow::InitialWidth(1024, 420), 1024);
+    QCOMPARE(MainWindow::InitialWidth(600, 420), 648);   // narrow: 640 plus two frames
+    QCOMPARE(MainWindow::InitialWidth(1920, 420), 1260); // wide: three times the height
 }
 
 void MainWindowTest::tabRunsLineByLine() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    K(main, 1)->setFocus();
+    MainWindow* main = fixture.start();
+    coefficientEdit(main, 1)->setFocus();
     QStringList order{QApplication::focusWidget()->objectName()};
     for (int step = 0; step < 48; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -936,10 +940,10 @@ void MainWindowTest::tabRunsLineByLine() {
 
 void MainWindowTest::menuCommandsReachableWithoutMouse() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     auto* bar = control<QMenuBar>(main, "MainMenu1");
-    K(main, 1)->setFocus();
-    QTest::keyClick(K(main, 1), Qt::Key_F10);
+    coefficientEdit(main, 1)->setFocus();
+    QTest::keyClick(coefficientEdit(main, 1), Qt::Key_F10);
     QTRY_COMPARE(bar->activeAction(), control<QMenu>(main, "NLanguage")->menuAction());
     // Right to "Reset", Enter: the confirmation comes, and Escape cancels it.
     ModalWatcher watcher([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
@@ -958,7 +962,7 @@ void MainWindowTest::maximizedPlaceWithoutNumbersKeepsASize() {
         auto config = app::ConfigTable::open(fixture.dir().str());
         config.write({{100, std::string("x"), std::string(""), std::string("?"), 0, true}});
     }
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     QTRY_VERIFY(main->isMaximized());
     main->showNormal();
     QTRY_VERIFY(!main->isMaximized());
@@ -969,19 +973,19 @@ void MainWindowTest::maximizedPlaceWithoutNumbersKeepsASize() {
 
 void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     main->setHooks({}); // as if the compound editors were missing
     ChooseCompound(main, 1, QStringLiteral("H2"));
     // Without the record dialog the new-compound entry gives the blank compound.
     ChooseCompound(main, 2, QString::fromUtf8("Н"));
-    QCOMPARE(Box(main, 2)->currentIndex(), 0);
+    QCOMPARE(compoundBox(main, 2)->currentIndex(), 0);
     QVERIFY(!control<QAction>(main, "N1")->isEnabled());
     QVERIFY(!control<QAction>(main, "N2")->isEnabled()); // nor without the preview
 
     // The record dialog stores a compound; the list gets it and the line chooses it.
     int dialogs = 0;
     int browsers = 0;
-    TForm1::Hooks hooks;
+    MainWindow::Hooks hooks;
     hooks.newCompound = [&]() -> std::optional<std::string> {
         ++dialogs;
         auto table = app::CompoundTable::open(fixture.dir().str());
@@ -1004,19 +1008,20 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
     main->setHooks(hooks);
     ChooseCompound(main, 5, QString::fromUtf8("Н"));
     QCOMPARE(dialogs, 1);
-    QCOMPARE(Box(main, 5)->currentText(), QString("O3"));
-    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(compoundBox(main, 5)->currentText(), QString("O3"));
+    QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
     ChooseCompound(main, 9, QStringLiteral("H2O"));
-    QCOMPARE(K(main, 1)->text(), QString("3")); // 3 H2 + O3 = 3 H2O
-    QCOMPARE(K(main, 5)->text(), QString("1"));
-    QCOMPARE(K(main, 9)->text(), QString("3"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("3")); // 3 H2 + O3 = 3 H2O
+    QCOMPARE(coefficientEdit(main, 5)->text(), QString("1"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("3"));
 
     QVERIFY(control<QAction>(main, "N1")->isEnabled());
     ClickMenu(main, "N1");
     QCOMPARE(browsers, 1);
-    QVERIFY(Box(main, 3)->findText(QStringLiteral("CO")) > 1);
-    QCOMPARE(Box(main, 5)->currentText(), QString("O3")); // the lines come back from the save
-    QCOMPARE(K(main, 9)->text(), QString("3"));
+    QVERIFY(compoundBox(main, 3)->findText(QStringLiteral("CO")) > 1);
+    QCOMPARE(compoundBox(main, 5)->currentText(),
+             QString("O3")); // the lines come back from the save
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("3"));
     fixture.stop();
 }
 
@@ -1024,14 +1029,15 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
 // decimals (C22H46 is 1/23 of H2O).
 void MainWindowTest::wholeCoefficientsSettingWritesWholeNumbers() {
     WindowFixture fixture({"C22H46", "O2", "CO2", "H2O"});
-    TForm1* main = fixture.start([] { app::Settings().WholeCoefficients = true; });
+    MainWindow* main = fixture.start([] { app::Settings().WholeCoefficients = true; });
     ChooseCompound(main, 1, QStringLiteral("C22H46"));
     ChooseCompound(main, 2, QStringLiteral("O2"));
     ChooseCompound(main, 9, QStringLiteral("CO2"));
     ChooseCompound(main, 10, QStringLiteral("H2O"));
-    QCOMPARE(Box(main, 10)->currentText(), QStringLiteral("H2O"));
-    const QStringList coefficients{K(main, 1)->text(), K(main, 2)->text(), K(main, 9)->text(),
-                                   K(main, 10)->text()};
+    QCOMPARE(compoundBox(main, 10)->currentText(), QStringLiteral("H2O"));
+    const QStringList coefficients{
+        coefficientEdit(main, 1)->text(), coefficientEdit(main, 2)->text(),
+        coefficientEdit(main, 9)->text(), coefficientEdit(main, 10)->text()};
     QCOMPARE(coefficients, (QStringList{"2", "67", "44", "46"}));
     fixture.stop();
 }
@@ -1039,7 +1045,7 @@ void MainWindowTest::wholeCoefficientsSettingWritesWholeNumbers() {
 QTEST_MAIN(MainWindowTest)
 void MainWindowTest::newCompoundFromTheRecordDialogIsInEveryListAndBalanced() {
     WindowFixture fixture;
-    TForm1* main = fixture.start(); // with the program's own compound editors
+    MainWindow* main = fixture.start(); // with the program's own compound editors
     ChooseCompound(main, 1, QStringLiteral("H2"));
     ChooseCompound(main, 9, QStringLiteral("H2O"));
     // The new-compound entry opens the real record dialog: the name alone is typed, the
@@ -1054,22 +1060,22 @@ void MainWindowTest::newCompoundFromTheRecordDialogIsInEveryListAndBalanced() {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
     });
     ChooseCompound(main, 2, QString::fromUtf8("Н"));
-    QTRY_COMPARE(Box(main, 2)->currentText(), QString("O3"));
+    QTRY_COMPARE(compoundBox(main, 2)->currentText(), QString("O3"));
     QCOMPARE(watcher.texts(), QStringList{"CompoundDlg"});
     for (int line = 1; line <= 16; ++line) {
-        QVERIFY2(Box(main, line)->findText(QStringLiteral("O3")) > 1,
+        QVERIFY2(compoundBox(main, line)->findText(QStringLiteral("O3")) > 1,
                  qPrintable(QString::number(line)));
     }
     // Balanced at once: 3 H2 + O3 = 3 H2O.
-    QCOMPARE(K(main, 1)->text(), QString("3"));
-    QCOMPARE(K(main, 2)->text(), QString("1"));
-    QCOMPARE(K(main, 9)->text(), QString("3"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("3"));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("3"));
     fixture.stop();
 }
 
 void MainWindowTest::printCommandPreviewsTheSavedWorksheet() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     ChooseCompound(main, 1, QStringLiteral("H2"));
     ChooseCompound(main, 2, QStringLiteral("O2"));
     ChooseCompound(main, 9, QStringLiteral("H2O"));
@@ -1090,8 +1096,8 @@ void MainWindowTest::printCommandPreviewsTheSavedWorksheet() {
     QTRY_COMPARE(watcher.texts(), QStringList{"FormPreview"});
     QCOMPARE(savedNames, (QStringList{"H2", "O2", "H2O"}));
     // Afterwards the lists and texts are rebuilt and the worksheet is as it was.
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
-    QCOMPARE(K(main, 1)->text(), QString("2"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
     fixture.stop();
 }
 
@@ -1103,14 +1109,14 @@ bool Overflows(const QLineEdit* edit) {
 void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
     // With ozone, a locked 99999998 on hydrogen gives a long decimal for the ozone.
     WindowFixture fixture({"H2", "O3", "H2O"});
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     ChooseCompound(main, 1, QStringLiteral("H2"));
     ChooseCompound(main, 2, QStringLiteral("O3"));
     ChooseCompound(main, 9, QStringLiteral("H2O"));
-    QCOMPARE(K(main, 2)->text(), QString("1"));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
 
     // While the user types, the cursor is theirs: it follows every key.
-    QLineEdit* typed = E(main, 1);
+    QLineEdit* typed = massEdit(main, 1);
     typed->setFocus();
     const QString mass = QStringLiteral("1234567.891");
     for (qsizetype i = 0; i < mass.size(); ++i) {
@@ -1118,25 +1124,26 @@ void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
         QCOMPARE(typed->cursorPosition(), i + 1);
     }
     QVERIFY(Overflows(typed));
-    TypeInto(K(main, 1), QStringLiteral("99999998"));
-    QCOMPARE(K(main, 1)->cursorPosition(), 8);
+    TypeInto(coefficientEdit(main, 1), QStringLiteral("99999998"));
+    QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 8);
     // The lock menu takes the focus only for a moment: the cursor stays where it was.
     QTimer::singleShot(100, main, [] {
         if (QWidget* popup = QApplication::activePopupWidget()) {
             QTest::keyClick(popup, Qt::Key_Escape);
         }
     });
-    QTest::keyClick(K(main, 1), Qt::Key_F10, Qt::ShiftModifier);
-    QCOMPARE(K(main, 1)->cursorPosition(), 8);
+    QTest::keyClick(coefficientEdit(main, 1), Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 8);
 
     // What the program writes shows its first digit.
     const struct {
         QLineEdit* edit;
         const char* text;
     } written[] = {
-        {K(main, 2), "33333332.666667"},
-        {E(main, 2), "9876543.12800"},  // 1234567.891 g of H2 is 617283.9455 mol; O3 weighs 48
-        {E(main, 9), "11111111.01900"}, // H2O weighs 18
+        {coefficientEdit(main, 2), "33333332.666667"},
+        {massEdit(main, 2),
+         "9876543.12800"}, // 1234567.891 g of H2 is 617283.9455 mol; O3 weighs 48
+        {massEdit(main, 9), "11111111.01900"}, // H2O weighs 18
     };
     for (const auto& w : written) {
         QCOMPARE(w.edit->text(), QString(w.text));
@@ -1154,19 +1161,19 @@ void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
     };
-    lockMenu(K(main, 2));
-    QCOMPARE(Base(K(main, 2)), kAqua);
-    lockMenu(K(main, 1));
-    QCOMPARE(Base(K(main, 1)), QColor(Qt::white));
-    QVERIFY(K(main, 1)->hasFocus());
-    QCOMPARE(K(main, 1)->text(), QString("99999998.000001"));
-    QVERIFY(Overflows(K(main, 1)));
-    QCOMPARE(K(main, 1)->cursorPosition(), 0);
+    lockMenu(coefficientEdit(main, 2));
+    QCOMPARE(Base(coefficientEdit(main, 2)), kAqua);
+    lockMenu(coefficientEdit(main, 1));
+    QCOMPARE(Base(coefficientEdit(main, 1)), QColor(Qt::white));
+    QVERIFY(coefficientEdit(main, 1)->hasFocus());
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("99999998.000001"));
+    QVERIFY(Overflows(coefficientEdit(main, 1)));
+    QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 0);
 
     // A number edit the user leaves shows its beginning as well.
-    TypeInto(K(main, 1), QStringLiteral("99999998"));
-    QTest::keyClick(K(main, 1), Qt::Key_Tab);
-    QCOMPARE(K(main, 1)->cursorPosition(), 0);
+    TypeInto(coefficientEdit(main, 1), QStringLiteral("99999998"));
+    QTest::keyClick(coefficientEdit(main, 1), Qt::Key_Tab);
+    QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 0);
     typed->setFocus();
     typed->end(false);
     QTest::keyClick(typed, Qt::Key_Tab);
@@ -1176,7 +1183,8 @@ void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
     // Restored texts too.
     fixture.stop();
     main = fixture.start();
-    for (QLineEdit* edit : {K(main, 2), E(main, 1), E(main, 2), E(main, 9)}) {
+    for (QLineEdit* edit :
+         {coefficientEdit(main, 2), massEdit(main, 1), massEdit(main, 2), massEdit(main, 9)}) {
         QVERIFY2(Overflows(edit), qPrintable(edit->objectName()));
         QVERIFY2(edit->cursorPosition() == 0, qPrintable(edit->objectName()));
     }
@@ -1203,7 +1211,7 @@ void MainWindowTest::savedPlaceIsFittedToTheScreen() {
             config.write({{100, std::to_string(c.saved.x()), std::to_string(c.saved.y()),
                            std::to_string(c.saved.width()), c.saved.height(), false}});
         }
-        TForm1* main = fixture.start();
+        MainWindow* main = fixture.start();
         const QRect place = main->geometry();
         if (c.kept) {
             QVERIFY2(place == c.saved, c.name);
@@ -1221,7 +1229,7 @@ void MainWindowTest::savedPlaceIsFittedToTheScreen() {
 // at every width of the window.
 void MainWindowTest::headingShadowsLieOnePixelRightAndDown() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     const struct {
         const char* blue;
         const char* yellow;

@@ -675,7 +675,7 @@ void ProtocolWindowsTest::printCommandOnASavedWorksheet() {
         lines.setCoefficientText(9, "2");
         lines.setMassText(9, "35.74560");
         molverix::worksheet::Worksheet sheet(lines, catalog, &config, app::Language::Russian);
-        sheet.SaveConf();
+        sheet.saveWorksheet();
     }
     output::TFormPreview& preview = *m_windows.preview;
     bool shown = false;

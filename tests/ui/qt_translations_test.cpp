@@ -22,7 +22,7 @@
 using molverix::testing::WindowFixture;
 namespace app = molverix::app;
 namespace ui = molverix::ui;
-using molverix::worksheet::TForm1;
+using molverix::worksheet::MainWindow;
 
 namespace {
 
@@ -34,7 +34,7 @@ template <typename Widget> Widget* control(QWidget* window, const char* name) {
     return widget;
 }
 
-void chooseLanguage(TForm1* main, const char* item) {
+void chooseLanguage(MainWindow* main, const char* item) {
     auto* bar = control<QMenuBar>(main, "MainMenu1");
     auto* menu = control<QMenu>(main, "NLanguage");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
@@ -44,7 +44,7 @@ void chooseLanguage(TForm1* main, const char* item) {
 }
 
 // The texts of the buttons of the confirmation box of the main window's Reset command.
-QStringList resetBoxButtons(TForm1* main) {
+QStringList resetBoxButtons(MainWindow* main) {
     QStringList texts;
     QTimer::singleShot(0, main, [&texts] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -76,7 +76,7 @@ private slots:
 
     void qtTextsFollowTheLanguageSwitch() {
         WindowFixture fixture;
-        TForm1* main = fixture.start();
+        MainWindow* main = fixture.start();
         QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
         QCOMPARE(resetBoxButtons(main), (QStringList{"OK", "Отмена"}));
         QCOMPARE(fileNameLabel(), QString("&Имя файла:"));

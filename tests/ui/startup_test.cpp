@@ -124,7 +124,7 @@ void StartupTest::startUpShowsScreenThenMainWindowAndEndsWhenItCloses() {
 
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, screen, [&] {
-        auto* main = qobject_cast<molverix::worksheet::TForm1*>(topLevel("TForm1"));
+        auto* main = qobject_cast<molverix::worksheet::MainWindow*>(topLevel("TForm1"));
         if (main == nullptr || !main->isVisible() || mainSeen) {
             return;
         }

@@ -52,7 +52,7 @@ public:
 
     // A fresh run: the settings of a new process (changed by `configure`, as an INI file would),
     // then every long-lived window, the main window shown.
-    worksheet::TForm1* start(const std::function<void()>& configure = {}) {
+    worksheet::MainWindow* start(const std::function<void()>& configure = {}) {
         m_windows.reset();
         app::ResetSettings(m_dir.str());
         if (configure) {
@@ -60,7 +60,7 @@ public:
         }
         m_windows = std::make_unique<desktop::WindowSet>();
         m_windows->createAll();
-        worksheet::TForm1* main = m_windows->mainWindow();
+        worksheet::MainWindow* main = m_windows->mainWindow();
         main->show();
         QApplication::setActiveWindow(main);
         (void)QTest::qWaitForWindowExposed(main);

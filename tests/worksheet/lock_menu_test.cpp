@@ -22,9 +22,9 @@ TEST(LockMenuTest, LockMenuOffersFixOnlyForAFreeNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LockMenu menu = PopupMenu1Popup(c.locked, c.holdsNumber);
-        EXPECT_EQ(menu.N5, c.fix);
-        EXPECT_EQ(menu.N6, c.release);
+        const LockMenu menu = lockMenuFor(c.locked, c.holdsNumber);
+        EXPECT_EQ(menu.canLock, c.fix);
+        EXPECT_EQ(menu.canFree, c.release);
     }
 }
 

@@ -33,7 +33,7 @@ struct ProgramRun {
     }
     void choose(int line, const std::string& compound) {
         lines.selectCompound(line, compound);
-        sheet.CB_All_Change(line, false);
+        sheet.compoundChosen(line, false);
     }
 
     app::ConfigTable config;
@@ -52,17 +52,17 @@ TEST(PersistenceTest, RoundTripOfTheWholeWorksheet) {
         ProgramRun first(chem);
         EXPECT_FALSE(first.start());
         first.lines.setAutoKoeff(true);
-        first.sheet.AutoKoeffClick();
+        first.sheet.toggleAutoCoefficients();
         first.choose(1, "H2");
         first.choose(2, "O2");
         first.choose(9, "H2O");
         first.lines.setCoefficientText(2, "1");
-        first.sheet.K_All_Change(2);
+        first.sheet.coefficientTyped(2);
         first.lines.setMassText(1, "4");
-        first.sheet.E_All_Change(1);
+        first.sheet.massTyped(1);
         first.lines.setPlacement({116, 93, 640, 420, false});
         first.sheet.setLanguage(app::Language::English);
-        first.sheet.SaveConf();
+        first.sheet.saveWorksheet();
     }
     ProgramRun second(chem);
     EXPECT_EQ(second.start(), app::Language::English);
@@ -94,7 +94,7 @@ TEST(PersistenceTest, RoundTripOfTheWholeWorksheet) {
     EXPECT_EQ(second.lines.compoundItems()[1], "New compound");
 
     second.lines.setPlacement({1, 2, 3, 4, true});
-    second.sheet.SaveConf();
+    second.sheet.saveWorksheet();
     ProgramRun third(chem);
     EXPECT_EQ(third.start(), app::Language::English);
     EXPECT_TRUE(third.lines.placement().maximized);
@@ -108,11 +108,11 @@ TEST(PersistenceTest, ARestoredLockWithoutANumberIsBalancedAsFree) {
         ProgramRun first(chem);
         (void)first.start();
         first.lines.setAutoKoeff(true);
-        first.sheet.AutoKoeffClick();
+        first.sheet.toggleAutoCoefficients();
         first.choose(1, "H2");
         first.choose(2, "O2");
         first.choose(9, "H2O");
-        first.sheet.SaveConf();
+        first.sheet.saveWorksheet();
     }
     Exec(chem, "UPDATE CONFIG SET Koeff = '' WHERE Num IN (1, 2)");
     Exec(chem, "UPDATE CONFIG SET Compound = '++' WHERE Num = 103");
@@ -139,7 +139,7 @@ TEST(PersistenceTest, RecordLayout) {
     run.lines.setLocked(4, true);
     run.lines.setLastLine(16);
     run.lines.setPlacement({-8, 12, 1024, 700, true});
-    run.sheet.SaveConf();
+    run.sheet.saveWorksheet();
 
     const auto line16 = run.config.read(16);
     ASSERT_TRUE(line16);
@@ -166,13 +166,13 @@ TEST(PersistenceTest, SaveConfIsOneTransaction) {
     ProgramRun run(chem);
     (void)run.start();
     run.choose(1, "H2");
-    run.sheet.SaveConf();
+    run.sheet.saveWorksheet();
     // The table refuses the fixed marks, the last record of a save.
     Exec(chem, "CREATE TRIGGER refuse_marks BEFORE UPDATE ON CONFIG WHEN NEW.Num = 103 "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     run.choose(1, "O2");
     run.lines.setCoefficientText(5, "9");
-    EXPECT_THROW(run.sheet.SaveConf(), app::TableError);
+    EXPECT_THROW(run.sheet.saveWorksheet(), app::TableError);
     EXPECT_EQ(run.config.read(1)->Compound, "H2");
     EXPECT_EQ(run.config.read(5)->Koeff, "");
 }
@@ -183,7 +183,7 @@ TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
     (void)run.start();
     run.choose(1, "H2");
     run.choose(9, "H2O");
-    run.sheet.SaveConf();
+    run.sheet.saveWorksheet();
     run.choose(2, "O2");
     run.lines.setCoefficientText(9, "7");
     // The worksheet table refuses every write from now on, as a write-protected file does.
@@ -191,7 +191,7 @@ TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     Exec(chem, "CREATE TRIGGER refuse_inserts BEFORE INSERT ON CONFIG "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    ASSERT_THROW(run.sheet.SaveConf(), app::TableError);
+    ASSERT_THROW(run.sheet.saveWorksheet(), app::TableError);
 
     // The database command still runs the browser, and the lines are not those of the save.
     bool browsed = false;
@@ -202,7 +202,7 @@ TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
         record.K[0] = count;
         chem.compounds().insert(record);
     };
-    EXPECT_FALSE(run.sheet.N1Click([&] {
+    EXPECT_FALSE(run.sheet.openDatabase([&] {
         browsed = true;
         addCompound("O3", 8, 3);
     }));
@@ -268,7 +268,7 @@ TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
         run.choose(3, "NaCl");
         run.lines.setCoefficientText(3, "3");
         run.lines.setPlacement({5, 6, 7, 8, false});
-        run.sheet.SaveConf();
+        run.sheet.saveWorksheet();
     }
     ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->ID));
     Exec(chem, "DELETE FROM CONFIG WHERE Num IN (5, 101)");

@@ -25,15 +25,15 @@ protected:
 
     void choose(int line, const std::string& compound) {
         lines.selectCompound(line, compound);
-        ASSERT_EQ(sheet.CB_All_Change(line, false), CompoundChange::Done);
+        ASSERT_EQ(sheet.compoundChosen(line, false), CompoundChange::Done);
     }
     void typeCoefficient(int line, const std::string& text) {
         lines.setCoefficientText(line, text);
-        sheet.K_All_Change(line);
+        sheet.coefficientTyped(line);
     }
     void typeMass(int line, const std::string& text) {
         lines.setMassText(line, text);
-        sheet.E_All_Change(line);
+        sheet.massTyped(line);
     }
     void expectIdle() {
         EXPECT_FALSE(lines.Updating());
@@ -83,12 +83,12 @@ TEST_F(WorksheetTest, TypedCoefficientIsLockedAndRebalancedAround) {
     EXPECT_EQ(lines.massText(9), "36.00000");
 
     // Unlocking balances to whole numbers again; the typed 3 becomes a computed 2.
-    sheet.N6Click(1);
+    sheet.freeCoefficient(1);
     EXPECT_FALSE(lines.locked(1));
     EXPECT_EQ(lines.coefficientText(1), "2");
     EXPECT_EQ(lines.coefficientText(2), "1");
     // Locking keeps the value shown and balances around it.
-    sheet.N5Click(2);
+    sheet.lockCoefficient(2);
     EXPECT_TRUE(lines.locked(2));
     EXPECT_EQ(lines.coefficientText(1), "2");
     EXPECT_EQ(lines.coefficientText(9), "2");
@@ -100,7 +100,7 @@ TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
     choose(1, "H2");
     choose(2, "O2");
     choose(9, "H2O");
-    EXPECT_TRUE(sheet.PopupMenu1Popup(2).N5);
+    EXPECT_TRUE(sheet.lockMenuFor(2).canLock);
 
     // Emptying K2 by typing frees the line; the pass balances around it and leaves the edit
     // empty, as the user left it.
@@ -112,9 +112,9 @@ TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
         EXPECT_EQ(lines.coefficientText(1), "2");
         EXPECT_EQ(lines.coefficientText(9), "2");
         EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
-        const LockMenu menu = sheet.PopupMenu1Popup(2);
-        EXPECT_FALSE(menu.N5) << "nothing to fix";
-        EXPECT_FALSE(menu.N6);
+        const LockMenu menu = sheet.lockMenuFor(2);
+        EXPECT_FALSE(menu.canLock) << "nothing to fix";
+        EXPECT_FALSE(menu.canFree);
     }
     // The next pass writes the free line.
     choose(9, "H2O");
@@ -123,7 +123,7 @@ TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
     // Locking an empty edit all the same (the menu does not offer it) balances it as free: the
     // pass writes its value and the lock, which held nothing, is gone.
     typeCoefficient(2, "");
-    sheet.N5Click(2);
+    sheet.lockCoefficient(2);
     EXPECT_EQ(lines.coefficientText(1), "2");
     EXPECT_EQ(lines.coefficientText(2), "1");
     EXPECT_EQ(lines.coefficientText(9), "2");
@@ -134,7 +134,7 @@ TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
 
 TEST_F(WorksheetTest, WithoutAutomaticCoefficientsOnlyMassesAreComputed) {
     lines.setAutoKoeff(false);
-    sheet.AutoKoeffClick();
+    sheet.toggleAutoCoefficients();
     EXPECT_EQ(lines.solutionLabel().text, "");
     choose(1, "H2");
     choose(2, "O2");
@@ -153,21 +153,21 @@ TEST_F(WorksheetTest, WithoutAutomaticCoefficientsOnlyMassesAreComputed) {
     EXPECT_EQ(lines.massText(2), "16.00000");
     EXPECT_EQ(lines.balanceLabel(),
               (LabelText{"Материальный баланс НЕПОЛНЫЙ", LabelColour::Alert}));
-    const auto dialog = sheet.LabelBalanceClick(lines.balanceLabel().text);
+    const auto dialog = sheet.balanceLabelClicked(lines.balanceLabel().text);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->Label2, "O");
-    EXPECT_EQ(dialog->Label4, "H");
-    EXPECT_TRUE(dialog->Label3);
-    EXPECT_FALSE(sheet.LabelBalanceClick("Материальный баланс ПОЛНЫЙ"));
+    EXPECT_EQ(dialog->unbalancedText, "O");
+    EXPECT_EQ(dialog->balancedText, "H");
+    EXPECT_TRUE(dialog->showBalancedHeading);
+    EXPECT_FALSE(sheet.balanceLabelClicked("Материальный баланс ПОЛНЫЙ"));
 
     // Switching automatic coefficients on balances around the three locks.
     lines.setAutoKoeff(true);
-    sheet.AutoKoeffClick();
+    sheet.toggleAutoCoefficients();
     EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
-    const auto reasons = sheet.LabelSingleClick(lines.solutionLabel().text);
+    const auto reasons = sheet.solutionLabelClicked(lines.solutionLabel().text);
     ASSERT_TRUE(reasons);
-    EXPECT_TRUE(reasons->Label6);
-    EXPECT_FALSE(sheet.LabelSingleClick("Решение единственно"));
+    EXPECT_TRUE(reasons->locksImpossible);
+    EXPECT_FALSE(sheet.solutionLabelClicked("Решение единственно"));
     expectIdle();
 }
 
@@ -211,7 +211,7 @@ TEST_F(WorksheetTest, MassRules) {
 
 TEST_F(WorksheetTest, NegativeZeroAndWeightlessMasses) {
     lines.setAutoKoeff(false);
-    sheet.AutoKoeffClick();
+    sheet.toggleAutoCoefficients();
     choose(1, "H2");
     choose(2, "Раствор");
     choose(9, "H2O");
@@ -240,7 +240,7 @@ TEST_F(WorksheetTest, AnEarlyStoppingPassRefreshesOnlyTheBalanceVerdict) {
     EXPECT_EQ(lines.balanceLabel().text, "Материальный баланс ПОЛНЫЙ");
     lines.setMassText(1, "kept");
     lines.selectCompound(2, kBlankItem);
-    ASSERT_EQ(sheet.CB_All_Change(2, false), CompoundChange::Done); // one column left
+    ASSERT_EQ(sheet.compoundChosen(2, false), CompoundChange::Done); // one column left
     EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
     EXPECT_EQ(lines.massText(1), "kept") << "no mass calculation";
     // Line 1 keeps the coefficient of the pass before, which no longer balances.
@@ -268,12 +268,12 @@ TEST_F(WorksheetTest, ACoefficientTypedWithoutAutomaticCoefficientsKeepsTheSolut
     choose(9, "H2O");
     EXPECT_EQ(lines.coefficientText(1), "2");
     lines.setAutoKoeff(false);
-    sheet.AutoKoeffClick();
+    sheet.toggleAutoCoefficients();
     typeCoefficient(2, "5");
     EXPECT_TRUE(lines.locked(2));
     // Switching back on finds the earlier solution current: no pass around the new lock.
     lines.setAutoKoeff(true);
-    sheet.AutoKoeffClick();
+    sheet.toggleAutoCoefficients();
     EXPECT_EQ(lines.coefficientText(1), "2");
     EXPECT_EQ(lines.coefficientText(9), "2");
     EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
@@ -283,11 +283,11 @@ TEST_F(WorksheetTest, HandlersDoNothingWhileUpdating) {
     choose(1, "H2");
     lines.setUpdating(true);
     lines.setCoefficientText(1, "5");
-    sheet.K_All_Change(1);
+    sheet.coefficientTyped(1);
     lines.setMassText(1, "5");
-    sheet.E_All_Change(1);
+    sheet.massTyped(1);
     lines.selectCompound(2, "O2");
-    EXPECT_EQ(sheet.CB_All_Change(2, false), CompoundChange::Done);
+    EXPECT_EQ(sheet.compoundChosen(2, false), CompoundChange::Done);
     EXPECT_FALSE(lines.locked(1));
     EXPECT_EQ(lines.LastLine(), 0);
     EXPECT_EQ(lines.coefficientText(2), "");
@@ -298,11 +298,11 @@ TEST_F(WorksheetTest, NewCompoundEntry) {
     choose(9, "H2O");
     lines.setCompoundIndex(2, 1);
     EXPECT_EQ(lines.compoundName(2), "Новое соединение");
-    EXPECT_EQ(sheet.CB_All_Change(2, true), CompoundChange::Done); // still dropped down
-    EXPECT_EQ(sheet.CB_All_Change(2, false), CompoundChange::OpenNewCompound);
-    EXPECT_FALSE(sheet.MendKeyComboBoxKeyDown(2));
+    EXPECT_EQ(sheet.compoundChosen(2, true), CompoundChange::Done); // still dropped down
+    EXPECT_EQ(sheet.compoundChosen(2, false), CompoundChange::OpenNewCompound);
+    EXPECT_FALSE(sheet.newCompoundRequested(2));
     lines.setCompoundIndex(5, 1);
-    EXPECT_TRUE(sheet.MendKeyComboBoxKeyDown(5));
+    EXPECT_TRUE(sheet.newCompoundRequested(5));
     sheet.NewCompoundCancelled(5);
     EXPECT_EQ(lines.compoundIndex(5), 0);
 
@@ -328,7 +328,7 @@ TEST_F(WorksheetTest, ClearLinesKeepsTheReferenceMark) {
     choose(2, "O2");
     choose(9, "H2O");
     typeMass(1, "4");
-    sheet.N5Click(2);
+    sheet.lockCoefficient(2);
     sheet.ClearLines();
     for (int line = 1; line <= kLineCount; ++line) {
         EXPECT_EQ(lines.coefficientText(line), "");
@@ -341,8 +341,8 @@ TEST_F(WorksheetTest, ClearLinesKeepsTheReferenceMark) {
     EXPECT_EQ(lines.solutionLabel().text, "");
     EXPECT_EQ(lines.balanceLabel().text, "");
     // Free and empty: neither command applies.
-    EXPECT_FALSE(sheet.PopupMenu1Popup(2).N5);
-    EXPECT_FALSE(sheet.PopupMenu1Popup(2).N6);
+    EXPECT_FALSE(sheet.lockMenuFor(2).canLock);
+    EXPECT_FALSE(sheet.lockMenuFor(2).canFree);
 }
 
 TEST_F(WorksheetTest, SeesCompoundChangesMadeThroughAnyConnection) {

@@ -17,10 +17,11 @@ namespace molverix::worksheet {
 namespace {
 
 const ui::TextPair kCaption{"О программе", "About"};
-const ui::TextPair kLabel1{"Перед Вами Molverix\n(программа для химических расчетов)\n",
-                           "This program has been designed to calculate masses of reagents and "
-                           "products\n"};
-const ui::TextPair kLabel4{"Molverix v.2.1", "Molverix v.2.1"};
+const ui::TextPair kDescription{
+    "Перед Вами Molverix\n(программа для химических расчетов)\n",
+    "This program has been designed to calculate masses of reagents and "
+    "products\n"};
+const ui::TextPair kVersion{"Molverix v.2.1", "Molverix v.2.1"};
 const ui::TextPair kOk{"OK", "OK"};
 const ui::TextPair kHelp{"Help", "Help"};
 const ui::TextPair kHelpName{"Справка", "Help"};
@@ -31,8 +32,8 @@ constexpr int kClientWidth = 360;
 constexpr int kClientHeight = 194;
 constexpr int kFontPixels = 13;
 
-constexpr ui::ControlPlace kLabel1Place{"Label1", 0, 8, 361, 41};
-constexpr ui::ControlPlace kLabel4Place{"Label4", 0, 48, 361, 25};
+constexpr ui::ControlPlace kDescriptionPlace{"Label1", 0, 8, 361, 41};
+constexpr ui::ControlPlace kVersionPlace{"Label4", 0, 48, 361, 25};
 constexpr ui::ControlPlace kOkPlace{"OKBtn", 81, 160, 77, 27};
 constexpr ui::ControlPlace kHelpPlace{"HelpBtn", 201, 160, 77, 27};
 
@@ -45,7 +46,7 @@ QLabel* makeLabel(QWidget* parent, const ui::ControlPlace& place) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -54,21 +55,21 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     font.setPixelSize(kFontPixels);
     setFont(font);
 
-    Label1 = makeLabel(this, kLabel1Place);
-    Label4 = makeLabel(this, kLabel4Place);
-    QPalette blue = Label4->palette();
+    m_description = makeLabel(this, kDescriptionPlace);
+    m_version = makeLabel(this, kVersionPlace);
+    QPalette blue = m_version->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
-    Label4->setPalette(blue);
-    OKBtn = ui::PlaceControl(new QPushButton(this), kOkPlace);
-    OKBtn->setDefault(true);
-    HelpBtn = ui::PlaceControl(new QPushButton(this), kHelpPlace);
-    HelpBtn->setAutoDefault(false);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(HelpBtn, &QPushButton::clicked, this, &TAboutBox::HelpBtnClick);
+    m_version->setPalette(blue);
+    m_okButton = ui::PlaceControl(new QPushButton(this), kOkPlace);
+    m_okButton->setDefault(true);
+    m_helpButton = ui::PlaceControl(new QPushButton(this), kHelpPlace);
+    m_helpButton->setAutoDefault(false);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_helpButton, &QPushButton::clicked, this, &AboutBox::showHelp);
 
     ui::SetHelpContext(this, kAboutHelpContext);
-    ui::SetHelpContext(OKBtn, kAboutHelpContext);
-    ui::SetHelpContext(HelpBtn, kAboutHelpContext);
+    ui::SetHelpContext(m_okButton, kAboutHelpContext);
+    ui::SetHelpContext(m_helpButton, kAboutHelpContext);
     SetLanguage();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -76,28 +77,28 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     }
 }
 
-void TAboutBox::SetLanguage() {
+void AboutBox::SetLanguage() {
     setWindowTitle(ui::PickText(kCaption));
     setAccessibleName(ui::PickText(kCaption));
-    Label1->setText(ui::PickText(kLabel1));
+    m_description->setText(ui::PickText(kDescription));
     // The label's text ends in a line break; a screen reader gets the words alone.
-    Label1->setAccessibleName(ui::PickText(kLabel1).simplified());
-    Label4->setText(ui::PickText(kLabel4));
-    Label4->setAccessibleName(ui::PickText(kLabel4));
-    OKBtn->setText(ui::PickText(kOk));
-    OKBtn->setAccessibleName(ui::PickText(kOk));
-    OKBtn->setAccessibleDescription(ui::PickText(kOkDescription));
-    HelpBtn->setText(ui::PickText(kHelp));
-    HelpBtn->setAccessibleName(ui::PickText(kHelpName));
-    HelpBtn->setAccessibleDescription(ui::PickText(kHelpDescription));
+    m_description->setAccessibleName(ui::PickText(kDescription).simplified());
+    m_version->setText(ui::PickText(kVersion));
+    m_version->setAccessibleName(ui::PickText(kVersion));
+    m_okButton->setText(ui::PickText(kOk));
+    m_okButton->setAccessibleName(ui::PickText(kOk));
+    m_okButton->setAccessibleDescription(ui::PickText(kOkDescription));
+    m_helpButton->setText(ui::PickText(kHelp));
+    m_helpButton->setAccessibleName(ui::PickText(kHelpName));
+    m_helpButton->setAccessibleDescription(ui::PickText(kHelpDescription));
 }
 
-void TAboutBox::HelpBtnClick() {
+void AboutBox::showHelp() {
     ui::ShowHelpTopic(kAboutHelpContext);
 }
 
 void ShowAboutBox(QWidget* parent) {
-    TAboutBox box(parent);
+    AboutBox box(parent);
     box.exec();
 }
 

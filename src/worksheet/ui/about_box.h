@@ -2,7 +2,7 @@
 
 #pragma once
 
-// The about box `TAboutBox`: the program's name and version, an OK button and a Help button.
+// The about box `AboutBox`: the program's name and version, an OK button and a Help button.
 // It is created when the user opens it and freed when it closes (`ShowAboutBox`).
 
 #include <QDialog>
@@ -12,22 +12,22 @@ class QPushButton;
 
 namespace molverix::worksheet {
 
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     // Sets the caption, `Label1` and `Label4` for the current language.
     void SetLanguage();
 
 private:
-    void HelpBtnClick();
+    void showHelp();
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
+    QLabel* m_description = nullptr;
+    QLabel* m_version = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 // Creates the about box over `parent`, shows it modally and frees it when it closes.

@@ -2,7 +2,7 @@
 
 #pragma once
 
-// `TFormBalance`: the elements that the coefficients on the worksheet do not balance, and those
+// `BalanceDialog`: the elements that the coefficients on the worksheet do not balance, and those
 // they do. The main window fills it from the last balance check when its label is clicked.
 
 #include "balance/balance_check.h"
@@ -14,29 +14,29 @@ class QPushButton;
 
 namespace molverix::worksheet {
 
-class TFormBalance : public QDialog {
+class BalanceDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFormBalance(QWidget* parent = nullptr);
+    explicit BalanceDialog(QWidget* parent = nullptr);
 
     // Caption and the two headings for the current language.
     void SetLanguage();
     // Fills the two lists (the heading of the balanced list only when it has elements), then
     // runs the dialog modally, centred on the screen.
-    void showBalance(const balance::BalanceDialog& content);
+    void showBalance(const balance::BalanceLists& content);
     // Fills the dialog as `showBalance` does, without showing it.
-    void fill(const balance::BalanceDialog& content);
+    void fill(const balance::BalanceLists& content);
 
 private:
-    void BitBtn2Click();
+    void showHelp();
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
+    QLabel* m_unbalancedHeading = nullptr;
+    QLabel* m_unbalancedList = nullptr;
+    QLabel* m_balancedHeading = nullptr;
+    QLabel* m_balancedList = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace molverix::worksheet

@@ -52,7 +52,8 @@ const TextPair kCompoundHint{"Название соединения", "Name of c
 const TextPair kCoefficientHint{"Коэффициент уравнения реакции",
                                 "Coefficient of reaction equation"};
 const TextPair kMassHint{"Масса", "Mass"};
-const TextPair kAutoKoeffText{"Авторасстановка коэффициентов", "Autocalculation of coefficients"};
+const TextPair kAutoCoefficientsText{"Авторасстановка коэффициентов",
+                                     "Autocalculation of coefficients"};
 const TextPair kCoefficientHeading{"Коэфф.", "Coeff."};
 const TextPair kReagentHeading{"Исходные вещества", "Reagents"};
 const TextPair kReagentMassHeading{"Навески", "Masses"};
@@ -103,16 +104,17 @@ chem::Elements LoadElements(const app::ElementTable& table) {
 
 } // namespace
 
-TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
-               SetAllLanguagesFunction setAllLanguages, QWidget* parent)
-    : QMainWindow(parent), m_conf(ui::OpenFormTables<app::ConfigTable>()),
-      m_elements(ui::OpenFormTables<app::ElementTable>()),
-      m_compounds(ui::OpenFormTables<app::CompoundTable>()),
-      m_elementData(LoadElements(m_elements)),
-      m_catalog(std::make_unique<lines::TableCatalog>(m_compounds, m_elementData)),
+MainWindow::MainWindow(BalanceDialog& balanceDialog, ReasonsDialog& reasonsDialog,
+                       SetAllLanguagesFunction setAllLanguages, QWidget* parent)
+    : QMainWindow(parent), m_configTable(ui::OpenFormTables<app::ConfigTable>()),
+      m_elementTable(ui::OpenFormTables<app::ElementTable>()),
+      m_compoundTable(ui::OpenFormTables<app::CompoundTable>()),
+      m_elements(LoadElements(m_elementTable)),
+      m_catalog(std::make_unique<lines::TableCatalog>(m_compoundTable, m_elements)),
       m_lines(std::make_unique<Lines>(*this)),
-      m_sheet(std::make_unique<Worksheet>(*m_lines, *m_catalog, &m_conf, app::CurrentLanguage())),
-      m_formBalance(formBalance), m_formSolution(formSolution),
+      m_sheet(std::make_unique<Worksheet>(*m_lines, *m_catalog, &m_configTable,
+                                          app::CurrentLanguage())),
+      m_balanceDialog(balanceDialog), m_reasonsDialog(reasonsDialog),
       m_setAllLanguages(std::move(setAllLanguages)) {
     setObjectName(QStringLiteral("TForm1"));
     // WHOLECOEFFICIENTS of the INI file: unique solutions without locks as whole numbers.
@@ -124,14 +126,14 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
     ui::SetHelpContext(this, kHelpContext);
     createMenus();
     // Without printing the print command stays disabled; without a browser the web commands.
-    N2->setEnabled(false);
-    WWW1->setEnabled(app::BrowserAvailable());
-    Quest1->setEnabled(app::BrowserAvailable());
-    N1->setEnabled(false);
-    About1->setEnabled(false);
+    m_outputItem->setEnabled(false);
+    m_homePageItem->setEnabled(app::BrowserAvailable());
+    m_questionItem->setEnabled(app::BrowserAvailable());
+    m_databaseItem->setEnabled(false);
+    m_aboutItem->setEnabled(false);
 
     for (int number = 1; number <= 12; ++number) {
-        auto* label = qobject_cast<QLabel*>(FindComp(QStringLiteral("Label%1").arg(number)));
+        auto* label = qobject_cast<QLabel*>(findControl(QStringLiteral("Label%1").arg(number)));
         QFont heading = label->font();
         heading.setFamily(ui::ToQString(app::Settings().GraphFontName));
         if (app::Settings().GraphFontSize > 0) {
@@ -142,10 +144,11 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
     }
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        CompoundBoxes[line] = qobject_cast<ui::TMendKeyComboBox*>(
-            FindComp(QStringLiteral("MendKeyComboBox%1").arg(line)));
-        KEdits[line] = qobject_cast<QLineEdit*>(FindComp(QStringLiteral("K%1").arg(line)));
-        EEdits[line] = qobject_cast<QLineEdit*>(FindComp(QStringLiteral("E%1").arg(line)));
+        m_compoundBoxes[line] = qobject_cast<ui::TMendKeyComboBox*>(
+            findControl(QStringLiteral("MendKeyComboBox%1").arg(line)));
+        m_coefficientEdits[line] =
+            qobject_cast<QLineEdit*>(findControl(QStringLiteral("K%1").arg(line)));
+        m_massEdits[line] = qobject_cast<QLineEdit*>(findControl(QStringLiteral("E%1").arg(line)));
     }
 
     try {
@@ -162,99 +165,100 @@ TForm1::TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
     m_setAllLanguages(*this);
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     if (!m_destroyed) {
-        FormDestroy();
+        finish();
     }
 }
 
-QString TForm1::autoKoeffRussianCaption() {
-    return QString::fromUtf8(kAutoKoeffText.russian);
+QString MainWindow::autoCoefficientsRussianCaption() {
+    return QString::fromUtf8(kAutoCoefficientsText.russian);
 }
 
-void TForm1::setHooks(Hooks hooks) {
+void MainWindow::setHooks(Hooks hooks) {
     m_hooks = std::move(hooks);
-    N1->setEnabled(static_cast<bool>(m_hooks.compoundBrowser));
-    N2->setEnabled(app::PrintAvailable() && static_cast<bool>(m_hooks.preview));
-    About1->setEnabled(static_cast<bool>(m_hooks.about));
+    m_databaseItem->setEnabled(static_cast<bool>(m_hooks.compoundBrowser));
+    m_outputItem->setEnabled(app::PrintAvailable() && static_cast<bool>(m_hooks.preview));
+    m_aboutItem->setEnabled(static_cast<bool>(m_hooks.about));
 }
 
-void TForm1::createMenus() {
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+void MainWindow::createMenus() {
+    m_menuBar = menuBar();
+    m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
 
-    NLanguage = MainMenu1->addMenu(QString::fromUtf8(kLanguageMenu));
-    NLanguage->setObjectName(QStringLiteral("NLanguage"));
-    NRussian = NLanguage->addAction(QString::fromUtf8(kRussian));
-    NRussian->setObjectName(QStringLiteral("NRussian"));
-    NRussian->setCheckable(true);
-    NRussian->setChecked(true);
-    NEnglish = NLanguage->addAction(QString::fromUtf8(kEnglish));
-    NEnglish->setObjectName(QStringLiteral("NEnglish"));
-    NEnglish->setCheckable(true);
-    connect(NRussian, &QAction::triggered, this, &TForm1::NRussianClick);
-    connect(NEnglish, &QAction::triggered, this, &TForm1::NEnglishClick);
+    m_languageMenu = m_menuBar->addMenu(QString::fromUtf8(kLanguageMenu));
+    m_languageMenu->setObjectName(QStringLiteral("NLanguage"));
+    m_russianItem = m_languageMenu->addAction(QString::fromUtf8(kRussian));
+    m_russianItem->setObjectName(QStringLiteral("NRussian"));
+    m_russianItem->setCheckable(true);
+    m_russianItem->setChecked(true);
+    m_englishItem = m_languageMenu->addAction(QString::fromUtf8(kEnglish));
+    m_englishItem->setObjectName(QStringLiteral("NEnglish"));
+    m_englishItem->setCheckable(true);
+    connect(m_russianItem, &QAction::triggered, this, &MainWindow::chooseRussian);
+    connect(m_englishItem, &QAction::triggered, this, &MainWindow::chooseEnglish);
 
-    N1 = MainMenu1->addAction(QString());
-    N1->setObjectName(QStringLiteral("N1"));
-    connect(N1, &QAction::triggered, this, &TForm1::N1Click);
-    N2 = MainMenu1->addAction(QString());
-    N2->setObjectName(QStringLiteral("N2"));
-    connect(N2, &QAction::triggered, this, &TForm1::N2Click);
-    N4 = MainMenu1->addAction(QString());
-    N4->setObjectName(QStringLiteral("N4"));
-    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    m_databaseItem = m_menuBar->addAction(QString());
+    m_databaseItem->setObjectName(QStringLiteral("N1"));
+    connect(m_databaseItem, &QAction::triggered, this, &MainWindow::openDatabase);
+    m_outputItem = m_menuBar->addAction(QString());
+    m_outputItem->setObjectName(QStringLiteral("N2"));
+    connect(m_outputItem, &QAction::triggered, this, &MainWindow::openPreview);
+    m_resetItem = m_menuBar->addAction(QString());
+    m_resetItem->setObjectName(QStringLiteral("N4"));
+    connect(m_resetItem, &QAction::triggered, this, &MainWindow::resetWorksheet);
 
-    A1 = MainMenu1->addMenu(QString());
-    A1->setObjectName(QStringLiteral("A1"));
-    N3 = A1->addAction(QString());
-    N3->setObjectName(QStringLiteral("N3"));
-    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
-    About1 = A1->addAction(QString());
-    About1->setObjectName(QStringLiteral("About1"));
-    connect(About1, &QAction::triggered, this, &TForm1::About1Click);
-    WWW1 = A1->addAction(QString::fromUtf8(kHomePage));
-    WWW1->setObjectName(QStringLiteral("WWW1"));
-    connect(WWW1, &QAction::triggered, this, &TForm1::WWW1Click);
-    Quest1 = A1->addAction(QString());
-    Quest1->setObjectName(QStringLiteral("Quest1"));
-    connect(Quest1, &QAction::triggered, this, &TForm1::Quest1Click);
+    m_helpMenu = m_menuBar->addMenu(QString());
+    m_helpMenu->setObjectName(QStringLiteral("A1"));
+    m_contentsItem = m_helpMenu->addAction(QString());
+    m_contentsItem->setObjectName(QStringLiteral("N3"));
+    connect(m_contentsItem, &QAction::triggered, this, &MainWindow::showHelpContents);
+    m_aboutItem = m_helpMenu->addAction(QString());
+    m_aboutItem->setObjectName(QStringLiteral("About1"));
+    connect(m_aboutItem, &QAction::triggered, this, &MainWindow::showAbout);
+    m_homePageItem = m_helpMenu->addAction(QString::fromUtf8(kHomePage));
+    m_homePageItem->setObjectName(QStringLiteral("WWW1"));
+    connect(m_homePageItem, &QAction::triggered, this, &MainWindow::openHomePage);
+    m_questionItem = m_helpMenu->addAction(QString());
+    m_questionItem->setObjectName(QStringLiteral("Quest1"));
+    connect(m_questionItem, &QAction::triggered, this, &MainWindow::askDeveloper);
 
-    Exit1 = MainMenu1->addAction(QString());
-    Exit1->setObjectName(QStringLiteral("Exit1"));
-    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    m_exitItem = m_menuBar->addAction(QString());
+    m_exitItem->setObjectName(QStringLiteral("Exit1"));
+    connect(m_exitItem, &QAction::triggered, this, &MainWindow::exitProgram);
 
     // F1 on a highlighted command opens the topic of that command.
-    for (QAction* item : {N1, N2, A1->menuAction(), Exit1}) {
+    for (QAction* item : {m_databaseItem, m_outputItem, m_helpMenu->menuAction(), m_exitItem}) {
         ui::SetHelpContext(item, kHelpContext);
     }
-    ui::SetHelpContext(N3, ui::kHelpContents);
-    ui::SetHelpContext(About1, kAboutHelpContext);
+    ui::SetHelpContext(m_contentsItem, ui::kHelpContents);
+    ui::SetHelpContext(m_aboutItem, kAboutHelpContext);
 
     // F10 puts the keyboard into the menu bar (as on other desktops): the arrows move between
     // the commands, Enter or Down opens a menu or runs a command, Escape goes back.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     menuKey->setObjectName(QStringLiteral("menuKey"));
-    connect(menuKey, &QShortcut::activated, this, &TForm1::enterMenuBar);
-    MainMenu1->installEventFilter(this);
+    connect(menuKey, &QShortcut::activated, this, &MainWindow::enterMenuBar);
+    m_menuBar->installEventFilter(this);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N5 = PopupMenu1->addAction(QString());
-    N5->setObjectName(QStringLiteral("N5"));
-    connect(N5, &QAction::triggered, this, &TForm1::N5Click);
-    N6 = PopupMenu1->addAction(QString());
-    N6->setObjectName(QStringLiteral("N6"));
-    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+    m_lockMenu = new QMenu(this);
+    m_lockMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_lockItem = m_lockMenu->addAction(QString());
+    m_lockItem->setObjectName(QStringLiteral("N5"));
+    connect(m_lockItem, &QAction::triggered, this, &MainWindow::lockCoefficient);
+    m_freeItem = m_lockMenu->addAction(QString());
+    m_freeItem->setObjectName(QStringLiteral("N6"));
+    connect(m_freeItem, &QAction::triggered, this, &MainWindow::freeCoefficient);
 }
 
-QObject* TForm1::FindComp(const QString& name) const {
+QObject* MainWindow::findControl(const QString& name) const {
     return findChild<QObject*>(name);
 }
 
-int TForm1::GetLineNumber(const QObject* control) const {
+int MainWindow::lineOf(const QObject* control) const {
     for (int line = lines::kLineCount; line >= 1; --line) {
-        if (control == CompoundBoxes[line] || control == KEdits[line] || control == EEdits[line]) {
+        if (control == m_compoundBoxes[line] || control == m_coefficientEdits[line] ||
+            control == m_massEdits[line]) {
             return line;
         }
     }
@@ -263,24 +267,24 @@ int TForm1::GetLineNumber(const QObject* control) const {
 
 // ---- languages
 
-void TForm1::updateLanguageTicks() {
-    NRussian->setChecked(app::CurrentLanguage() == app::Language::Russian);
-    NEnglish->setChecked(app::CurrentLanguage() == app::Language::English);
+void MainWindow::updateLanguageTicks() {
+    m_russianItem->setChecked(app::CurrentLanguage() == app::Language::Russian);
+    m_englishItem->setChecked(app::CurrentLanguage() == app::Language::English);
 }
 
-void TForm1::SetLanguage() {
+void MainWindow::SetLanguage() {
     m_sheet->setLanguage(app::CurrentLanguage());
     updateLanguageTicks();
     setWindowTitle(PickText(kCaption));
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        CompoundBoxes[line]->setToolTip(PickText(kCompoundHint));
-        KEdits[line]->setToolTip(PickText(kCoefficientHint));
-        EEdits[line]->setToolTip(PickText(kMassHint));
-        KEdits[line]->setAccessibleName(Numbered(kCoefficientName, line));
-        CompoundBoxes[line]->setAccessibleName(Numbered(kCompoundName, line));
-        EEdits[line]->setAccessibleName(Numbered(kMassName, line));
+        m_compoundBoxes[line]->setToolTip(PickText(kCompoundHint));
+        m_coefficientEdits[line]->setToolTip(PickText(kCoefficientHint));
+        m_massEdits[line]->setToolTip(PickText(kMassHint));
+        m_coefficientEdits[line]->setAccessibleName(Numbered(kCoefficientName, line));
+        m_compoundBoxes[line]->setAccessibleName(Numbered(kCompoundName, line));
+        m_massEdits[line]->setAccessibleName(Numbered(kMassName, line));
     }
-    AutoKoeff->setText(PickText(kAutoKoeffText));
+    m_autoCoefficients->setText(PickText(kAutoCoefficientsText));
 
     const HeadingText headings[] = {{9, {10, 11, 12}}, {1, {2}}, {3, {4}}, {5, {6}}, {7, {8}}};
     const TextPair* texts[] = {&kCoefficientHeading, &kReagentHeading, &kReagentMassHeading,
@@ -294,23 +298,23 @@ void TForm1::SetLanguage() {
     }
     fitHeadings();
 
-    N1->setText(PickText(kDataBase));
-    N2->setText(PickText(kOutput));
-    N4->setText(PickText(kReset));
-    A1->setTitle(PickText(kHelpMenu));
-    N3->setText(PickText(kContents));
-    About1->setText(PickText(kAbout));
-    Quest1->setText(PickText(kQuestion));
-    Exit1->setText(PickText(kExit));
-    N5->setText(ui::ToQString(LockCommandText(app::CurrentLanguage())));
-    N6->setText(ui::ToQString(UnlockCommandText(app::CurrentLanguage())));
-    PopupMenu1->setAccessibleName(PickText(kLockMenuName));
+    m_databaseItem->setText(PickText(kDataBase));
+    m_outputItem->setText(PickText(kOutput));
+    m_resetItem->setText(PickText(kReset));
+    m_helpMenu->setTitle(PickText(kHelpMenu));
+    m_contentsItem->setText(PickText(kContents));
+    m_aboutItem->setText(PickText(kAbout));
+    m_questionItem->setText(PickText(kQuestion));
+    m_exitItem->setText(PickText(kExit));
+    m_lockItem->setText(ui::ToQString(lockCommandText(app::CurrentLanguage())));
+    m_freeItem->setText(ui::ToQString(freeCommandText(app::CurrentLanguage())));
+    m_lockMenu->setAccessibleName(PickText(kLockMenuName));
 
     BuildItems();
-    m_sheet->SetLabelSingle();
+    m_sheet->updateSolutionLabel();
 }
 
-void TForm1::BuildItems() {
+void MainWindow::BuildItems() {
     std::optional<app::Language> switched;
     try {
         switched = m_sheet->BuildItems();
@@ -327,7 +331,7 @@ void TForm1::BuildItems() {
     }
 }
 
-void TForm1::switchLanguage(app::Language language) {
+void MainWindow::switchLanguage(app::Language language) {
     if (app::CurrentLanguage() == language) {
         updateLanguageTicks(); // the checked item stays checked; nothing is saved or rebuilt
         return;
@@ -338,7 +342,7 @@ void TForm1::switchLanguage(app::Language language) {
     app::CurrentLanguage() = language;
     m_sheet->setLanguage(language);
     try {
-        m_sheet->SaveConf();
+        m_sheet->saveWorksheet();
     } catch (const app::TableError&) {
         // The rebuild would bring back the last saved worksheet in the old language: the
         // switch is not made, and nothing on the worksheet is lost.
@@ -352,19 +356,19 @@ void TForm1::switchLanguage(app::Language language) {
     m_setAllLanguages(*this);
 }
 
-void TForm1::NRussianClick() {
+void MainWindow::chooseRussian() {
     switchLanguage(app::Language::Russian);
 }
 
-void TForm1::NEnglishClick() {
+void MainWindow::chooseEnglish() {
     switchLanguage(app::Language::English);
 }
 
 // ---- saving and closing
 
-bool TForm1::SaveConf() {
+bool MainWindow::saveWorksheet() {
     try {
-        m_sheet->SaveConf();
+        m_sheet->saveWorksheet();
         return true;
     } catch (const app::TableError&) {
         ui::ShowMessageBox(isVisible() ? this : nullptr, PickText(kSaveRefused),
@@ -373,26 +377,26 @@ bool TForm1::SaveConf() {
     }
 }
 
-void TForm1::FormDestroy() {
+void MainWindow::finish() {
     m_destroyed = true;
-    SaveConf();
+    saveWorksheet();
     // The program needs its help no longer.
     ui::QuitHelp();
 }
 
-void TForm1::runModal() {
+void MainWindow::runModal() {
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
-    connect(this, &TForm1::closed, &loop, &QEventLoop::quit);
+    connect(this, &MainWindow::closed, &loop, &QEventLoop::quit);
     show();
     loop.exec();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // Every way of closing (the exit command, the window manager's button, Alt+F4) ends here,
     // and the worksheet is saved while the window can still show a refused save.
     if (!m_destroyed) {
-        FormDestroy();
+        finish();
     }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) {
@@ -400,7 +404,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TForm1::Exit1Click() {
+void MainWindow::exitProgram() {
     close();
 }
 
@@ -421,48 +425,48 @@ template <typename Action> void Guarded(QWidget* window, Action&& action) {
 
 } // namespace
 
-void TForm1::K_All_Change(int line) {
+void MainWindow::coefficientTyped(int line) {
     if (m_updating) {
         return;
     }
     // Typing never makes the text longer than eight characters, nor longer than a computed
     // coefficient that is being edited.
-    KEdits[line]->setMaxLength(
-        std::max(kCoefficientChars, static_cast<int>(KEdits[line]->text().size())));
-    Guarded(this, [&] { m_sheet->K_All_Change(line); });
+    m_coefficientEdits[line]->setMaxLength(
+        std::max(kCoefficientChars, static_cast<int>(m_coefficientEdits[line]->text().size())));
+    Guarded(this, [&] { m_sheet->coefficientTyped(line); });
 }
 
-void TForm1::E_All_Change(int line) {
+void MainWindow::massTyped(int line) {
     if (m_updating) {
         return;
     }
-    Guarded(this, [&] { m_sheet->E_All_Change(line); });
+    Guarded(this, [&] { m_sheet->massTyped(line); });
 }
 
-void TForm1::CB_All_Change(int line) {
+void MainWindow::compoundChosen(int line) {
     // While the list is open the selection only follows the keys; the choice is final (and
     // reported once more) when it closes.
-    if (m_updating || CompoundBoxes[line]->Dropped()) {
+    if (m_updating || m_compoundBoxes[line]->Dropped()) {
         return;
     }
-    Guarded(this, [&] { showCompoundChange(line, m_sheet->CB_All_Change(line, false)); });
+    Guarded(this, [&] { showCompoundChange(line, m_sheet->compoundChosen(line, false)); });
 }
 
-bool TForm1::MendKeyComboBoxKeyDown(int line) {
-    if (m_updating || !m_sheet->MendKeyComboBoxKeyDown(line)) {
+bool MainWindow::newCompoundRequested(int line) {
+    if (m_updating || !m_sheet->newCompoundRequested(line)) {
         return false;
     }
     Guarded(this, [&] { openNewCompound(line); });
     return true;
 }
 
-void TForm1::showCompoundChange(int line, CompoundChange change) {
+void MainWindow::showCompoundChange(int line, CompoundChange change) {
     if (change == CompoundChange::OpenNewCompound) {
         openNewCompound(line);
     }
 }
 
-void TForm1::openNewCompound(int line) {
+void MainWindow::openNewCompound(int line) {
     std::optional<std::string> stored;
     if (m_hooks.newCompound) {
         stored = m_hooks.newCompound();
@@ -474,31 +478,31 @@ void TForm1::openNewCompound(int line) {
     }
 }
 
-void TForm1::PopupMenu1Popup(int line, const QPoint& globalPos, bool fromKeyboard) {
-    m_popupLine = line;
-    const LockMenu menu = m_sheet->PopupMenu1Popup(line);
-    N5->setEnabled(menu.N5);
-    N6->setEnabled(menu.N6);
-    QAction* first = menu.N5 ? N5 : (menu.N6 ? N6 : nullptr);
+void MainWindow::openLockMenu(int line, const QPoint& globalPos, bool fromKeyboard) {
+    m_lockMenuLine = line;
+    const LockMenu menu = m_sheet->lockMenuFor(line);
+    m_lockItem->setEnabled(menu.canLock);
+    m_freeItem->setEnabled(menu.canFree);
+    QAction* first = menu.canLock ? m_lockItem : (menu.canFree ? m_freeItem : nullptr);
     // A menu opened without the mouse has its first enabled command active: otherwise the first
     // Enter would only make it active, and a second one would be needed to run it. The highlight
     // is given again once the menu has the keyboard, so that a screen reader, which announces the
     // window that took the keyboard first, ends on the command.
     QMetaObject::Connection focused;
     if (fromKeyboard && first != nullptr) {
-        PopupMenu1->setActiveAction(first);
+        m_lockMenu->setActiveAction(first);
         const auto highlight = [this, first] {
-            if (PopupMenu1->isVisible() &&
-                QGuiApplication::focusWindow() == PopupMenu1->windowHandle()) {
-                PopupMenu1->setActiveAction(first);
+            if (m_lockMenu->isVisible() &&
+                QGuiApplication::focusWindow() == m_lockMenu->windowHandle()) {
+                m_lockMenu->setActiveAction(first);
             }
         };
-        focused = connect(qApp, &QGuiApplication::focusWindowChanged, PopupMenu1, highlight);
-        QTimer::singleShot(0, PopupMenu1, highlight);
+        focused = connect(qApp, &QGuiApplication::focusWindowChanged, m_lockMenu, highlight);
+        QTimer::singleShot(0, m_lockMenu, highlight);
     } else {
-        PopupMenu1->setActiveAction(nullptr);
+        m_lockMenu->setActiveAction(nullptr);
     }
-    PopupMenu1->exec(globalPos, first);
+    m_lockMenu->exec(globalPos, first);
     disconnect(focused);
     // The edit kept the widget focus while the menu had the keyboard; a screen reader that
     // followed the menu is told where the keyboard is again.
@@ -508,59 +512,61 @@ void TForm1::PopupMenu1Popup(int line, const QPoint& globalPos, bool fromKeyboar
     }
 }
 
-void TForm1::PopupMenu1FromKeyboard(int line) {
-    QLineEdit* edit = KEdits[line];
-    PopupMenu1Popup(line, edit->mapToGlobal(QPoint(0, edit->height())), true);
+void MainWindow::openLockMenuFromKeyboard(int line) {
+    QLineEdit* edit = m_coefficientEdits[line];
+    openLockMenu(line, edit->mapToGlobal(QPoint(0, edit->height())), true);
 }
 
-void TForm1::N5Click() {
-    if (m_popupLine >= 1) {
-        Guarded(this, [&] { m_sheet->N5Click(m_popupLine); });
+void MainWindow::lockCoefficient() {
+    if (m_lockMenuLine >= 1) {
+        Guarded(this, [&] { m_sheet->lockCoefficient(m_lockMenuLine); });
     }
 }
 
-void TForm1::N6Click() {
-    if (m_popupLine >= 1) {
-        Guarded(this, [&] { m_sheet->N6Click(m_popupLine); });
+void MainWindow::freeCoefficient() {
+    if (m_lockMenuLine >= 1) {
+        Guarded(this, [&] { m_sheet->freeCoefficient(m_lockMenuLine); });
     }
 }
 
-void TForm1::AutoKoeffClick() {
-    Guarded(this, [&] { m_sheet->AutoKoeffClick(); });
+void MainWindow::toggleAutoCoefficients() {
+    Guarded(this, [&] { m_sheet->toggleAutoCoefficients(); });
 }
 
-void TForm1::LabelSingleClick() {
+void MainWindow::solutionLabelClicked() {
     std::optional<balance::SolutionReasons> reasons;
-    Guarded(this,
-            [&] { reasons = m_sheet->LabelSingleClick(ui::FromQString(LabelSingle->text())); });
+    Guarded(this, [&] {
+        reasons = m_sheet->solutionLabelClicked(ui::FromQString(m_solutionLabel->text()));
+    });
     if (reasons) {
-        m_formSolution.showReasons(*reasons);
+        m_reasonsDialog.showReasons(*reasons);
     }
 }
 
-void TForm1::LabelBalanceClick() {
-    if (const auto content = m_sheet->LabelBalanceClick(ui::FromQString(LabelBalance->text()))) {
-        m_formBalance.showBalance(*content);
+void MainWindow::balanceLabelClicked() {
+    if (const auto content =
+            m_sheet->balanceLabelClicked(ui::FromQString(m_balanceLabel->text()))) {
+        m_balanceDialog.showBalance(*content);
     }
 }
 
-void TForm1::enterMenuBar() {
+void MainWindow::enterMenuBar() {
     m_focusBeforeMenu = QApplication::focusWidget();
-    MainMenu1->setFocus(Qt::MenuBarFocusReason);
-    MainMenu1->setActiveAction(NLanguage->menuAction());
+    m_menuBar->setFocus(Qt::MenuBarFocusReason);
+    m_menuBar->setActiveAction(m_languageMenu->menuAction());
 }
 
-void TForm1::leaveMenuBar() {
-    MainMenu1->setActiveAction(nullptr);
+void MainWindow::leaveMenuBar() {
+    m_menuBar->setActiveAction(nullptr);
     if (m_focusBeforeMenu != nullptr) {
         m_focusBeforeMenu->setFocus(Qt::MenuBarFocusReason);
     }
     m_focusBeforeMenu = nullptr;
 }
 
-bool TForm1::menuBarKey(const QKeyEvent& key) {
-    QAction* active = MainMenu1->activeAction();
-    if (active == nullptr || !MainMenu1->hasFocus()) {
+bool MainWindow::menuBarKey(const QKeyEvent& key) {
+    QAction* active = m_menuBar->activeAction();
+    if (active == nullptr || !m_menuBar->hasFocus()) {
         return false;
     }
     switch (key.key()) {
@@ -569,7 +575,7 @@ bool TForm1::menuBarKey(const QKeyEvent& key) {
     case Qt::Key_Space:
     case Qt::Key_Down:
         if (active->menu() != nullptr) {
-            MainMenu1->setActiveAction(active); // opens it
+            m_menuBar->setActiveAction(active); // opens it
         } else if (key.key() != Qt::Key_Down && active->isEnabled()) {
             leaveMenuBar();
             active->trigger();
@@ -583,14 +589,14 @@ bool TForm1::menuBarKey(const QKeyEvent& key) {
     }
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == MainMenu1) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_menuBar) {
         if (event->type() == QEvent::KeyPress && menuBarKey(*static_cast<QKeyEvent*>(event))) {
             return true;
         }
         return QMainWindow::eventFilter(watched, event);
     }
-    if (watched == LabelSingle || watched == LabelBalance) {
+    if (watched == m_solutionLabel || watched == m_balanceLabel) {
         bool activated = false;
         if (event->type() == QEvent::MouseButtonRelease) {
             activated = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
@@ -599,7 +605,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             activated = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
         }
         if (activated) {
-            watched == LabelSingle ? LabelSingleClick() : LabelBalanceClick();
+            watched == m_solutionLabel ? solutionLabelClicked() : balanceLabelClicked();
             return true;
         }
         return QMainWindow::eventFilter(watched, event);
@@ -608,9 +614,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         // A number edit the user leaves shows the beginning of its text, as one the program
         // wrote does. Not when a menu or another window takes the focus for a moment: the user
         // comes back to the cursor where it was.
-        const int line = GetLineNumber(watched);
+        const int line = lineOf(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (line > 0 && (watched == KEdits[line] || watched == EEdits[line]) &&
+        if (line > 0 && (watched == m_coefficientEdits[line] || watched == m_massEdits[line]) &&
             reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             static_cast<QLineEdit*>(watched)->setCursorPosition(0);
         }
@@ -618,23 +624,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ContextMenu &&
         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
         // The menu key; the mouse's request comes as customContextMenuRequested.
-        const int line = GetLineNumber(watched);
-        if (line > 0 && watched == KEdits[line]) {
-            PopupMenu1FromKeyboard(line);
+        const int line = lineOf(watched);
+        if (line > 0 && watched == m_coefficientEdits[line]) {
+            openLockMenuFromKeyboard(line);
             return true;
         }
     }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const int line = GetLineNumber(watched);
-        if (line > 0 && watched == KEdits[line] && key->key() == Qt::Key_F10 &&
+        const int line = lineOf(watched);
+        if (line > 0 && watched == m_coefficientEdits[line] && key->key() == Qt::Key_F10 &&
             key->modifiers() == Qt::ShiftModifier) {
-            PopupMenu1FromKeyboard(line);
+            openLockMenuFromKeyboard(line);
             return true;
         }
-        if (line > 0 && watched == CompoundBoxes[line] &&
+        if (line > 0 && watched == m_compoundBoxes[line] &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            MendKeyComboBoxKeyDown(line)) {
+            newCompoundRequested(line)) {
             return true;
         }
     }
@@ -643,31 +649,31 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- menu commands
 
-void TForm1::N1Click() {
+void MainWindow::openDatabase() {
     if (!m_hooks.compoundBrowser) {
         return;
     }
     std::optional<app::Language> switched;
-    Guarded(this, [&] { switched = m_sheet->N1Click(m_hooks.compoundBrowser); });
+    Guarded(this, [&] { switched = m_sheet->openDatabase(m_hooks.compoundBrowser); });
     if (switched) {
         app::CurrentLanguage() = *switched;
         m_setAllLanguages(*this);
     }
 }
 
-void TForm1::N2Click() {
-    if (!m_hooks.preview || !SaveConf()) {
+void MainWindow::openPreview() {
+    if (!m_hooks.preview || !saveWorksheet()) {
         return;
     }
     m_hooks.preview();
     SetLanguage(); // rebuilds the lists and the texts after the preview
 }
 
-void TForm1::N3Click() {
+void MainWindow::showHelpContents() {
     ui::ShowHelpTopic(ui::kHelpContents);
 }
 
-void TForm1::N4Click() {
+void MainWindow::resetWorksheet() {
     if (ui::ShowMessageBox(this, PickText(kClearQuestion), QMessageBox::Question,
                            QMessageBox::Ok | QMessageBox::Cancel,
                            kHelpContext) == QMessageBox::Ok) {
@@ -675,17 +681,17 @@ void TForm1::N4Click() {
     }
 }
 
-void TForm1::About1Click() {
+void MainWindow::showAbout() {
     if (m_hooks.about)
         m_hooks.about();
 }
 
-void TForm1::WWW1Click() {
+void MainWindow::openHomePage() {
     if (m_hooks.homePage)
         m_hooks.homePage();
 }
 
-void TForm1::Quest1Click() {
+void MainWindow::askDeveloper() {
     if (m_hooks.question)
         m_hooks.question();
 }

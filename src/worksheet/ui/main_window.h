@@ -2,20 +2,20 @@
 
 #pragma once
 
-// The main window `TForm1`: the worksheet of sixteen lines in two framed halves (reagents left,
+// The main window `MainWindow`: the worksheet of sixteen lines in two framed halves (reagents left,
 // products right), the automatic-coefficient switch, the two verdict labels, the main menu and
 // the lock menu of the coefficient edits.
 //
-//   TForm1              the controls, their places and texts, the menus; forwards every user
+//   MainWindow              the controls, their places and texts, the menus; forwards every user
 //                       action to one method of `Worksheet`
-//   TForm1::Lines       (main_window_lines.cpp) `lines::WorksheetLines` on the window's own
+//   MainWindow::Lines       (main_window_lines.cpp) `lines::WorksheetLines` on the window's own
 //                       controls: the lock is the aqua base colour of a coefficient edit, the
 //                       reference line the yellow mass edit
-//   TFormSolution,      the dialogs behind the two verdict labels, long-lived windows of their
-//   TFormBalance        own that the window set creates before this one
+//   ReasonsDialog,      the dialogs behind the two verdict labels, long-lived windows of their
+//   BalanceDialog        own that the window set creates before this one
 //
-// A typical edit: the user types "4" into E1; `E_All_Change` hands line 1 to
-// `Worksheet::E_All_Change`, which marks E1 yellow through `Lines::setReference` and writes the
+// A typical edit: the user types "4" into E1; `massTyped` hands line 1 to
+// `Worksheet::massTyped`, which marks E1 yellow through `Lines::setReference` and writes the
 // other masses through `Lines::setMassText` with `Updating` set, so that the window's own change
 // handlers ignore those writes.
 //
@@ -53,10 +53,10 @@ class TMendKeyComboBox;
 
 namespace molverix::worksheet {
 
-class TFormBalance;
-class TFormSolution;
+class BalanceDialog;
+class ReasonsDialog;
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -80,14 +80,14 @@ public:
     };
 
     // Switches every long-lived window to the current language, this one last.
-    using SetAllLanguagesFunction = std::function<void(TForm1&)>;
+    using SetAllLanguagesFunction = std::function<void(MainWindow&)>;
 
     // Runs the creation steps: tables, controls, locks from the worksheet table, size, and the
     // language switch of every window, which fills the lists and restores the worksheet. A table
     // that cannot be opened ends the program.
-    TForm1(TFormBalance& formBalance, TFormSolution& formSolution,
-           SetAllLanguagesFunction setAllLanguages, QWidget* parent = nullptr);
-    ~TForm1() override;
+    MainWindow(BalanceDialog& balanceDialog, ReasonsDialog& reasonsDialog,
+               SetAllLanguagesFunction setAllLanguages, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     void setHooks(Hooks hooks);
 
@@ -101,9 +101,9 @@ public:
     void runModal();
 
     // The first control of the window whose object name is `name`; nullptr when none.
-    QObject* FindComp(const QString& name) const;
+    QObject* findControl(const QString& name) const;
     // The line (16 down to 1) of a compound control, coefficient edit or mass edit; 0 otherwise.
-    int GetLineNumber(const QObject* control) const;
+    int lineOf(const QObject* control) const;
 
     // The window width (frame included) for a screen `screenWidth` pixels wide and a window
     // `windowHeight` pixels high: the screen's width, at least the design width and at most
@@ -111,9 +111,9 @@ public:
     static int InitialWidth(int screenWidth, int windowHeight);
 
     Worksheet& worksheet() { return *m_sheet; }
-    app::ConfigTable& TConf() { return m_conf; }
-    app::ElementTable& TM() { return m_elements; }
-    app::CompoundTable& Table1() { return m_compounds; }
+    app::ConfigTable& configTable() { return m_configTable; }
+    app::ElementTable& elementTable() { return m_elementTable; }
+    app::CompoundTable& Table1() { return m_compoundTable; }
 
 signals:
     void closed();
@@ -139,16 +139,16 @@ private:
     // A restored place fitted to the available area of the screen it lies on (`FitPlacement`).
     lines::WindowPlacement fitToScreen(const lines::WindowPlacement& saved) const;
     // The Russian caption of AutoKoeff, which measures the check box in both languages.
-    static QString autoKoeffRussianCaption();
-    void FormResize();
+    static QString autoCoefficientsRussianCaption();
+    void layOutControls();
     // Gives the twelve headings the largest size, up to the settings', at which no heading is
     // cut and none runs into the next.
     void fitHeadings();
     // `LabelSingle` stands right-aligned at the right edge of the product frame.
-    void placeLabelSingle();
+    void placeSolutionLabel();
     // Saves the worksheet; a save the table refuses is told to the user. False when it failed.
-    bool SaveConf();
-    void FormDestroy();
+    bool saveWorksheet();
+    void finish();
     void updateLanguageTicks();
     void enterMenuBar();
     void leaveMenuBar();
@@ -158,40 +158,40 @@ private:
     void showCompoundChange(int line, CompoundChange change);
     void openNewCompound(int line);
 
-    void K_All_Change(int line);
-    void E_All_Change(int line);
-    void CB_All_Change(int line);
-    bool MendKeyComboBoxKeyDown(int line);
+    void coefficientTyped(int line);
+    void massTyped(int line);
+    void compoundChosen(int line);
+    bool newCompoundRequested(int line);
     // The lock menu of K`line` at `globalPos`. Opened from the keyboard (Shift+F10, the menu
     // key) its first enabled command is active, so that one Enter runs it.
-    void PopupMenu1Popup(int line, const QPoint& globalPos, bool fromKeyboard);
-    void PopupMenu1FromKeyboard(int line);
-    void N5Click();
-    void N6Click();
-    void AutoKoeffClick();
-    void LabelSingleClick();
-    void LabelBalanceClick();
-    void N1Click();
-    void N2Click();
-    void N3Click();
-    void N4Click();
-    void About1Click();
-    void WWW1Click();
-    void Quest1Click();
-    void Exit1Click();
-    void NRussianClick();
-    void NEnglishClick();
+    void openLockMenu(int line, const QPoint& globalPos, bool fromKeyboard);
+    void openLockMenuFromKeyboard(int line);
+    void lockCoefficient();
+    void freeCoefficient();
+    void toggleAutoCoefficients();
+    void solutionLabelClicked();
+    void balanceLabelClicked();
+    void openDatabase();
+    void openPreview();
+    void showHelpContents();
+    void resetWorksheet();
+    void showAbout();
+    void openHomePage();
+    void askDeveloper();
+    void exitProgram();
+    void chooseRussian();
+    void chooseEnglish();
 
-    app::ConfigTable m_conf;
-    app::ElementTable m_elements;
-    app::CompoundTable m_compounds;
-    chem::Elements m_elementData;
+    app::ConfigTable m_configTable;
+    app::ElementTable m_elementTable;
+    app::CompoundTable m_compoundTable;
+    chem::Elements m_elements;
     std::unique_ptr<lines::TableCatalog> m_catalog;
     std::unique_ptr<Lines> m_lines;
     std::unique_ptr<Worksheet> m_sheet;
 
-    TFormBalance& m_formBalance;
-    TFormSolution& m_formSolution;
+    BalanceDialog& m_balanceDialog;
+    ReasonsDialog& m_reasonsDialog;
     SetAllLanguagesFunction m_setAllLanguages;
     Hooks m_hooks;
 
@@ -202,42 +202,42 @@ private:
     int m_waitDepth = 0;
     bool m_destroyed = false;
     // The line whose coefficient edit the lock menu was opened on.
-    int m_popupLine = 0;
+    int m_lockMenuLine = 0;
     // Where the keyboard goes back to when it leaves the menu bar.
     QWidget* m_focusBeforeMenu = nullptr;
 
     QWidget* m_client = nullptr;
     QStringListModel* m_items = nullptr;
-    std::array<QLineEdit*, 17> KEdits{};
-    std::array<ui::TMendKeyComboBox*, 17> CompoundBoxes{};
-    std::array<QLineEdit*, 17> EEdits{};
+    std::array<QLineEdit*, 17> m_coefficientEdits{};
+    std::array<ui::TMendKeyComboBox*, 17> m_compoundBoxes{};
+    std::array<QLineEdit*, 17> m_massEdits{};
     std::array<QLabel*, 13> m_headings{};
     // The headings' font of the settings; drawn smaller where the columns are too narrow for it.
     std::optional<QFont> m_headingFont;
-    QFrame* Bevel1 = nullptr;
-    QFrame* Bevel2 = nullptr;
-    QFrame* Bevel3 = nullptr;
-    QCheckBox* AutoKoeff = nullptr;
-    QLabel* LabelAuto = nullptr;
-    QLabel* LabelBalance = nullptr;
-    QLabel* LabelSingle = nullptr;
+    QFrame* m_reagentFrame = nullptr;
+    QFrame* m_productFrame = nullptr;
+    QFrame* m_autoFrame = nullptr;
+    QCheckBox* m_autoCoefficients = nullptr;
+    QLabel* m_autoCaption = nullptr;
+    QLabel* m_balanceLabel = nullptr;
+    QLabel* m_solutionLabel = nullptr;
 
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* NLanguage = nullptr;
-    QAction* NRussian = nullptr;
-    QAction* NEnglish = nullptr;
-    QAction* N1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* N4 = nullptr;
-    QMenu* A1 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* About1 = nullptr;
-    QAction* WWW1 = nullptr;
-    QAction* Quest1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* N5 = nullptr;
-    QAction* N6 = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_languageMenu = nullptr;
+    QAction* m_russianItem = nullptr;
+    QAction* m_englishItem = nullptr;
+    QAction* m_databaseItem = nullptr;
+    QAction* m_outputItem = nullptr;
+    QAction* m_resetItem = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QAction* m_contentsItem = nullptr;
+    QAction* m_aboutItem = nullptr;
+    QAction* m_homePageItem = nullptr;
+    QAction* m_questionItem = nullptr;
+    QAction* m_exitItem = nullptr;
+    QMenu* m_lockMenu = nullptr;
+    QAction* m_lockItem = nullptr;
+    QAction* m_freeItem = nullptr;
 };
 
 } // namespace molverix::worksheet

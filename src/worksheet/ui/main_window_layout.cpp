@@ -53,13 +53,13 @@ constexpr int kVisibleEntries = 12;
 constexpr int kEntryHeight = 19;
 constexpr int kSearchTipPixels = 11;
 
-constexpr Place kBevel1{0, 6, 314, 278};
-constexpr Place kBevel2{318, 6, 314, 278};
-constexpr Place kBevel3{179, 287, 270, 22};
-constexpr Place kAutoKoeff{189, 289, 258, 17};
-constexpr Place kLabelAuto{176, 288, 0, 0};
-constexpr Place kLabelBalance{8, 320, 0, 0};
-constexpr int kLabelSingleTop = 320;
+constexpr Place kReagentFramePlace{0, 6, 314, 278};
+constexpr Place kProductFramePlace{318, 6, 314, 278};
+constexpr Place kAutoFramePlace{179, 287, 270, 22};
+constexpr Place kAutoCoefficientsPlace{189, 289, 258, 17};
+constexpr Place kAutoCaptionPlace{176, 288, 0, 0};
+constexpr Place kBalanceLabelPlace{8, 320, 0, 0};
+constexpr int kSolutionLabelTop = 320;
 
 // The shadowed headings: the first of each pair blue, the second yellow one pixel further right
 // and down, drawn over it.
@@ -82,7 +82,7 @@ void SizeToText(QLabel* label) {
 
 } // namespace
 
-int TForm1::InitialWidth(int screenWidth, int windowHeight) {
+int MainWindow::InitialWidth(int screenWidth, int windowHeight) {
     int width = screenWidth;
     if (kDesignWidth + 2 * kSizingFrame > width) {
         width = kDesignWidth + 2 * kSizingFrame;
@@ -93,7 +93,7 @@ int TForm1::InitialWidth(int screenWidth, int windowHeight) {
     return width;
 }
 
-void TForm1::createControls() {
+void MainWindow::createControls() {
     QFont systemFont = font();
     systemFont.setPixelSize(kSystemFontPixels);
     setFont(systemFont);
@@ -112,9 +112,9 @@ void TForm1::createControls() {
         bevel->setGeometry(place.left, place.top, place.width, place.height);
         return bevel;
     };
-    Bevel1 = makeBevel("Bevel1", kBevel1);
-    Bevel2 = makeBevel("Bevel2", kBevel2);
-    Bevel3 = makeBevel("Bevel3", kBevel3);
+    m_reagentFrame = makeBevel("Bevel1", kReagentFramePlace);
+    m_productFrame = makeBevel("Bevel2", kProductFramePlace);
+    m_autoFrame = makeBevel("Bevel3", kAutoFramePlace);
 
     for (const Heading& heading : kHeadings) {
         const QByteArray name = "Label" + QByteArray::number(heading.number);
@@ -138,10 +138,11 @@ void TForm1::createControls() {
         coefficient->setMaxLength(kCoefficientChars);
         coefficient->setContextMenuPolicy(Qt::CustomContextMenu);
         coefficient->installEventFilter(this);
-        connect(coefficient, &QLineEdit::textEdited, this, [this, line] { K_All_Change(line); });
+        connect(coefficient, &QLineEdit::textEdited, this,
+                [this, line] { coefficientTyped(line); });
         connect(coefficient, &QWidget::customContextMenuRequested, this,
                 [this, line, coefficient](const QPoint& at) {
-                    PopupMenu1Popup(line, coefficient->mapToGlobal(at), false);
+                    openLockMenu(line, coefficient->mapToGlobal(at), false);
                 });
 
         auto* compound = new ui::TMendKeyComboBox(m_client);
@@ -158,46 +159,47 @@ void TForm1::createControls() {
         compound->setHintFont(tip);
         compound->installEventFilter(this);
         connect(compound, &ui::TCustomKeyCombo::changed, this,
-                [this, line] { CB_All_Change(line); });
+                [this, line] { compoundChosen(line); });
 
         auto* mass = new QLineEdit(m_client);
         mass->setObjectName(QStringLiteral("E%1").arg(line));
         mass->setGeometry(lefts[2], top, kMassWidth, kLineHeight);
         mass->installEventFilter(this);
-        connect(mass, &QLineEdit::textEdited, this, [this, line] { E_All_Change(line); });
+        connect(mass, &QLineEdit::textEdited, this, [this, line] { massTyped(line); });
     }
 
-    LabelAuto = new QLabel(m_client);
-    LabelAuto->setObjectName(QStringLiteral("LabelAuto"));
-    LabelAuto->move(kLabelAuto.left, kLabelAuto.top);
-    LabelAuto->setText(autoKoeffRussianCaption());
-    SetTextColour(LabelAuto, palette().color(QPalette::Button));
-    SizeToText(LabelAuto);
+    m_autoCaption = new QLabel(m_client);
+    m_autoCaption->setObjectName(QStringLiteral("LabelAuto"));
+    m_autoCaption->move(kAutoCaptionPlace.left, kAutoCaptionPlace.top);
+    m_autoCaption->setText(autoCoefficientsRussianCaption());
+    SetTextColour(m_autoCaption, palette().color(QPalette::Button));
+    SizeToText(m_autoCaption);
     // It only measures the Russian caption; hidden, it is not read out by a screen reader.
-    LabelAuto->hide();
+    m_autoCaption->hide();
 
-    AutoKoeff = new QCheckBox(m_client);
-    AutoKoeff->setObjectName(QStringLiteral("AutoKoeff"));
-    AutoKoeff->setGeometry(kAutoKoeff.left, kAutoKoeff.top, kAutoKoeff.width, kAutoKoeff.height);
-    connect(AutoKoeff, &QCheckBox::clicked, this, &TForm1::AutoKoeffClick);
+    m_autoCoefficients = new QCheckBox(m_client);
+    m_autoCoefficients->setObjectName(QStringLiteral("AutoKoeff"));
+    m_autoCoefficients->setGeometry(kAutoCoefficientsPlace.left, kAutoCoefficientsPlace.top,
+                                    kAutoCoefficientsPlace.width, kAutoCoefficientsPlace.height);
+    connect(m_autoCoefficients, &QCheckBox::clicked, this, &MainWindow::toggleAutoCoefficients);
 
     // The verdict labels open their dialogs when clicked, or with Space or Enter while they have
     // the keyboard focus.
     const QString focusFrame = QStringLiteral("QLabel:focus { border: 1px dotted; }");
-    LabelBalance = new QLabel(m_client);
-    LabelBalance->setObjectName(QStringLiteral("LabelBalance"));
-    LabelBalance->move(kLabelBalance.left, kLabelBalance.top);
-    LabelBalance->setStyleSheet(focusFrame);
-    LabelBalance->installEventFilter(this);
-    SizeToText(LabelBalance);
-    LabelSingle = new QLabel(m_client);
-    LabelSingle->setObjectName(QStringLiteral("LabelSingle"));
-    LabelSingle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LabelSingle->move(0, kLabelSingleTop);
-    LabelSingle->setStyleSheet(focusFrame);
-    LabelSingle->installEventFilter(this);
-    SizeToText(LabelSingle);
-    for (QLabel* label : {LabelBalance, LabelSingle}) {
+    m_balanceLabel = new QLabel(m_client);
+    m_balanceLabel->setObjectName(QStringLiteral("LabelBalance"));
+    m_balanceLabel->move(kBalanceLabelPlace.left, kBalanceLabelPlace.top);
+    m_balanceLabel->setStyleSheet(focusFrame);
+    m_balanceLabel->installEventFilter(this);
+    SizeToText(m_balanceLabel);
+    m_solutionLabel = new QLabel(m_client);
+    m_solutionLabel->setObjectName(QStringLiteral("LabelSingle"));
+    m_solutionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_solutionLabel->move(0, kSolutionLabelTop);
+    m_solutionLabel->setStyleSheet(focusFrame);
+    m_solutionLabel->installEventFilter(this);
+    SizeToText(m_solutionLabel);
+    for (QLabel* label : {m_balanceLabel, m_solutionLabel}) {
         label->setFocusPolicy(Qt::NoFocus);
         label->setCursor(Qt::PointingHandCursor);
     }
@@ -214,16 +216,16 @@ void TForm1::createControls() {
             previous = widget;
         }
     }
-    setTabOrder(previous, AutoKoeff);
-    setTabOrder(AutoKoeff, LabelBalance);
-    setTabOrder(LabelBalance, LabelSingle);
+    setTabOrder(previous, m_autoCoefficients);
+    setTabOrder(m_autoCoefficients, m_balanceLabel);
+    setTabOrder(m_balanceLabel, m_solutionLabel);
 }
 
-int TForm1::worksheetHeight() const {
-    return kLabelSingleTop + 2 * LabelSingle->height() + MainMenu1->sizeHint().height();
+int MainWindow::worksheetHeight() const {
+    return kSolutionLabelTop + 2 * m_solutionLabel->height() + m_menuBar->sizeHint().height();
 }
 
-lines::WindowPlacement TForm1::fitToScreen(const lines::WindowPlacement& saved) const {
+lines::WindowPlacement MainWindow::fitToScreen(const lines::WindowPlacement& saved) const {
     // The screen under the middle of the saved place, else the window's own one.
     const auto middle = [](int start, int size) {
         return static_cast<int>(std::clamp<long long>(static_cast<long long>(start) + size / 2,
@@ -253,7 +255,7 @@ lines::WindowPlacement TForm1::fitToScreen(const lines::WindowPlacement& saved) 
                         kMinimumClientWidth, worksheetHeight());
 }
 
-void TForm1::placeAtStart() {
+void MainWindow::placeAtStart() {
     const int windowHeight =
         worksheetHeight() + 2 * kSizingFrame + style()->pixelMetric(QStyle::PM_TitleBarHeight);
     int screenWidth = kDesignWidth;
@@ -270,73 +272,78 @@ void TForm1::placeAtStart() {
         const int right = area.x() + area.width() - width() - 2 * kSizingFrame;
         move(std::max(area.x(), std::min(x(), right)), y());
     }
-    FormResize();
+    layOutControls();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    layOutControls();
 }
 
-void TForm1::FormResize() {
-    if (LabelSingle == nullptr) {
+void MainWindow::layOutControls() {
+    if (m_solutionLabel == nullptr) {
         return; // a resize before the controls exist
     }
     const int d = std::max(width(), kMinimumLayoutWidth);
     const int half = (d - 4) / 2;
-    Bevel1->resize(half, Bevel1->height());
-    Bevel2->setGeometry(Bevel1->x() + half + 4, Bevel2->y(), half, Bevel2->height());
-    const int c = half - KEdits[1]->width() - EEdits[1]->width();
+    m_reagentFrame->resize(half, m_reagentFrame->height());
+    m_productFrame->setGeometry(m_reagentFrame->x() + half + 4, m_productFrame->y(), half,
+                                m_productFrame->height());
+    const int c = half - m_coefficientEdits[1]->width() - m_massEdits[1]->width();
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        QLineEdit* coefficient = KEdits[line];
-        ui::TMendKeyComboBox* compound = CompoundBoxes[line];
-        QLineEdit* mass = EEdits[line];
+        QLineEdit* coefficient = m_coefficientEdits[line];
+        ui::TMendKeyComboBox* compound = m_compoundBoxes[line];
+        QLineEdit* mass = m_massEdits[line];
         compound->setItemHeight(coefficient->height() - 6);
         compound->resize(c - 12, compound->height());
         if (lines::IsProductLine(line)) {
-            coefficient->move(Bevel2->x() + 3, coefficient->y());
+            coefficient->move(m_productFrame->x() + 3, coefficient->y());
             compound->move(coefficient->x() + coefficient->width() + 3, compound->y());
         }
         mass->move(compound->x() + compound->width() + 3, mass->y());
     }
 
     auto heading = [this](int number) { return m_headings[static_cast<std::size_t>(number)]; };
-    heading(12)->move(KEdits[9]->x(), heading(12)->y());
+    heading(12)->move(m_coefficientEdits[9]->x(), heading(12)->y());
     heading(11)->move(heading(12)->x() - 1, heading(11)->y());
-    heading(6)->setGeometry(CompoundBoxes[9]->x(), heading(6)->y(), c - 13, heading(6)->height());
+    heading(6)->setGeometry(m_compoundBoxes[9]->x(), heading(6)->y(), c - 13, heading(6)->height());
     heading(5)->setGeometry(heading(6)->x() + 1, heading(5)->y(), c - 13, heading(5)->height());
-    heading(2)->setGeometry(CompoundBoxes[1]->x(), heading(2)->y(), c - 13, heading(2)->height());
+    heading(2)->setGeometry(m_compoundBoxes[1]->x(), heading(2)->y(), c - 13, heading(2)->height());
     heading(1)->setGeometry(heading(2)->x() + 1, heading(1)->y(), c - 13, heading(1)->height());
-    heading(4)->move(Bevel1->x() + Bevel1->width() - heading(4)->width() - 1, heading(4)->y());
+    heading(4)->move(m_reagentFrame->x() + m_reagentFrame->width() - heading(4)->width() - 1,
+                     heading(4)->y());
     heading(3)->move(heading(4)->x() + 1, heading(3)->y());
-    heading(7)->move(EEdits[9]->x(), heading(7)->y());
+    heading(7)->move(m_massEdits[9]->x(), heading(7)->y());
     heading(8)->move(heading(7)->x() - 1, heading(8)->y());
     fitHeadings();
 
-    const int pitch = KEdits[2]->y() - KEdits[1]->y();
-    if (pitch - 2 < KEdits[1]->height()) {
+    const int pitch = m_coefficientEdits[2]->y() - m_coefficientEdits[1]->y();
+    if (pitch - 2 < m_coefficientEdits[1]->height()) {
         for (int line = 1; line <= lines::kLineCount; ++line) {
-            KEdits[line]->resize(KEdits[line]->width(), pitch - 2);
-            EEdits[line]->resize(EEdits[line]->width(), pitch - 2);
-            CompoundBoxes[line]->setItemHeight(pitch - 8);
+            m_coefficientEdits[line]->resize(m_coefficientEdits[line]->width(), pitch - 2);
+            m_massEdits[line]->resize(m_massEdits[line]->width(), pitch - 2);
+            m_compoundBoxes[line]->setItemHeight(pitch - 8);
         }
     }
 
-    const int frameHeight = KEdits[16]->y() + KEdits[16]->height() - Bevel1->y() + 3;
-    Bevel1->resize(Bevel1->width(), frameHeight);
-    Bevel2->resize(Bevel2->width(), frameHeight);
+    const int frameHeight =
+        m_coefficientEdits[16]->y() + m_coefficientEdits[16]->height() - m_reagentFrame->y() + 3;
+    m_reagentFrame->resize(m_reagentFrame->width(), frameHeight);
+    m_productFrame->resize(m_productFrame->width(), frameHeight);
 
-    const int o = Bevel1->x() + Bevel1->width() + Bevel2->x();
-    const int autoWidth = LabelAuto->width() + 24;
-    AutoKoeff->setGeometry((o - autoWidth) / 2 + 4, Bevel1->y() + Bevel1->height() + 6, autoWidth,
-                           AutoKoeff->height());
+    const int o = m_reagentFrame->x() + m_reagentFrame->width() + m_productFrame->x();
+    const int autoWidth = m_autoCaption->width() + 24;
+    m_autoCoefficients->setGeometry((o - autoWidth) / 2 + 4,
+                                    m_reagentFrame->y() + m_reagentFrame->height() + 6, autoWidth,
+                                    m_autoCoefficients->height());
     const int frameWidth = autoWidth + 14;
-    Bevel3->setGeometry((o - frameWidth) / 2, AutoKoeff->y() - 3, frameWidth, Bevel3->height());
-    placeLabelSingle();
+    m_autoFrame->setGeometry((o - frameWidth) / 2, m_autoCoefficients->y() - 3, frameWidth,
+                             m_autoFrame->height());
+    placeSolutionLabel();
 }
 
-void TForm1::fitHeadings() {
+void MainWindow::fitHeadings() {
     if (!m_headingFont) {
         return; // the headings get their font after the first layout
     }
@@ -356,9 +363,11 @@ void TForm1::fitHeadings() {
     }
 }
 
-void TForm1::placeLabelSingle() {
-    SizeToText(LabelSingle);
-    LabelSingle->move(Bevel2->x() + Bevel2->width() - LabelSingle->width() - 8, LabelSingle->y());
+void MainWindow::placeSolutionLabel() {
+    SizeToText(m_solutionLabel);
+    m_solutionLabel->move(m_productFrame->x() + m_productFrame->width() - m_solutionLabel->width() -
+                              8,
+                          m_solutionLabel->y());
 }
 
 } // namespace molverix::worksheet

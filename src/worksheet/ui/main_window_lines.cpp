@@ -43,7 +43,7 @@ QColor SystemWindowColour(const QLineEdit* edit) {
 // A number longer than its edit is read from its first digit: after the program writes it, the
 // edit shows its beginning (setText alone leaves the cursor, and with it the view, at the end).
 // What the user types is shown from its beginning once the focus leaves the edit
-// (`TForm1::eventFilter`), never while they type.
+// (`MainWindow::eventFilter`), never while they type.
 void WriteNumberText(QLineEdit* edit, const QString& text) {
     edit->setText(text);
     edit->setCursorPosition(0);
@@ -65,83 +65,83 @@ void ShowLabel(QLabel* label, const lines::LabelText& text) {
 
 } // namespace
 
-std::string TForm1::Lines::coefficientText(int line) const {
-    return ui::FromQString(m_window.KEdits[line]->text());
+std::string MainWindow::Lines::coefficientText(int line) const {
+    return ui::FromQString(m_window.m_coefficientEdits[line]->text());
 }
 
-void TForm1::Lines::setCoefficientText(int line, const std::string& text) {
+void MainWindow::Lines::setCoefficientText(int line, const std::string& text) {
     // The typing limit of eight characters does not cut what the balancing writes.
-    QLineEdit* edit = m_window.KEdits[line];
+    QLineEdit* edit = m_window.m_coefficientEdits[line];
     const QString shown = ui::ToQString(text);
-    edit->setMaxLength(std::max(TForm1::kCoefficientChars, static_cast<int>(shown.size())));
+    edit->setMaxLength(std::max(MainWindow::kCoefficientChars, static_cast<int>(shown.size())));
     WriteNumberText(edit, shown);
 }
 
-std::string TForm1::Lines::compoundName(int line) const {
-    return ui::FromQString(m_window.CompoundBoxes[line]->currentText());
+std::string MainWindow::Lines::compoundName(int line) const {
+    return ui::FromQString(m_window.m_compoundBoxes[line]->currentText());
 }
 
-int TForm1::Lines::compoundIndex(int line) const {
-    return m_window.CompoundBoxes[line]->currentIndex();
+int MainWindow::Lines::compoundIndex(int line) const {
+    return m_window.m_compoundBoxes[line]->currentIndex();
 }
 
-void TForm1::Lines::setCompoundIndex(int line, int index) {
-    ui::TMendKeyComboBox* box = m_window.CompoundBoxes[line];
+void MainWindow::Lines::setCompoundIndex(int line, int index) {
+    ui::TMendKeyComboBox* box = m_window.m_compoundBoxes[line];
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-std::string TForm1::Lines::massText(int line) const {
-    return ui::FromQString(m_window.EEdits[line]->text());
+std::string MainWindow::Lines::massText(int line) const {
+    return ui::FromQString(m_window.m_massEdits[line]->text());
 }
 
-void TForm1::Lines::setMassText(int line, const std::string& text) {
-    WriteNumberText(m_window.EEdits[line], ui::ToQString(text));
+void MainWindow::Lines::setMassText(int line, const std::string& text) {
+    WriteNumberText(m_window.m_massEdits[line], ui::ToQString(text));
 }
 
-bool TForm1::Lines::locked(int line) const {
-    return BaseColour(m_window.KEdits[line]) == ToQColor(lines::kLockColour);
+bool MainWindow::Lines::locked(int line) const {
+    return BaseColour(m_window.m_coefficientEdits[line]) == ToQColor(lines::kLockColour);
 }
 
-void TForm1::Lines::setLocked(int line, bool locked) {
-    SetBaseColour(m_window.KEdits[line],
+void MainWindow::Lines::setLocked(int line, bool locked) {
+    SetBaseColour(m_window.m_coefficientEdits[line],
                   ToQColor(locked ? lines::kLockColour : lines::kFreeColour));
 }
 
-bool TForm1::Lines::reference(int line) const {
-    return BaseColour(m_window.EEdits[line]) == ToQColor(lines::kReferenceColour);
+bool MainWindow::Lines::reference(int line) const {
+    return BaseColour(m_window.m_massEdits[line]) == ToQColor(lines::kReferenceColour);
 }
 
-void TForm1::Lines::setReference(int line, bool reference) {
-    QLineEdit* edit = m_window.EEdits[line];
+void MainWindow::Lines::setReference(int line, bool reference) {
+    QLineEdit* edit = m_window.m_massEdits[line];
     SetBaseColour(edit, reference ? ToQColor(lines::kReferenceColour) : SystemWindowColour(edit));
 }
 
-int TForm1::Lines::LastLine() const {
+int MainWindow::Lines::LastLine() const {
     return m_window.m_lastLine;
 }
 
-void TForm1::Lines::setLastLine(int line) {
+void MainWindow::Lines::setLastLine(int line) {
     m_window.m_lastLine = line;
 }
 
-bool TForm1::Lines::AutoKoeff() const {
-    return m_window.AutoKoeff->isChecked();
+bool MainWindow::Lines::AutoKoeff() const {
+    return m_window.m_autoCoefficients->isChecked();
 }
 
-void TForm1::Lines::setAutoKoeff(bool checked) {
+void MainWindow::Lines::setAutoKoeff(bool checked) {
     // `clicked` is the box's user signal; setting the state raises only `toggled`.
-    m_window.AutoKoeff->setChecked(checked);
+    m_window.m_autoCoefficients->setChecked(checked);
 }
 
-bool TForm1::Lines::Updating() const {
+bool MainWindow::Lines::Updating() const {
     return m_window.m_updating;
 }
 
-void TForm1::Lines::setUpdating(bool updating) {
+void MainWindow::Lines::setUpdating(bool updating) {
     m_window.m_updating = updating;
 }
 
-void TForm1::Lines::setCompoundItems(const std::vector<std::string>& items) {
+void MainWindow::Lines::setCompoundItems(const std::vector<std::string>& items) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(items.size()));
     for (const std::string& item : items) {
@@ -151,29 +151,29 @@ void TForm1::Lines::setCompoundItems(const std::vector<std::string>& items) {
     m_window.m_items->setStringList(list);
 }
 
-void TForm1::Lines::setSolutionLabel(const lines::LabelText& label) {
-    ShowLabel(m_window.LabelSingle, label);
-    m_window.placeLabelSingle();
+void MainWindow::Lines::setSolutionLabel(const lines::LabelText& label) {
+    ShowLabel(m_window.m_solutionLabel, label);
+    m_window.placeSolutionLabel();
     // The label opens the reasons dialog only while it reports no solution; only then can it
     // be reached with the keyboard.
-    m_window.LabelSingle->setFocusPolicy(balance::IsNoSolutionText(label.text) ? Qt::TabFocus
-                                                                               : Qt::NoFocus);
+    m_window.m_solutionLabel->setFocusPolicy(balance::IsNoSolutionText(label.text) ? Qt::TabFocus
+                                                                                   : Qt::NoFocus);
 }
 
-void TForm1::Lines::setBalanceLabel(const lines::LabelText& label) {
-    ShowLabel(m_window.LabelBalance, label);
-    m_window.LabelBalance->adjustSize();
-    m_window.LabelBalance->setFocusPolicy(balance::IsNotBalancedText(label.text) ? Qt::TabFocus
-                                                                                 : Qt::NoFocus);
+void MainWindow::Lines::setBalanceLabel(const lines::LabelText& label) {
+    ShowLabel(m_window.m_balanceLabel, label);
+    m_window.m_balanceLabel->adjustSize();
+    m_window.m_balanceLabel->setFocusPolicy(balance::IsNotBalancedText(label.text) ? Qt::TabFocus
+                                                                                   : Qt::NoFocus);
 }
 
-lines::WindowPlacement TForm1::Lines::placement() const {
+lines::WindowPlacement MainWindow::Lines::placement() const {
     const bool maximized = m_window.isMaximized();
     const QRect place = maximized ? m_window.normalGeometry() : m_window.geometry();
     return {place.x(), place.y(), place.width(), place.height(), maximized};
 }
 
-void TForm1::Lines::setPlacement(const lines::WindowPlacement& placement) {
+void MainWindow::Lines::setPlacement(const lines::WindowPlacement& placement) {
     // A place without a usable size (a maximized record whose numbers did not read) keeps the
     // size the window has, so that un-maximizing never leaves a window of no size.
     if (placement.width > 0 && placement.height > 0) {
@@ -191,7 +191,7 @@ void TForm1::Lines::setPlacement(const lines::WindowPlacement& placement) {
     }
 }
 
-void TForm1::Lines::showMessage(const lines::WorksheetMessage& message) {
+void MainWindow::Lines::showMessage(const lines::WorksheetMessage& message) {
     const bool error = message.icon == lines::WorksheetMessage::Icon::Error;
     if (error) {
         QApplication::beep(); // refused input is signalled by the question sound
@@ -201,12 +201,12 @@ void TForm1::Lines::showMessage(const lines::WorksheetMessage& message) {
                        message.helpContext);
 }
 
-void TForm1::Lines::beginWait() {
+void MainWindow::Lines::beginWait() {
     ++m_window.m_waitDepth;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void TForm1::Lines::endWait() {
+void MainWindow::Lines::endWait() {
     if (m_window.m_waitDepth > 0) {
         --m_window.m_waitDepth;
         QApplication::restoreOverrideCursor();

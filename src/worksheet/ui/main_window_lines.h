@@ -10,9 +10,9 @@
 
 namespace molverix::worksheet {
 
-class TForm1::Lines final : public lines::WorksheetLines {
+class MainWindow::Lines final : public lines::WorksheetLines {
 public:
-    explicit Lines(TForm1& window) : m_window(window) {}
+    explicit Lines(MainWindow& window) : m_window(window) {}
 
     std::string coefficientText(int line) const override;
     void setCoefficientText(int line, const std::string& text) override;
@@ -43,7 +43,7 @@ public:
     void endWait() override;
 
 private:
-    TForm1& m_window;
+    MainWindow& m_window;
 };
 
 } // namespace molverix::worksheet

@@ -21,8 +21,8 @@ const TextPair kCaption{"Причины отсутствия решения", "R
 // The explanations (Label1, Label3, Label5, Label6) are the core's texts, which the command
 // line prints too (`balance::SolutionReasonText`).
 const TextPair kHelp{"Справка", "Help"};
-const TextPair kLabel2Name{"Элементы только в исходных", "Elements in reagents only"};
-const TextPair kLabel4Name{"Элементы только в продуктах", "Elements in products only"};
+const TextPair kReagentsOnlyListName{"Элементы только в исходных", "Elements in reagents only"};
+const TextPair kProductsOnlyListName{"Элементы только в продуктах", "Elements in products only"};
 
 QString ReasonText(balance::ReasonLabel label) {
     return QString::fromUtf8(balance::SolutionReasonText(label, app::CurrentLanguage()));
@@ -30,66 +30,66 @@ QString ReasonText(balance::ReasonLabel label) {
 
 } // namespace
 
-TFormSolution::TFormSolution(QWidget* parent) : QDialog(parent) {
+ReasonsDialog::ReasonsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSolution"));
     setFixedSize(kClientWidth, kClientHeight);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ui::SetHelpContext(this, kHelpContext);
 
-    Label1 = MakeFixedLabel(this, "Label1", {8, 0, 361, 33});
-    Label2 = MakeFixedLabel(this, "Label2", {8, 32, 361, 25});
-    Label3 = MakeFixedLabel(this, "Label3", {8, 56, 361, 33});
-    Label4 = MakeFixedLabel(this, "Label4", {8, 88, 361, 25});
-    Label5 = MakeFixedLabel(this, "Label5", {0, 0, 377, 105});
-    Label6 = MakeFixedLabel(this, "Label6", {8, 24, 369, 81});
-    for (QLabel* label : {Label2, Label4, Label5, Label6}) {
+    m_reagentsOnlyHeading = MakeFixedLabel(this, "Label1", {8, 0, 361, 33});
+    m_reagentsOnlyList = MakeFixedLabel(this, "Label2", {8, 32, 361, 25});
+    m_productsOnlyHeading = MakeFixedLabel(this, "Label3", {8, 56, 361, 33});
+    m_productsOnlyList = MakeFixedLabel(this, "Label4", {8, 88, 361, 25});
+    m_proportionsText = MakeFixedLabel(this, "Label5", {0, 0, 377, 105});
+    m_locksText = MakeFixedLabel(this, "Label6", {8, 24, 369, 81});
+    for (QLabel* label : {m_reagentsOnlyList, m_productsOnlyList, m_proportionsText, m_locksText}) {
         SetTextColour(label, Qt::red);
     }
-    Label5->hide();
+    m_proportionsText->hide();
 
-    BitBtn1 = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this),
-                               {"BitBtn1", 112, 120, 65, 25});
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    BitBtn2 = ui::PlaceControl(new QPushButton(this), {"BitBtn2", 200, 120, 65, 25});
-    BitBtn2->setAutoDefault(false);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormSolution::BitBtn2Click);
+    m_okButton = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this),
+                                  {"BitBtn1", 112, 120, 65, 25});
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_helpButton = ui::PlaceControl(new QPushButton(this), {"BitBtn2", 200, 120, 65, 25});
+    m_helpButton->setAutoDefault(false);
+    connect(m_helpButton, &QPushButton::clicked, this, &ReasonsDialog::showHelp);
 
     SetLanguage();
 }
 
-void TFormSolution::SetLanguage() {
+void ReasonsDialog::SetLanguage() {
     setWindowTitle(PickText(kCaption));
-    Label1->setText(ReasonText(balance::ReasonLabel::Label1));
-    Label3->setText(ReasonText(balance::ReasonLabel::Label3));
-    Label5->setText(ReasonText(balance::ReasonLabel::Label5));
-    Label6->setText(ReasonText(balance::ReasonLabel::Label6));
-    Label2->setAccessibleDescription(PickText(kLabel2Name));
-    Label4->setAccessibleDescription(PickText(kLabel4Name));
-    BitBtn2->setText(PickText(kHelp));
-    NameHeadingWithList(Label1, Label2);
-    NameHeadingWithList(Label3, Label4);
+    m_reagentsOnlyHeading->setText(ReasonText(balance::ReasonLabel::ReagentsOnly));
+    m_productsOnlyHeading->setText(ReasonText(balance::ReasonLabel::ProductsOnly));
+    m_proportionsText->setText(ReasonText(balance::ReasonLabel::Proportions));
+    m_locksText->setText(ReasonText(balance::ReasonLabel::Locks));
+    m_reagentsOnlyList->setAccessibleDescription(PickText(kReagentsOnlyListName));
+    m_productsOnlyList->setAccessibleDescription(PickText(kProductsOnlyListName));
+    m_helpButton->setText(PickText(kHelp));
+    NameHeadingWithList(m_reagentsOnlyHeading, m_reagentsOnlyList);
+    NameHeadingWithList(m_productsOnlyHeading, m_productsOnlyList);
 }
 
-void TFormSolution::FormActivate(const balance::SolutionReasons& reasons) {
-    Label2->setText(QString::fromStdString(balance::JoinSymbols(reasons.reagentsOnly)));
-    Label4->setText(QString::fromStdString(balance::JoinSymbols(reasons.productsOnly)));
-    Label1->setVisible(reasons.Label1);
-    Label3->setVisible(reasons.Label3);
-    Label5->setVisible(reasons.Label5);
-    Label6->setVisible(reasons.Label6);
-    NameHeadingWithList(Label1, Label2);
-    NameHeadingWithList(Label3, Label4);
+void ReasonsDialog::fill(const balance::SolutionReasons& reasons) {
+    m_reagentsOnlyList->setText(QString::fromStdString(balance::JoinSymbols(reasons.reagentsOnly)));
+    m_productsOnlyList->setText(QString::fromStdString(balance::JoinSymbols(reasons.productsOnly)));
+    m_reagentsOnlyHeading->setVisible(reasons.showReagentsOnly);
+    m_productsOnlyHeading->setVisible(reasons.showProductsOnly);
+    m_proportionsText->setVisible(reasons.proportionsImpossible);
+    m_locksText->setVisible(reasons.locksImpossible);
+    NameHeadingWithList(m_reagentsOnlyHeading, m_reagentsOnlyList);
+    NameHeadingWithList(m_productsOnlyHeading, m_productsOnlyList);
 }
 
-void TFormSolution::showReasons(const balance::SolutionReasons& reasons) {
-    FormActivate(reasons);
+void ReasonsDialog::showReasons(const balance::SolutionReasons& reasons) {
+    fill(reasons);
     CentreOnScreen(this);
-    BitBtn1->setFocus();
+    m_okButton->setFocus();
     exec();
 }
 
-void TFormSolution::BitBtn2Click() {
+void ReasonsDialog::showHelp() {
     ui::ShowHelpTopic(kHelpContext);
 }
 

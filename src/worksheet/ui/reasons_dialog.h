@@ -2,7 +2,7 @@
 
 #pragma once
 
-// `TFormSolution`: why the worksheet has no solution. It lists the elements found on one side of
+// `ReasonsDialog`: why the worksheet has no solution. It lists the elements found on one side of
 // the reaction only; when both sides hold the same elements it blames either the choice of
 // compounds (no or one lock) or the locks (two or more). The main window fills it from the last
 // balancing pass each time it is shown.
@@ -16,11 +16,11 @@ class QPushButton;
 
 namespace molverix::worksheet {
 
-class TFormSolution : public QDialog {
+class ReasonsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFormSolution(QWidget* parent = nullptr);
+    explicit ReasonsDialog(QWidget* parent = nullptr);
 
     // Caption and the four explanation texts for the current language.
     void SetLanguage();
@@ -28,19 +28,19 @@ public:
     // dialog modally, centred on the screen.
     void showReasons(const balance::SolutionReasons& reasons);
     // Fills the dialog as `showReasons` does, without showing it.
-    void FormActivate(const balance::SolutionReasons& reasons);
+    void fill(const balance::SolutionReasons& reasons);
 
 private:
-    void BitBtn2Click();
+    void showHelp();
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
+    QLabel* m_reagentsOnlyHeading = nullptr;
+    QLabel* m_reagentsOnlyList = nullptr;
+    QLabel* m_productsOnlyHeading = nullptr;
+    QLabel* m_productsOnlyList = nullptr;
+    QLabel* m_proportionsText = nullptr;
+    QLabel* m_locksText = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace molverix::worksheet
