@@ -64,8 +64,8 @@ public:
         std::vector<app::CompoundRecord> records(kCompounds);
         for (int i = 0; i < kCompounds; ++i) {
             records[static_cast<std::size_t>(i)].Name = name(i);
-            records[static_cast<std::size_t>(i)].N[0] = 6;
-            records[static_cast<std::size_t>(i)].K[0] = i;
+            records[static_cast<std::size_t>(i)].elements[0] = 6;
+            records[static_cast<std::size_t>(i)].counts[0] = i;
         }
         app::CompoundTable::create((m_dir / app::CompoundTable::kFileName).string(), records);
         m_table.emplace(app::CompoundTable::open(m_dir.string()));

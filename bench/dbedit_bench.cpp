@@ -84,7 +84,7 @@ void pressKey(QWidget* widget, int key) {
 void BM_BrowserOpen(benchmark::State& state) {
     tableDirectory();
     for (auto _ : state) {
-        dbedit::TBaseDlg browser;
+        dbedit::CompoundBrowser browser;
         browser.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(browser.gridModel()->rowCount());
@@ -97,15 +97,15 @@ BENCHMARK(BM_BrowserOpen)->Unit(benchmark::kMillisecond)->Repetitions(9)->Report
 
 void BM_BrowserPageDown(benchmark::State& state) {
     tableDirectory();
-    dbedit::TBaseDlg browser;
+    dbedit::CompoundBrowser browser;
     browser.show();
     QApplication::processEvents();
-    browser.DBGrid1->setFocus();
+    browser.grid->setFocus();
     for (auto _ : state) {
-        pressKey(browser.DBGrid1, Qt::Key_PageDown);
+        pressKey(browser.grid, Qt::Key_PageDown);
         if (browser.dataSet().currentRow() > kCompounds - 100) {
             state.PauseTiming();
-            pressKey(browser.DBGrid1, Qt::Key_Home);
+            pressKey(browser.grid, Qt::Key_Home);
             state.ResumeTiming();
         }
     }
@@ -117,10 +117,10 @@ BENCHMARK(BM_BrowserPageDown)
 
 void BM_BrowserStoreRecord(benchmark::State& state) {
     tableDirectory();
-    dbedit::TBaseDlg browser;
+    dbedit::CompoundBrowser browser;
     browser.show();
     QApplication::processEvents();
-    pressKey(browser.DBGrid1, Qt::Key_PageDown);
+    pressKey(browser.grid, Qt::Key_PageDown);
     double count = 1;
     for (auto _ : state) {
         // A changed count stored through the before-post step, with the grid and the panel

@@ -177,11 +177,11 @@ const char* const kCompoundColumns =
 
 CompoundRecord compoundFrom(SQLite::Statement& row) {
     CompoundRecord record;
-    record.ID = row.getColumn(0).getInt();
+    record.id = row.getColumn(0).getInt();
     record.Name = row.getColumn(1).getString();
     for (int slot = 0; slot < kCompoundSlots; ++slot) {
-        record.N[static_cast<std::size_t>(slot)] = row.getColumn(2 + 2 * slot).getInt();
-        record.K[static_cast<std::size_t>(slot)] = row.getColumn(3 + 2 * slot).getDouble();
+        record.elements[static_cast<std::size_t>(slot)] = row.getColumn(2 + 2 * slot).getInt();
+        record.counts[static_cast<std::size_t>(slot)] = row.getColumn(3 + 2 * slot).getDouble();
     }
     return record;
 }
@@ -191,8 +191,8 @@ void bindCompound(SQLite::Statement& statement, const CompoundRecord& record, in
     statement.bind(first, cut(record.Name, kCompoundNameChars));
     for (int slot = 0; slot < kCompoundSlots; ++slot) {
         const auto index = static_cast<std::size_t>(slot);
-        statement.bind(first + 1 + 2 * slot, record.N[index]);
-        statement.bind(first + 2 + 2 * slot, record.K[index]);
+        statement.bind(first + 1 + 2 * slot, record.elements[index]);
+        statement.bind(first + 2 + 2 * slot, record.counts[index]);
     }
 }
 
@@ -607,7 +607,7 @@ bool CompoundTable::update(const CompoundRecord& record) {
                                               "K5 = ?, N6 = ?, K6 = ?, N7 = ?, K7 = ?, N8 = ?, "
                                               "K8 = ? WHERE ID = ?");
             bindCompound(statement, record, 1);
-            statement.bind(18, record.ID);
+            statement.bind(18, record.id);
             changed = statement.exec();
         } catch (const SQLite::Exception& cause) {
             fail(cause);

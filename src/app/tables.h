@@ -106,10 +106,10 @@ constexpr int kCompoundSlots = 8;
 // One compound of OUR.DB: a name and up to eight element/count pairs. Slot i of `N`/`K` holds the
 // fields N(i+1)/K(i+1); element 0 marks a free slot, an empty count reads as 0.
 struct CompoundRecord {
-    int ID = 0; // handed out by the table, greater than 0
+    int id = 0; // handed out by the table, greater than 0
     std::string Name;
-    std::array<int, kCompoundSlots> N{};
-    std::array<double, kCompoundSlots> K{};
+    std::array<int, kCompoundSlots> elements{};
+    std::array<double, kCompoundSlots> counts{};
 };
 
 // One record of CONFIG.DB. Fields a record never had read as "", 0 and false.

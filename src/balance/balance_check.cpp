@@ -31,12 +31,12 @@ BalanceResult Balance(const lines::WorksheetLines& lines, const lines::CompoundC
         if (compound == nullptr) {
             continue;
         }
-        for (std::size_t j = 0; j < compound->N.size(); ++j) {
-            const int element = compound->N[j];
+        for (std::size_t j = 0; j < compound->elements.size(); ++j) {
+            const int element = compound->elements[j];
             if (element <= 0 || element > kSolverRows) {
                 continue;
             }
-            const long double count = compound->K[j];
+            const long double count = compound->counts[j];
             ++occurrences[element];
             tolerance[element] =
                 static_cast<double>(tolerance[element] + kBalanceTolerancePerAtom * count);

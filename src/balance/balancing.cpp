@@ -145,13 +145,13 @@ bool Balancer::solve(WorksheetLines& lines, const CompoundCatalog& catalog, app:
     // without a row (numbers above 110) are skipped.
     const auto addCompound = [&](const app::CompoundRecord& compound, int line,
                                  long double factor) {
-        for (std::size_t j = 0; j < compound.N.size(); ++j) {
-            const int element = compound.N[j];
+        for (std::size_t j = 0; j < compound.elements.size(); ++j) {
+            const int element = compound.elements[j];
             if (!HasRow(element)) {
                 continue;
             }
             double& entry = m_solver.ElementMatrix[element][m_solver.ColumnCount];
-            const long double amount = factor * static_cast<long double>(compound.K[j]);
+            const long double amount = factor * static_cast<long double>(compound.counts[j]);
             if (lines::IsProductLine(line)) {
                 entry = static_cast<double>(static_cast<long double>(entry) - amount);
                 ProductHasElement[element] = true;
@@ -177,7 +177,7 @@ bool Balancer::solve(WorksheetLines& lines, const CompoundCatalog& catalog, app:
         m_solver.ColumnLine[m_solver.ColumnCount] = static_cast<std::uint8_t>(line);
         addCompound(*compound, line, 1.0L);
         if (keepCounts) {
-            wholeColumns.push_back(WholeColumn{line, compound->N, compound->K});
+            wholeColumns.push_back(WholeColumn{line, compound->elements, compound->counts});
         }
     }
 

@@ -51,16 +51,16 @@ std::size_t FilledSlots(const Composition& c) {
 Composition CompositionOfRecord(const app::CompoundRecord& record) {
     Composition c;
     for (std::size_t i = 0; i < kCompositionSlots; ++i) {
-        c[i].Element = record.N[i];
-        c[i].Count = record.K[i];
+        c[i].Element = record.elements[i];
+        c[i].Count = record.counts[i];
     }
     return c;
 }
 
 void StoreComposition(const Composition& c, app::CompoundRecord& record) {
     for (std::size_t i = 0; i < kCompositionSlots; ++i) {
-        record.N[i] = c[i].Element;
-        record.K[i] = c[i].Element == 0 ? 0.0 : c[i].Count;
+        record.elements[i] = c[i].Element;
+        record.counts[i] = c[i].Element == 0 ? 0.0 : c[i].Count;
     }
 }
 

@@ -22,7 +22,7 @@ std::optional<app::CompoundRecord> FindCompound(const app::CompoundTable& compou
 
 int FindCompoundId(const app::CompoundTable& compounds, std::string_view name) {
     const std::optional<app::CompoundRecord> found = FindCompound(compounds, name);
-    return found ? found->ID : 0;
+    return found ? found->id : 0;
 }
 
 double CompoundMoleMass(const app::CompoundRecord& compound, const Elements& elements) {

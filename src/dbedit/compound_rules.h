@@ -4,15 +4,15 @@
 
 // The rules the compound editors apply to one record of OUR.DB, without any window:
 //
-//   VerifyComp / EmptyComp       normalising the eight pairs, and the test for "no composition"
-//   GetMaxKoeff / GetMinKoeff    the largest and smallest positive count (divide dialog, scaling)
-//   CompositionFromName          the pairs read from the name by the formula parser
-//   NameFromComposition          the name built from the pairs as the editors show them
+//   verifyComposition / compositionEmpty       normalising the eight pairs, and the test for "no
+//   composition" largestCount / smallestCount    the largest and smallest positive count (divide
+//   dialog, scaling) CompositionFromName          the pairs read from the name by the formula
+//   parser NameFromComposition          the name built from the pairs as the editors show them
 //   CompleteRecord               the step before a record is stored: store it, or remove it
 //   PanelMoleMass                the molar mass of what the composition panel shows
 //   MoleMassInRange              whether a record's molar mass is a number a store may keep
 //   AddSolutionPass, ScaleSolution   the record of a solution from its two compounds
-//   MendCaseText                 the capitalisation of a typed element symbol
+//   symbolCaseText                 the capitalisation of a typed element symbol
 //
 // A typical call: the browser is about to store a record named "H2O" without pairs;
 // `CompleteRecord` normalises the pairs, finds the composition empty and reads H 2, O 1 from
@@ -39,14 +39,14 @@ enum class VerifyRule { Browser, RecordDialog };
 // Pair by pair: (Browser) an element number of 0 or less sets the count to 0, (RecordDialog) an
 // element number of exactly 0 does; then a count of exactly 0 becomes 1 when the element number
 // is above 0, otherwise the element number becomes 0.
-void VerifyComp(app::CompoundRecord& record, VerifyRule rule);
+void verifyComposition(app::CompoundRecord& record, VerifyRule rule);
 
 // True when no pair has an element number above 0.
-bool EmptyComp(const app::CompoundRecord& record);
+bool compositionEmpty(const app::CompoundRecord& record);
 
 // The largest count above 0 (0 when none is), and the smallest count above 0 (0 when none is).
-double GetMaxKoeff(const app::CompoundRecord& record);
-double GetMinKoeff(const app::CompoundRecord& record);
+double largestCount(const app::CompoundRecord& record);
+double smallestCount(const app::CompoundRecord& record);
 
 // `NameToFormula` of the record's name; on success all eight pairs are written from the
 // composition (zeros for free slots) and true is returned. On failure the record is unchanged.
@@ -59,7 +59,7 @@ std::string NameFromComposition(const chem::Elements& elements, const app::Compo
 
 enum class BeforePost { Store, Remove };
 
-// The step before a record is stored, whatever stores it: `VerifyComp`; a record without
+// The step before a record is stored, whatever stores it: `verifyComposition`; a record without
 // composition whose name is not empty gets its pairs from the name (a name the parser refuses
 // leaves it without pairs, silently); a record without name gets the name built from its pairs.
 // Remove when the record has then neither name nor composition.
@@ -108,6 +108,6 @@ void ScaleSolution(app::CompoundRecord& record);
 // A typed element symbol as the element editor shows it: ASCII capitals made small, then the
 // first character made a capital when it is an ASCII small letter ("FE" and "fe" give "Fe").
 // Other characters, Cyrillic letters included, are left alone.
-std::string MendCaseText(std::string_view text);
+std::string symbolCaseText(std::string_view text);
 
 } // namespace molverix::dbedit

@@ -34,7 +34,7 @@ std::optional<DivideProposal> OpenDivide(double clicked, const Counts& counts) {
     DivideProposal proposal;
     proposal.SmallDivisorLimit = largest > 0 ? largest / kLargestShownCount : 0;
     proposal.LargeDivisorLimit = smallestPositive > 0 ? smallestPositive / kSmallestShownCount : 0;
-    proposal.Edit1 = app::GeneralNumberText(clicked);
+    proposal.proposedDivisor = app::GeneralNumberText(clicked);
     return proposal;
 }
 

@@ -30,7 +30,7 @@ constexpr double kSmallestShownCount = 0.0001;
 struct DivideProposal {
     double SmallDivisorLimit = 0; // largest count / 100, or 0 when no count is positive
     double LargeDivisorLimit = 0; // smallest positive count / 0.0001, or 0 when there is none
-    std::string Edit1;            // the proposed divisor: the clicked count itself
+    std::string proposedDivisor;  // the proposed divisor: the clicked count itself
 };
 
 // Opening the dialog on a count editor whose value is `clicked`: nothing when the value is 0,

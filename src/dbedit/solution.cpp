@@ -105,13 +105,13 @@ bool MethodNeedsEquivalents(int method) {
     return method == static_cast<int>(ConcentrationMethod::Normality);
 }
 
-int SumNumElems(const app::CompoundTable& compounds, std::string_view solute,
-                std::string_view solvent) {
+int countSolutionElements(const app::CompoundTable& compounds, std::string_view solute,
+                          std::string_view solvent) {
     std::array<int, 2 * app::kCompoundSlots> places{};
     std::size_t filled = 0;
     for (const std::string_view name : {solute, solvent}) {
         if (const auto compound = chem::FindCompound(compounds, name)) {
-            for (const int element : compound->N) {
+            for (const int element : compound->elements) {
                 places[filled++] = element;
             }
         } else {
@@ -137,7 +137,7 @@ namespace {
 // The checks and the arithmetic of `SoluteFraction`, without the final range check.
 SolutionAnswer computeFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
                                const SolutionEntries& entries) {
-    if (SumNumElems(compounds, entries.solute, entries.solvent) > kMaxSolutionElements) {
+    if (countSolutionElements(compounds, entries.solute, entries.solvent) > kMaxSolutionElements) {
         return refuse("Раствор содержит элементов больше, чем можно записать в БД");
     }
     double v = 0;
@@ -212,7 +212,7 @@ SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::E
     return answer;
 }
 
-std::string GetSolvName(const SolutionEntries& entries) {
+std::string solutionName(const SolutionEntries& entries) {
     double v = 0;
     app::TextToReal(entries.value, v);
     const std::string& s = entries.solute;

@@ -54,8 +54,8 @@ struct SolutionEntries {
 
 // The number of different element numbers (other than 0) among the pairs of the solute's and the
 // solvent's records, each found by name; an empty name or one no record carries adds nothing.
-int SumNumElems(const app::CompoundTable& compounds, std::string_view solute,
-                std::string_view solvent);
+int countSolutionElements(const app::CompoundTable& compounds, std::string_view solute,
+                          std::string_view solvent);
 
 // A solution record holds eight pairs at most.
 constexpr int kMaxSolutionElements = 8;
@@ -79,7 +79,7 @@ SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::E
 // "Раствор " followed by the concentration, the solute and the solvent in the method's form;
 // numbers in the general format with up to 15 significant digits. A value that is no number
 // counts as 0.
-std::string GetSolvName(const SolutionEntries& entries);
+std::string solutionName(const SolutionEntries& entries);
 
 // The wizard's entries kept in CONFIG.DB: record 101 Compound = solute, Mass = value; record
 // 102 Compound = solvent, Mass = density, LastLine = equivalents; record 103 Mass = method text.

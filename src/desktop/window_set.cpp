@@ -34,7 +34,7 @@ WindowSet::~WindowSet() {
     m_preview.reset();
     m_printForm.reset();
     m_mnozDlg.reset();
-    dbedit::DestroyMendForm();
+    dbedit::destroyPeriodicTablePicker();
 }
 
 void WindowSet::createAll() {
@@ -47,12 +47,12 @@ void WindowSet::createAll() {
     addLanguageWindow(m_formSolution->objectName(), false,
                       [window = m_formSolution.get()] { window->SetLanguage(); });
     // The solution wizard is the first window to open tables; it restores its last entries.
-    m_formSolvate = std::make_unique<dbedit::TFormSolvate>();
+    m_formSolvate = std::make_unique<dbedit::SolutionWizard>();
     m_order << m_formSolvate->objectName();
     addLanguageWindow(m_formSolvate->objectName(), false,
                       [window = m_formSolvate.get()] { window->SetLanguage(); });
     createPrintWindows();
-    m_mnozDlg = std::make_unique<dbedit::TMnozDlg>();
+    m_mnozDlg = std::make_unique<dbedit::DivideDialog>();
     m_order << m_mnozDlg->objectName();
     addLanguageWindow(m_mnozDlg->objectName(), false,
                       [window = m_mnozDlg.get()] { window->SetLanguage(); });
@@ -68,7 +68,7 @@ void WindowSet::connectMainWindow() {
     worksheet::MainWindow::Hooks hooks;
     hooks.compoundBrowser = [main] { dbedit::RunCompoundBrowser(main); };
     hooks.newCompound = [main]() -> std::optional<std::string> {
-        if (!dbedit::RunCompoundDialog(main)) {
+        if (!dbedit::runCompoundRecordDialog(main)) {
             return std::nullopt;
         }
         return ui::FromQString(dbedit::NewCompoundName());

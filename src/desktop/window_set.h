@@ -23,8 +23,8 @@
 #include <vector>
 
 namespace molverix::dbedit {
-class TFormSolvate;
-class TMnozDlg;
+class SolutionWizard;
+class DivideDialog;
 } // namespace molverix::dbedit
 
 namespace molverix::output {
@@ -81,10 +81,10 @@ private:
 
     std::unique_ptr<worksheet::BalanceDialog> m_formBalance;
     std::unique_ptr<worksheet::ReasonsDialog> m_formSolution;
-    std::unique_ptr<dbedit::TFormSolvate> m_formSolvate;
+    std::unique_ptr<dbedit::SolutionWizard> m_formSolvate;
     std::unique_ptr<output::TFormPreview> m_preview;
     std::unique_ptr<output::TPrintForm> m_printForm;
-    std::unique_ptr<dbedit::TMnozDlg> m_mnozDlg;
+    std::unique_ptr<dbedit::DivideDialog> m_mnozDlg;
     std::unique_ptr<worksheet::MainWindow> m_mainWindow;
     std::vector<LanguageWindow> m_languageWindows;
     QStringList m_order;

@@ -115,17 +115,17 @@ std::vector<std::string> TableCatalog::Names() const {
 int TableCatalog::addTransient(const std::string& name, const chem::Composition& composition) {
     const auto known = m_transient.find(name);
     if (known != m_transient.end()) {
-        return known->second.ID;
+        return known->second.id;
     }
     app::CompoundRecord record;
-    record.ID = kFirstTransientId + static_cast<int>(m_transient.size());
+    record.id = kFirstTransientId + static_cast<int>(m_transient.size());
     record.Name = name;
     chem::StoreComposition(composition, record);
     m_transient.emplace(name, record);
     m_transientOrder.push_back(name);
     forgetRecent();
     m_cache.erase(name); // it may have been kept as unknown
-    return record.ID;
+    return record.id;
 }
 
 } // namespace molverix::lines

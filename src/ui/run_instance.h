@@ -6,10 +6,10 @@
 // (`adopt`), its destructor lets it go (`release`), and `get` creates it at the first call and
 // has it deleted when the application quits.
 //
-//   ui::RunInstance<TMnozDlg> g_instance;
-//   TMnozDlg::TMnozDlg(...) { ...; g_instance.adopt(this); }
-//   TMnozDlg::~TMnozDlg() { g_instance.release(this); }
-//   TMnozDlg& TMnozDlg::MnozDlg() { return g_instance.get(); }
+//   ui::RunInstance<DivideDialog> g_instance;
+//   DivideDialog::DivideDialog(...) { ...; g_instance.adopt(this); }
+//   DivideDialog::~DivideDialog() { g_instance.release(this); }
+//   DivideDialog& DivideDialog::instance() { return g_instance.get(); }
 
 #include <QCoreApplication>
 #include <QObject>

@@ -24,8 +24,8 @@ using molverix::testing::TempDir;
 CompoundRecord compound(const std::string& name, int n1 = 0, double k1 = 0) {
     CompoundRecord record;
     record.Name = name;
-    record.N[0] = n1;
-    record.K[0] = k1;
+    record.elements[0] = n1;
+    record.counts[0] = k1;
     return record;
 }
 
@@ -54,9 +54,9 @@ TEST(TablesTest, CompoundNamesRepeatAndIdsAreNotReused) {
     const int second = table.insert(compound("H2O", 8, 1));
     const auto first = table.findByName("H2O");
     ASSERT_TRUE(first);
-    EXPECT_LT(first->ID, second) << "the first record in index order wins";
-    EXPECT_EQ(first->N[0], 1);
-    EXPECT_DOUBLE_EQ(first->K[0], 2.0);
+    EXPECT_LT(first->id, second) << "the first record in index order wins";
+    EXPECT_EQ(first->elements[0], 1);
+    EXPECT_DOUBLE_EQ(first->counts[0], 2.0);
     EXPECT_FALSE(table.findByName("h2o")) << "names compare exactly";
     EXPECT_FALSE(table.findByName("H2O "));
     EXPECT_FALSE(table.findByName(""));
@@ -123,16 +123,16 @@ TEST(TablesTest, CompoundUpdateAndWidthCut) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Name.size(), 160u);
     stored->Name = "CuSO4*5H2O";
-    stored->N = {29, 16, 8, 1, 0, 0, 0, 0};
-    stored->K = {1, 1, 9, 10, 0, 0, 0, 0};
+    stored->elements = {29, 16, 8, 1, 0, 0, 0, 0};
+    stored->counts = {1, 1, 9, 10, 0, 0, 0, 0};
     ASSERT_TRUE(table.update(*stored));
     const auto again = table.findByName("CuSO4*5H2O");
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->ID, id);
-    EXPECT_EQ(again->N[3], 1);
-    EXPECT_DOUBLE_EQ(again->K[2], 9.0);
+    EXPECT_EQ(again->id, id);
+    EXPECT_EQ(again->elements[3], 1);
+    EXPECT_DOUBLE_EQ(again->counts[2], 9.0);
     CompoundRecord missing = *again;
-    missing.ID = id + 100;
+    missing.id = id + 100;
     EXPECT_FALSE(table.update(missing));
 }
 
@@ -247,7 +247,7 @@ TEST(TablesTest, ChangeStampSeesEveryChange) {
     EXPECT_NE(reader.changeStamp(), stamp) << "another table object of this program";
     stamp = reader.changeStamp();
 
-    ASSERT_TRUE(writer.remove(writer.findByName("H2O2")->ID));
+    ASSERT_TRUE(writer.remove(writer.findByName("H2O2")->id));
     EXPECT_NE(reader.changeStamp(), stamp);
     stamp = reader.changeStamp();
 

@@ -296,7 +296,7 @@ TEST(BalancingTest, ACompoundNoLongerInTheTableLosesItsCoefficient) {
     lines.selectCompound(9, "H2O");
     lines.selectCompound(10, "NaCl");
     lines.setCoefficientText(10, "3");
-    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->ID));
+    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->id));
     Balancer balancer;
     ASSERT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(10), "");
@@ -307,8 +307,8 @@ TEST(BalancingTest, ElementNumbersWithoutARowAreSkipped) {
     testing::ChemFixture chem;
     app::CompoundRecord odd;
     odd.Name = "H2X";
-    odd.N = {1, 111, 999, -5, 0, 0, 0, 0};
-    odd.K = {2, 1, 1, 1, 0, 0, 0, 0};
+    odd.elements = {1, 111, 999, -5, 0, 0, 0, 0};
+    odd.counts = {2, 1, 1, 1, 0, 0, 0, 0};
     chem.compounds().insert(odd);
     MemoryWorksheet lines;
     chem.fillItems(lines);
@@ -331,8 +331,8 @@ TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
         record.Name = "R" + std::to_string(i);
         const int slots = 1 + static_cast<int>(random() % 4);
         for (int j = 0; j < slots; ++j) {
-            record.N[static_cast<std::size_t>(j)] = 1 + static_cast<int>(random() % 10);
-            record.K[static_cast<std::size_t>(j)] = 1 + static_cast<double>(random() % 6);
+            record.elements[static_cast<std::size_t>(j)] = 1 + static_cast<int>(random() % 10);
+            record.counts[static_cast<std::size_t>(j)] = 1 + static_cast<double>(random() % 6);
         }
         chem.compounds().insert(record);
         names.push_back(record.Name);

@@ -27,8 +27,8 @@ CompoundRecord compound(std::string name, std::vector<std::pair<int, double>> sl
     CompoundRecord r;
     r.Name = std::move(name);
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        r.N[i] = slots[i].first;
-        r.K[i] = slots[i].second;
+        r.elements[i] = slots[i].first;
+        r.counts[i] = slots[i].second;
     }
     return r;
 }
@@ -91,7 +91,7 @@ TEST_F(CompoundsTest, RepeatedNameGivesTheFirstRecordInIndexOrder) {
     int firstNaCl = 0;
     for (const CompoundRecord& r : all) {
         if (r.Name == "NaCl") {
-            firstNaCl = r.ID;
+            firstNaCl = r.id;
             break;
         }
     }

@@ -88,12 +88,12 @@ TEST(CompoundListTest, WholeLineIsTheNameAndTheFirstTokenTheFormula) {
     EXPECT_EQ(source.records[1].Name, "CuSO4*5H2O медный купорос");
     EXPECT_EQ(source.records[2].Name, "NaCl  поваренная соль");
     const auto& copper = source.records[1];
-    EXPECT_EQ(copper.N[0], 29);
-    EXPECT_EQ(copper.K[2], 9.0);
-    EXPECT_EQ(copper.N[3], 1);
-    EXPECT_EQ(copper.K[3], 10.0);
-    EXPECT_EQ(copper.N[4], 0);
-    EXPECT_EQ(copper.K[4], 0.0);
+    EXPECT_EQ(copper.elements[0], 29);
+    EXPECT_EQ(copper.counts[2], 9.0);
+    EXPECT_EQ(copper.elements[3], 1);
+    EXPECT_EQ(copper.counts[3], 10.0);
+    EXPECT_EQ(copper.elements[4], 0);
+    EXPECT_EQ(copper.counts[4], 0.0);
 }
 
 TEST(CompoundListTest, RefusesALineThatDoesNotParseNamingIt) {

@@ -81,7 +81,7 @@ TEST_F(CompoundRowsTest, InsertedRecordIsStoredOrDiscarded) {
     EXPECT_EQ(data.post(), PostResult::Stored);
     EXPECT_EQ(table.count(), 6);
     EXPECT_EQ(data.current().Name, "KCl");
-    EXPECT_GT(data.current().ID, 0);
+    EXPECT_GT(data.current().id, 0);
 
     data.setBeforePost([](app::CompoundRecord&) { return false; });
     data.insert();
@@ -126,12 +126,12 @@ TEST_F(CompoundRowsTest, RefusedStoreKeepsTheTypedRecordAndTheTable) {
     EXPECT_EQ(data.state(), DataSetState::Edit);
     EXPECT_EQ(data.currentRow(), 1);
     EXPECT_EQ(data.current().Name, "Zn");
-    EXPECT_EQ(data.current().K[0], 3);
+    EXPECT_EQ(data.current().counts[0], 3);
     EXPECT_EQ(table.count(), 5);
     EXPECT_TRUE(table.findByName("Fe").has_value());
     // Once the lock is gone the same record stores.
     EXPECT_EQ(data.post(), PostResult::Stored);
-    EXPECT_EQ(table.findByName("Zn")->K[0], 3);
+    EXPECT_EQ(table.findByName("Zn")->counts[0], 3);
 }
 
 TEST_F(CompoundRowsTest, StoreIntoAReadOnlyFileIsRefused) {

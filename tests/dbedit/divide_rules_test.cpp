@@ -12,7 +12,7 @@ TEST(DivideRulesTest, OpeningSetsTheLimitsAndProposesTheClickedCount) {
     ASSERT_TRUE(proposal);
     EXPECT_DOUBLE_EQ(proposal->SmallDivisorLimit, 5);
     EXPECT_DOUBLE_EQ(proposal->LargeDivisorLimit, 10000);
-    EXPECT_EQ(proposal->Edit1, "500");
+    EXPECT_EQ(proposal->proposedDivisor, "500");
     EXPECT_FALSE(OpenDivide(0, {1, 2, 0, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(OpenDivide(-1, {1, 2, 0, 0, 0, 0, 0, 0}));
     const auto noPositive = OpenDivide(1, {0, 0, 0, 0, 0, 0, 0, 0});

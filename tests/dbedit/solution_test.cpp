@@ -75,8 +75,8 @@ TEST_F(SolutionTest, RefusalsInTheirOrder) {
     // A record whose counts pass the range of a double (stored before the editors refused it).
     app::CompoundRecord heavy;
     heavy.Name = "O1e308";
-    heavy.N[0] = 8;
-    heavy.K[0] = 1e308;
+    heavy.elements[0] = 8;
+    heavy.counts[0] = 1e308;
     table.insert(heavy);
     SolutionEntries heavySolute = entries(1, "0.5");
     heavySolute.solute = heavy.Name;
@@ -131,21 +131,21 @@ TEST_F(SolutionTest, RefusalsInTheirOrder) {
 }
 
 TEST_F(SolutionTest, SumNumElemsCountsDifferentElements) {
-    EXPECT_EQ(SumNumElems(table, "NaCl", "H2O"), 4);
-    EXPECT_EQ(SumNumElems(table, "H2O", "H2O"), 2);
-    EXPECT_EQ(SumNumElems(table, "", "Fe"), 1);
-    EXPECT_EQ(SumNumElems(table, "unknown", "Раствор"), 0);
+    EXPECT_EQ(countSolutionElements(table, "NaCl", "H2O"), 4);
+    EXPECT_EQ(countSolutionElements(table, "H2O", "H2O"), 2);
+    EXPECT_EQ(countSolutionElements(table, "", "Fe"), 1);
+    EXPECT_EQ(countSolutionElements(table, "unknown", "Раствор"), 0);
     // K Al S O H, then C and N new, H and O already counted.
-    EXPECT_EQ(SumNumElems(table, "KAl(SO4)2*12H2O", "C6H5NO2"), 7);
-    EXPECT_EQ(SumNumElems(table, "KAl(SO4)2*12H2O", "CaMgNaCl"), 9);
+    EXPECT_EQ(countSolutionElements(table, "KAl(SO4)2*12H2O", "C6H5NO2"), 7);
+    EXPECT_EQ(countSolutionElements(table, "KAl(SO4)2*12H2O", "CaMgNaCl"), 9);
 }
 
 TEST_F(SolutionTest, GeneratedNames) {
-    EXPECT_EQ(GetSolvName(entries(0, "0.25")), "Раствор 0.25(NaCl)+0.75(H2O)");
-    EXPECT_EQ(GetSolvName(entries(1, "0.1")), "Раствор 10вес.% NaCl в H2O");
-    EXPECT_EQ(GetSolvName(entries(2, "1,5")), "Раствор 1.5-моляльный NaCl в H2O");
-    EXPECT_EQ(GetSolvName(entries(3, "2")), "Раствор 2Н NaCl в H2O");
-    EXPECT_EQ(GetSolvName(entries(4, "0.01")), "Раствор 0.01М NaCl в H2O");
+    EXPECT_EQ(solutionName(entries(0, "0.25")), "Раствор 0.25(NaCl)+0.75(H2O)");
+    EXPECT_EQ(solutionName(entries(1, "0.1")), "Раствор 10вес.% NaCl в H2O");
+    EXPECT_EQ(solutionName(entries(2, "1,5")), "Раствор 1.5-моляльный NaCl в H2O");
+    EXPECT_EQ(solutionName(entries(3, "2")), "Раствор 2Н NaCl в H2O");
+    EXPECT_EQ(solutionName(entries(4, "0.01")), "Раствор 0.01М NaCl в H2O");
 }
 
 TEST_F(SolutionTest, EntriesSurviveTheWorksheetTable) {

@@ -56,9 +56,9 @@ void typeInto(QWidget* widget, const QString& text) {
 }
 
 // Types `name` into the grid's current cell through its in-place editor.
-void typeGridName(dbedit::TBaseDlg& browser, const QString& name) {
-    browser.DBGrid1->setFocus();
-    QTest::keyClick(browser.DBGrid1, Qt::Key_F2);
+void typeGridName(dbedit::CompoundBrowser& browser, const QString& name) {
+    browser.grid->setFocus();
+    QTest::keyClick(browser.grid, Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor != nullptr);
     editor->selectAll();
@@ -67,11 +67,11 @@ void typeGridName(dbedit::TBaseDlg& browser, const QString& name) {
     QCoreApplication::processEvents(); // the view stores and closes the editor from its queue
 }
 
-void clickRow(dbedit::TBaseDlg& browser, int row) {
+void clickRow(dbedit::CompoundBrowser& browser, int row) {
     const QModelIndex index = browser.gridModel()->index(row, 0);
-    browser.DBGrid1->scrollTo(index);
-    QTest::mouseClick(browser.DBGrid1->viewport(), Qt::LeftButton, {},
-                      browser.DBGrid1->visualRect(index).center());
+    browser.grid->scrollTo(index);
+    QTest::mouseClick(browser.grid->viewport(), Qt::LeftButton, {},
+                      browser.grid->visualRect(index).center());
 }
 
 // Types `text` as a keyboard does: every key goes to the control that has the focus then.
@@ -126,7 +126,7 @@ private:
     std::filesystem::path m_dir;
 };
 
-int rowOf(dbedit::TBaseDlg& browser, const QString& name) {
+int rowOf(dbedit::CompoundBrowser& browser, const QString& name) {
     for (int row = 0; row < browser.gridModel()->rowCount(); ++row) {
         if (browser.gridModel()->index(row, 0).data().toString() == name) {
             return row;
@@ -139,15 +139,15 @@ struct Browser {
     explicit Browser(const std::vector<std::string>& names,
                      app::Language language = app::Language::Russian)
         : settings(names, language) {
-        window = std::make_unique<dbedit::TBaseDlg>();
+        window = std::make_unique<dbedit::CompoundBrowser>();
         window->show();
         [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get());
     }
-    QString countText(int i) const { return window->EditByNum(i)->text(); }
+    QString countText(int i) const { return window->countEditAt(i)->text(); }
 
     DbEditSettings settings;
-    dbedit::TMnozDlg divide; // the long-lived divide dialog of the run
-    std::unique_ptr<dbedit::TBaseDlg> window;
+    dbedit::DivideDialog divide; // the long-lived divide dialog of the run
+    std::unique_ptr<dbedit::CompoundBrowser> window;
 };
 
 } // namespace
@@ -197,8 +197,8 @@ private slots:
             typeGridName(*b.window, name);
         }
         for (int i = 0; i < pairs.size(); ++i) {
-            typeInto(b.window->MendEditByNum(i + 1), pairs[i].symbol);
-            typeInto(b.window->EditByNum(i + 1), pairs[i].count);
+            typeInto(b.window->elementFieldAt(i + 1), pairs[i].symbol);
+            typeInto(b.window->countEditAt(i + 1), pairs[i].count);
         }
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
         QCOMPARE(b.window->result(), int(QDialog::Accepted));
@@ -209,8 +209,8 @@ private slots:
         QVERIFY(stored.has_value());
         for (int i = 0; i < app::kCompoundSlots; ++i) {
             const auto slot = static_cast<std::size_t>(i);
-            QCOMPARE(stored->N[slot], i < elements.size() ? elements[i] : 0);
-            QCOMPARE(stored->K[slot], i < counts.size() ? counts[i] : 0.0);
+            QCOMPARE(stored->elements[slot], i < elements.size() ? elements[i] : 0);
+            QCOMPARE(stored->counts[slot], i < counts.size() ? counts[i] : 0.0);
         }
     }
 
@@ -231,7 +231,8 @@ private slots:
         QTRY_COMPARE(b.window->dataSet().current().Name, std::string("Zn"));
         const auto stored = b.settings.table().findByName("FeS");
         QVERIFY(stored.has_value());
-        QCOMPARE(stored->N[0], 26); // the pairs of "Fe" were kept: the record had a composition
+        QCOMPARE(stored->elements[0],
+                 26); // the pairs of "Fe" were kept: the record had a composition
         QCOMPARE(b.settings.table().count(), 3);
         QVERIFY(!b.settings.table().findByName("Fe").has_value());
     }
@@ -241,18 +242,18 @@ private slots:
         typeGridName(*b.window, "Cu");
         clickRow(*b.window, 1); // Cu stored, now on S
         QTRY_COMPARE(b.window->dataSet().current().Name, std::string("S"));
-        typeInto(b.window->EditByNum(1), "5");
+        typeInto(b.window->countEditAt(1), "5");
         QCOMPARE(b.window->findChild<QLineEdit*>("MassEdit")->text(), QStringLiteral("160.325"));
         QTest::mouseClick(child<QPushButton>(b.window.get(), "CancelBtn"), Qt::LeftButton);
         QCOMPARE(b.window->result(), int(QDialog::Rejected));
         const app::CompoundTable table = b.settings.table();
         QVERIFY(table.findByName("Cu").has_value());
-        QCOMPARE(table.findByName("S")->K[0], 1.0);
+        QCOMPARE(table.findByName("S")->counts[0], 1.0);
     }
 
     void deleteAsksFirstAndCtrlDeleteDoesNothing() {
         Browser b({"Fe", "S"});
-        QTest::keyClick(b.window->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(b.window->grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(b.settings.table().count(), 2);
         QString question;
         AnswerMessageBox(b.window.get(), QMessageBox::Cancel, &question);
@@ -263,7 +264,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(b.window.get(), "DelBtn"), Qt::LeftButton);
         QCOMPARE(b.settings.table().count(), 1);
         QCOMPARE(b.window->gridModel()->rowCount(), 1);
-        QCOMPARE(b.window->MendEditByNum(1)->text(), QStringLiteral("S"));
+        QCOMPARE(b.window->elementFieldAt(1)->text(), QStringLiteral("S"));
     }
 
     void compositionFromNameAndBack() {
@@ -276,14 +277,14 @@ private slots:
         QCOMPARE(message, QStringLiteral("Не получается преобразование названия в формулу"));
         b.window->activateWindow(); // the platform here does not give it back by itself
         QVERIFY(QTest::qWaitForWindowActive(b.window.get()));
-        typeInto(b.window->MendEditByNum(1), "c");
-        typeInto(b.window->EditByNum(1), "0,5");
-        typeInto(b.window->MendEditByNum(2), "o");
+        typeInto(b.window->elementFieldAt(1), "c");
+        typeInto(b.window->countEditAt(1), "0,5");
+        typeInto(b.window->elementFieldAt(2), "o");
         QTest::mouseClick(child<QPushButton>(b.window.get(), "BitBtn1"), Qt::LeftButton);
         QCOMPARE(ui::ToQString(b.window->dataSet().current().Name), QStringLiteral("C0.5O"));
         typeGridName(*b.window, "H2SO4");
         QTest::mouseClick(child<QPushButton>(b.window.get(), "BitBtn3"), Qt::LeftButton);
-        QCOMPARE(b.window->MendEditByNum(2)->text(), QStringLiteral("S"));
+        QCOMPARE(b.window->elementFieldAt(2)->text(), QStringLiteral("S"));
         QCOMPARE(b.countText(3), QStringLiteral("4"));
     }
 
@@ -317,7 +318,7 @@ private slots:
                 });
             QTest::mouseClick(ok, Qt::LeftButton);
         });
-        QTest::mouseDClick(b.window->EditByNum(1), Qt::LeftButton);
+        QTest::mouseDClick(b.window->countEditAt(1), Qt::LeftButton);
         QVERIFY(question.startsWith(QStringLiteral("Значение делителя настолько мало")));
         QVERIFY(selectedAfterCancel);
         QCOMPARE(b.countText(1), QStringLiteral("0.5"));
@@ -329,56 +330,56 @@ private slots:
         OnModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [](QWidget* dialog) {
             QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("Edit1")), Qt::Key_Return);
         });
-        QTest::mouseDClick(b.window->EditByNum(3), Qt::LeftButton); // proposes 8
+        QTest::mouseDClick(b.window->countEditAt(3), Qt::LeftButton); // proposes 8
         QCOMPARE(b.countText(1), QStringLiteral("0.25"));
         QCOMPARE(b.countText(3), QStringLiteral("1"));
         b.window->dataSet().cancel();
         OnModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [](QWidget* dialog) {
             QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("Edit1")), Qt::Key_Return);
         });
-        QTest::mouseDClick(b.window->EditByNum(1), Qt::LeftButton); // proposes 2
+        QTest::mouseDClick(b.window->countEditAt(1), Qt::LeftButton); // proposes 2
         QCOMPARE(b.countText(1), QStringLiteral("1"));
         QCOMPARE(b.countText(2), QStringLiteral("1"));
         QCOMPARE(b.countText(3), QStringLiteral("4"));
         // An empty count opens nothing (a dialog would block here).
-        QTest::mouseDClick(b.window->EditByNum(5), Qt::LeftButton);
+        QTest::mouseDClick(b.window->countEditAt(5), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
-        QCOMPARE(b.settings.table().findByName("H2S2O8")->K[2], 4.0);
+        QCOMPARE(b.settings.table().findByName("H2S2O8")->counts[2], 4.0);
     }
 
     void typingInTheGridFindsTheName() {
         Browser b({"CO2", "Fe", "NaCl", "S", "SO2", "Zn"});
-        b.window->DBGrid1->setFocus();
-        QTest::keyClicks(b.window->DBGrid1, QStringLiteral("s"));
+        b.window->grid->setFocus();
+        QTest::keyClicks(b.window->grid, QStringLiteral("s"));
         QTRY_COMPARE(b.window->dataSet().current().Name, std::string("S"));
-        QTest::keyClicks(b.window->DBGrid1, QStringLiteral("o"));
+        QTest::keyClicks(b.window->grid, QStringLiteral("o"));
         QTRY_COMPARE(b.window->dataSet().current().Name, std::string("SO2"));
-        QCOMPARE(b.window->DBGrid1->currentIndex().row(), 4);
+        QCOMPARE(b.window->grid->currentIndex().row(), 4);
     }
 
     void unknownSymbolKeepsTheFocusUnlessCancel() {
         Browser b({"Fe"});
-        typeInto(b.window->MendEditByNum(1), "Xx");
-        QTest::keyClick(b.window->MendEditByNum(1), Qt::Key_Tab);
+        typeInto(b.window->elementFieldAt(1), "Xx");
+        QTest::keyClick(b.window->elementFieldAt(1), Qt::Key_Tab);
         QTest::qWait(50);
-        QTRY_VERIFY(b.window->MendEditByNum(1)->hasFocus());
+        QTRY_VERIFY(b.window->elementFieldAt(1)->hasFocus());
         QTest::mouseClick(child<QPushButton>(b.window.get(), "CancelBtn"), Qt::LeftButton);
         QCOMPARE(b.window->result(), int(QDialog::Rejected));
-        QCOMPARE(b.settings.table().findByName("Fe")->N[0], 26);
+        QCOMPARE(b.settings.table().findByName("Fe")->elements[0], 26);
     }
 
     void aCountThatIsNoNumberIsRefused() {
         Browser b({"Fe"});
-        typeInto(b.window->EditByNum(1), "2x");
+        typeInto(b.window->countEditAt(1), "2x");
         QString message;
         AnswerMessageBox(b.window.get(), QMessageBox::Ok, &message);
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
         QTRY_COMPARE(message, QStringLiteral("Неверное значение коэффициента"));
         QVERIFY(b.window->isVisible());
         QCOMPARE(b.countText(1), QStringLiteral("2x"));
-        QCOMPARE(b.settings.table().findByName("Fe")->K[0], 1.0);
+        QCOMPARE(b.settings.table().findByName("Fe")->counts[0], 1.0);
         // Cancel leaves without a message.
-        b.window->EditByNum(1)->setFocus();
+        b.window->countEditAt(1)->setFocus();
         QTest::mouseClick(child<QPushButton>(b.window.get(), "CancelBtn"), Qt::LeftButton);
         QCOMPARE(b.window->result(), int(QDialog::Rejected));
     }
@@ -386,7 +387,7 @@ private slots:
     void refusedStoreKeepsTheTypedRecord() {
         Browser b({"Fe", "S"}, app::Language::English);
         typeGridName(*b.window, "FeS2");
-        typeInto(b.window->EditByNum(1), "2");
+        typeInto(b.window->countEditAt(1), "2");
         QString message;
         {
             // Another program holds OUR.DB locked until the store gives up.
@@ -408,7 +409,7 @@ private slots:
         // Once the lock is gone the same OK stores it.
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
         QCOMPARE(b.window->result(), int(QDialog::Accepted));
-        QCOMPARE(b.settings.table().findByName("FeS2")->K[0], 2.0);
+        QCOMPARE(b.settings.table().findByName("FeS2")->counts[0], 2.0);
     }
 
     void typingANewRecordWhileTheTableIsLocked() {
@@ -417,22 +418,22 @@ private slots:
         QVERIFY(holder.locked());
         MessageLog messages(b.window.get());
         QTest::mouseClick(child<QPushButton>(b.window.get(), "InsBtn"), Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), b.window->DBGrid1);
+        QCOMPARE(QApplication::focusWidget(), b.window->grid);
         // The grid has the focus: the keys name the new record (a search would read the locked
         // table and leave the new row).
         typeAtFocus(QStringLiteral("NaCl"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
-        typeInto(b.window->MendEditByNum(1), "Na");
-        typeInto(b.window->EditByNum(1), "1");
-        typeInto(b.window->MendEditByNum(2), "Cl");
-        QTest::mouseClick(b.window->EditByNum(2), Qt::LeftButton);
+        typeInto(b.window->elementFieldAt(1), "Na");
+        typeInto(b.window->countEditAt(1), "1");
+        typeInto(b.window->elementFieldAt(2), "Cl");
+        QTest::mouseClick(b.window->countEditAt(2), Qt::LeftButton);
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(b.window->dataSet().state(), dbedit::DataSetState::Insert);
         const int row = b.window->dataSet().currentRow();
         QCOMPARE(b.window->gridModel()->index(row, 0).data().toString(), QStringLiteral("NaCl"));
         QCOMPARE(b.countText(1), QStringLiteral("1"));
-        QCOMPARE(b.window->MendEditByNum(2)->text(), QStringLiteral("Cl"));
+        QCOMPARE(b.window->elementFieldAt(2)->text(), QStringLiteral("Cl"));
 
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
         QTRY_COMPARE(messages.texts().size(), 1);
@@ -441,26 +442,26 @@ private slots:
         QVERIFY(b.window->isVisible());
         QCOMPARE(b.window->gridModel()->index(row, 0).data().toString(), QStringLiteral("NaCl"));
         QCOMPARE(b.countText(1), QStringLiteral("1"));
-        QCOMPARE(b.window->MendEditByNum(1)->text(), QStringLiteral("Na"));
+        QCOMPARE(b.window->elementFieldAt(1)->text(), QStringLiteral("Na"));
 
         holder.release();
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
         QCOMPARE(b.window->result(), int(QDialog::Accepted));
         const auto stored = b.settings.table().findByName("NaCl");
         QVERIFY(stored.has_value());
-        QCOMPARE(stored->N[0], 11);
-        QCOMPARE(stored->N[1], 17);
+        QCOMPARE(stored->elements[0], 11);
+        QCOMPARE(stored->elements[1], 17);
         QCOMPARE(messages.texts().size(), 1);
     }
 
     void aWriteProtectedFolderIsBrowsedAndRefusesStores() {
         DbEditSettings settings({"Fe", "S"});
         const WriteProtected protect(settings.tables.dir);
-        dbedit::TBaseDlg window;
+        dbedit::CompoundBrowser window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(window.gridModel()->rowCount(), 2);
-        QCOMPARE(window.MendEditByNum(1)->text(), QStringLiteral("Fe"));
+        QCOMPARE(window.elementFieldAt(1)->text(), QStringLiteral("Fe"));
         clickRow(window, 1);
         QTRY_COMPARE(window.dataSet().current().Name, std::string("S"));
 
@@ -500,37 +501,37 @@ private slots:
         QTest::mouseClick(child<QPushButton>(b.window.get(), "InsBtn"), Qt::LeftButton);
         typeGridName(*b.window, "heavy");
         // H 1e308 weighs 1.008e308, within range; O 1e308 would add 16e308.
-        typeInto(b.window->MendEditByNum(1), "H");
-        typeInto(b.window->EditByNum(1), "1e308");
-        typeInto(b.window->MendEditByNum(2), "O");
+        typeInto(b.window->elementFieldAt(1), "H");
+        typeInto(b.window->countEditAt(1), "1e308");
+        typeInto(b.window->elementFieldAt(2), "O");
         QCOMPARE(messages.texts(), QStringList());
-        typeInto(b.window->EditByNum(2), "1e308");
-        QTest::mouseClick(b.window->EditByNum(3), Qt::LeftButton);
+        typeInto(b.window->countEditAt(2), "1e308");
+        QTest::mouseClick(b.window->countEditAt(3), Qt::LeftButton);
         QTRY_COMPARE(messages.texts(), QStringList{tooLarge});
-        QTRY_COMPARE(b.window->focusWidget(), b.window->EditByNum(2));
+        QTRY_COMPARE(b.window->focusWidget(), b.window->countEditAt(2));
         QCOMPARE(b.countText(2), QStringLiteral("1e308"));
-        QCOMPARE(b.window->dataSet().current().K[1], 0.0);
+        QCOMPARE(b.window->dataSet().current().counts[1], 0.0);
         b.window->activateWindow(); // the platform here does not give it back by itself
         QVERIFY(QTest::qWaitForWindowActive(b.window.get()));
         // A count that fits is taken; an element given to a count afterwards is weighed when the
         // record is stored.
-        b.window->EditByNum(2)->selectAll();
-        QTest::keyClicks(b.window->EditByNum(2), QStringLiteral("2"));
-        typeInto(b.window->EditByNum(3), "1e308");
-        typeInto(b.window->MendEditByNum(3), "O");
+        b.window->countEditAt(2)->selectAll();
+        QTest::keyClicks(b.window->countEditAt(2), QStringLiteral("2"));
+        typeInto(b.window->countEditAt(3), "1e308");
+        typeInto(b.window->elementFieldAt(3), "O");
         QCOMPARE(messages.texts().size(), 1);
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
         QTRY_COMPARE(messages.texts().size(), 2);
         QCOMPARE(messages.texts().last(), tooLarge);
         QVERIFY(b.window->isVisible());
         // The focus goes to the pair that weighs most: oxygen, 16 x 1e308.
-        QTRY_COMPARE(b.window->focusWidget(), b.window->EditByNum(3));
+        QTRY_COMPARE(b.window->focusWidget(), b.window->countEditAt(3));
         QCOMPARE(b.settings.table().count(), 1);
         // With the oxygen count corrected the record is stored.
-        typeInto(b.window->EditByNum(3), "1");
+        typeInto(b.window->countEditAt(3), "1");
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
         QCOMPARE(b.window->result(), int(QDialog::Accepted));
-        QCOMPARE(b.settings.table().findByName("heavy")->K[0], 1e308);
+        QCOMPARE(b.settings.table().findByName("heavy")->counts[0], 1e308);
         QCOMPARE(messages.texts().size(), 2);
     }
 
@@ -575,12 +576,12 @@ private slots:
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")),
                               Qt::LeftButton);
         });
-        QTest::mouseDClick(b.window->EditByNum(1), Qt::LeftButton);
+        QTest::mouseDClick(b.window->countEditAt(1), Qt::LeftButton);
         QCOMPARE(questions.size(), 1);
         QVERIFY(questions[0].startsWith(QStringLiteral("Значение делителя настолько мало")));
         QCOMPARE(dialogStayed, !confirmed);
         QCOMPARE(b.countText(1), confirmed ? QStringLiteral("250") : QStringLiteral("5000"));
-        QCOMPARE(b.window->dataSet().current().K[1], confirmed ? 0.001 / 20 : 0.001);
+        QCOMPARE(b.window->dataSet().current().counts[1], confirmed ? 0.001 / 20 : 0.001);
     }
 
     void aDivisionBeyondTheRangeOfADoubleIsRefused() {
@@ -593,7 +594,7 @@ private slots:
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")),
                               Qt::LeftButton);
         });
-        QTest::mouseDClick(b.window->EditByNum(1), Qt::LeftButton);
+        QTest::mouseDClick(b.window->countEditAt(1), Qt::LeftButton);
         QTRY_COMPARE(messages.texts().size(), 2);
         QVERIFY(messages.texts()[0].startsWith(QStringLiteral("Значение делителя настолько мало")));
         QCOMPARE(messages.texts()[1],
@@ -615,7 +616,7 @@ private slots:
                              : QVariant(QStringLiteral("Название соединения")));
             QCOMPARE(child<QPushButton>(b.window.get(), "InsBtn")->text(),
                      english ? QStringLiteral("Insert") : QStringLiteral("Вставка"));
-            QCOMPARE(b.window->MendEditByNum(3)->Language(), english ? 2 : 1);
+            QCOMPARE(b.window->elementFieldAt(3)->Language(), english ? 2 : 1);
             QCOMPARE(child<QWidget>(b.window.get(), "Bevel1")->height(), 336 + 24 + 4 - 232);
         }
     }

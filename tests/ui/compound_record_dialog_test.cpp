@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The record dialog for one new compound: the name preview, OK completing or cancelling, and
-// `RunCompoundDialog` as the main window calls it.
+// `runCompoundRecordDialog` as the main window calls it.
 
 #include "dbedit/ui/compound_record_dialog.h"
 #include "dbedit/ui/element_field.h"
@@ -47,13 +47,13 @@ int inkedPixels(const QLabel* image) {
 }
 
 // Runs the dialog as the main window does; `fill` types into it once it is shown, then OK.
-bool runWithOk(QObject* context, std::function<void(dbedit::TCompoundDlg*)> fill) {
+bool runWithOk(QObject* context, std::function<void(dbedit::CompoundRecordDialog*)> fill) {
     OnModalNamed(context, QStringLiteral("CompoundDlg"), [fill](QWidget* w) {
-        auto* dialog = static_cast<dbedit::TCompoundDlg*>(w);
+        auto* dialog = static_cast<dbedit::CompoundRecordDialog*>(w);
         fill(dialog);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
     });
-    return dbedit::RunCompoundDialog();
+    return dbedit::runCompoundRecordDialog();
 }
 
 } // namespace
@@ -64,25 +64,25 @@ class CompoundDlgTest : public QObject {
 private slots:
     void previewShowsTheNameAsChemicalText() {
         DbEditSettings settings({"Fe"}, app::Language::English);
-        dbedit::TCompoundDlg dialog;
+        dbedit::CompoundRecordDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("New chemical compound database record"));
-        QCOMPARE(dialog.Image1->geometry(), QRect(88, 4 + 21 - 1, 513, 21 + 3));
-        QVERIFY(dialog.DBEdit1->hasFocus());
-        QCOMPARE(inkedPixels(dialog.Image1), 0);
-        QVERIFY(dialog.Image1->toolTip().isEmpty());
-        QTest::keyClicks(dialog.DBEdit1, QStringLiteral("Fe2(SO4)3"));
-        QVERIFY(inkedPixels(dialog.Image1) > 0);
-        QCOMPARE(dialog.Image1->toolTip(),
+        QCOMPARE(dialog.namePreview->geometry(), QRect(88, 4 + 21 - 1, 513, 21 + 3));
+        QVERIFY(dialog.nameEdit->hasFocus());
+        QCOMPARE(inkedPixels(dialog.namePreview), 0);
+        QVERIFY(dialog.namePreview->toolTip().isEmpty());
+        QTest::keyClicks(dialog.nameEdit, QStringLiteral("Fe2(SO4)3"));
+        QVERIFY(inkedPixels(dialog.namePreview) > 0);
+        QCOMPARE(dialog.namePreview->toolTip(),
                  QStringLiteral("Image of the compound name in Molverix"));
-        QCOMPARE(dialog.DBEdit1->toolTip(),
+        QCOMPARE(dialog.nameEdit->toolTip(),
                  QStringLiteral("Image of the compound name in the database"));
-        dialog.DBEdit1->selectAll();
-        QTest::keyClick(dialog.DBEdit1, Qt::Key_Delete);
-        QCOMPARE(inkedPixels(dialog.Image1), 0);
-        QVERIFY(dialog.Image1->toolTip().isEmpty());
-        QVERIFY(dialog.DBEdit1->toolTip().isEmpty());
+        dialog.nameEdit->selectAll();
+        QTest::keyClick(dialog.nameEdit, Qt::Key_Delete);
+        QCOMPARE(inkedPixels(dialog.namePreview), 0);
+        QVERIFY(dialog.namePreview->toolTip().isEmpty());
+        QVERIFY(dialog.nameEdit->toolTip().isEmpty());
         QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("DBEdit9"))->geometry(),
                  QRect(545, 152, 57, 24));
     }
@@ -104,20 +104,20 @@ private slots:
         DbEditSettings settings({"Fe"});
         QObject context;
         dbedit::NewCompoundName().clear();
-        const bool ok = runWithOk(&context, [&](dbedit::TCompoundDlg* dialog) {
+        const bool ok = runWithOk(&context, [&](dbedit::CompoundRecordDialog* dialog) {
             if (!name.isEmpty()) {
-                typeInto(dialog->DBEdit1, name);
+                typeInto(dialog->nameEdit, name);
             }
             for (int i = 0; i + 1 < pairs.size(); i += 2) {
-                typeInto(dialog->MendEditByNum(i / 2 + 1), pairs[i]);
-                typeInto(dialog->EditByNum(i / 2 + 1), pairs[i + 1]);
+                typeInto(dialog->elementFieldAt(i / 2 + 1), pairs[i]);
+                typeInto(dialog->countEditAt(i / 2 + 1), pairs[i + 1]);
             }
         });
         QVERIFY(ok);
         QCOMPARE(dbedit::NewCompoundName(), stored);
         const auto record = settings.table().findByName(ui::FromQString(stored));
         QVERIFY(record.has_value());
-        QCOMPARE(record->N[0], firstElement);
+        QCOMPARE(record->elements[0], firstElement);
         QCOMPARE(settings.table().count(), 2);
     }
 
@@ -125,36 +125,36 @@ private slots:
         DbEditSettings settings({"Fe"});
         QObject context;
         dbedit::NewCompoundName() = QStringLiteral("before");
-        QVERIFY(!runWithOk(&context, [](dbedit::TCompoundDlg*) {}));
+        QVERIFY(!runWithOk(&context, [](dbedit::CompoundRecordDialog*) {}));
         QCOMPARE(settings.table().count(), 1);
         QCOMPARE(dbedit::NewCompoundName(), QStringLiteral("before"));
     }
 
     void okWaitsForAKnownSymbol() {
         DbEditSettings settings({"Fe"});
-        dbedit::TCompoundDlg dialog;
+        dbedit::CompoundRecordDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        typeInto(dialog.DBEdit1, QStringLiteral("Salt"));
-        typeInto(dialog.MendEditByNum(1), QStringLiteral("Xx"));
-        typeInto(dialog.EditByNum(1), QStringLiteral("2"));
+        typeInto(dialog.nameEdit, QStringLiteral("Salt"));
+        typeInto(dialog.elementFieldAt(1), QStringLiteral("Xx"));
+        typeInto(dialog.countEditAt(1), QStringLiteral("2"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
         QVERIFY(dialog.isVisible());
-        QTRY_VERIFY(dialog.MendEditByNum(1)->hasFocus());
+        QTRY_VERIFY(dialog.elementFieldAt(1)->hasFocus());
         QCOMPARE(settings.table().count(), 1);
-        dialog.MendEditByNum(1)->selectAll();
-        QTest::keyClicks(dialog.MendEditByNum(1), QStringLiteral("na"));
+        dialog.elementFieldAt(1)->selectAll();
+        QTest::keyClicks(dialog.elementFieldAt(1), QStringLiteral("na"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(settings.table().findByName("Salt")->N[0], 11);
-        QCOMPARE(settings.table().findByName("Salt")->K[0], 2.0);
+        QCOMPARE(settings.table().findByName("Salt")->elements[0], 11);
+        QCOMPARE(settings.table().findByName("Salt")->counts[0], 2.0);
     }
 
     void aMoleMassBeyondTheRangeOfADoubleIsRefused() {
         DbEditSettings settings({"Fe"});
         const QString tooLarge = QStringLiteral(
             "Коэффициент слишком велик: молярная масса соединения не может быть вычислена");
-        dbedit::TCompoundDlg dialog;
+        dbedit::CompoundRecordDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QStringList messages;
@@ -166,33 +166,33 @@ private slots:
             }
         });
         answer.start(10);
-        typeInto(dialog.DBEdit1, QStringLiteral("heavy"));
+        typeInto(dialog.nameEdit, QStringLiteral("heavy"));
         // O 1e308 weighs 16e308: refused as it is typed, the text kept for correction.
-        typeInto(dialog.MendEditByNum(1), QStringLiteral("O"));
-        typeInto(dialog.EditByNum(1), QStringLiteral("1e308"));
-        QTest::mouseClick(dialog.EditByNum(2), Qt::LeftButton);
+        typeInto(dialog.elementFieldAt(1), QStringLiteral("O"));
+        typeInto(dialog.countEditAt(1), QStringLiteral("1e308"));
+        QTest::mouseClick(dialog.countEditAt(2), Qt::LeftButton);
         QTRY_COMPARE(messages, QStringList{tooLarge});
-        QTRY_COMPARE(dialog.focusWidget(), dialog.EditByNum(1));
-        QCOMPARE(dialog.EditByNum(1)->text(), QStringLiteral("1e308"));
+        QTRY_COMPARE(dialog.focusWidget(), dialog.countEditAt(1));
+        QCOMPARE(dialog.countEditAt(1)->text(), QStringLiteral("1e308"));
         dialog.activateWindow(); // the platform here does not give it back by itself
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.EditByNum(1)->selectAll();
-        QTest::keyClicks(dialog.EditByNum(1), QStringLiteral("1"));
+        dialog.countEditAt(1)->selectAll();
+        QTest::keyClicks(dialog.countEditAt(1), QStringLiteral("1"));
         // A count typed before its element: weighed when the record is stored.
-        typeInto(dialog.EditByNum(2), QStringLiteral("1e308"));
-        typeInto(dialog.MendEditByNum(2), QStringLiteral("O"));
+        typeInto(dialog.countEditAt(2), QStringLiteral("1e308"));
+        typeInto(dialog.elementFieldAt(2), QStringLiteral("O"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
         QTRY_COMPARE(messages, (QStringList{tooLarge, tooLarge}));
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.focusWidget(), dialog.EditByNum(2));
+        QCOMPARE(dialog.focusWidget(), dialog.countEditAt(2));
         QCOMPARE(settings.table().count(), 1);
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.EditByNum(2)->selectAll();
-        QTest::keyClicks(dialog.EditByNum(2), QStringLiteral("2"));
+        dialog.countEditAt(2)->selectAll();
+        QTest::keyClicks(dialog.countEditAt(2), QStringLiteral("2"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(settings.table().findByName("heavy")->K[1], 2.0);
+        QCOMPARE(settings.table().findByName("heavy")->counts[1], 2.0);
         QCOMPARE(messages.size(), 2);
     }
 
@@ -200,12 +200,12 @@ private slots:
         DbEditSettings settings({"Fe"});
         QObject context;
         OnModalNamed(&context, QStringLiteral("CompoundDlg"), [](QWidget* w) {
-            auto* dialog = static_cast<dbedit::TCompoundDlg*>(w);
-            typeInto(dialog->DBEdit1, QStringLiteral("NaCl"));
+            auto* dialog = static_cast<dbedit::CompoundRecordDialog*>(w);
+            typeInto(dialog->nameEdit, QStringLiteral("NaCl"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CancelBtn")),
                               Qt::LeftButton);
         });
-        QVERIFY(!dbedit::RunCompoundDialog());
+        QVERIFY(!dbedit::runCompoundRecordDialog());
         QCOMPARE(settings.table().count(), 1);
     }
 };

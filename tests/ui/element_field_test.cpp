@@ -32,15 +32,15 @@ struct EditorFixture {
     dbedit::CompoundRows rows{table};
     dbedit::CompoundDataSet data{rows};
     QWidget window;
-    dbedit::TDataSource source;
-    dbedit::TDBMendEdit* editor = new dbedit::TDBMendEdit(&window);
+    dbedit::DataSource source;
+    dbedit::ElementFieldEdit* editor = new dbedit::ElementFieldEdit(&window);
     QLineEdit* other = new QLineEdit(&window);
 
     EditorFixture() {
         source.setDataSet(&data);
         editor->setElements(&settings.tables.elements);
-        editor->SetDB(&source);
-        editor->SetFField(QStringLiteral("N1"));
+        editor->setDataSource(&source);
+        editor->setDataField(QStringLiteral("N1"));
         other->move(0, 40);
         window.show();
         [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&window);
@@ -55,18 +55,18 @@ class MendEditTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { dbedit::DestroyMendForm(); }
+    void cleanup() { dbedit::destroyPeriodicTablePicker(); }
 
     void showsTheSymbolOfTheBoundNumber() {
         EditorFixture f;
         QCOMPARE(f.editor->text(), QStringLiteral("Fe"));
-        QCOMPARE(f.editor->NumElem(), 26);
+        QCOMPARE(f.editor->elementNumber(), 26);
         f.data.moveTo(1); // S
         QCOMPARE(f.editor->text(), QStringLiteral("S"));
         QCOMPARE(f.data.state(), dbedit::DataSetState::Browse); // looking writes nothing
         f.data.setElement(0, 999);
         QCOMPARE(f.editor->text(), QStringLiteral("--"));
-        QCOMPARE(f.data.current().N[0], 999); // the unknown number is not written back
+        QCOMPARE(f.data.current().elements[0], 999); // the unknown number is not written back
     }
 
     void typingTurnsTheSymbolIntoTheNumber_data() {
@@ -87,20 +87,20 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, number);
         EditorFixture f;
-        QSignalSpy changes(f.editor, &dbedit::TCustomMend::OnChangeText);
+        QSignalSpy changes(f.editor, &dbedit::ElementField::symbolChanged);
         f.editor->selectAll();
         QTest::keyClick(f.editor, Qt::Key_Delete);
-        QCOMPARE(f.data.current().N[0], 0);
+        QCOMPARE(f.data.current().elements[0], 0);
         QTest::keyClicks(f.editor, typed);
         QCOMPARE(f.editor->text(), shown);
-        QCOMPARE(f.editor->NumElem(), number);
-        QCOMPARE(f.data.current().N[0], number);
+        QCOMPARE(f.editor->elementNumber(), number);
+        QCOMPARE(f.data.current().elements[0], number);
         QVERIFY(changes.count() >= typed.size() + 1);
     }
 
     void leavingCapitalisesASingleLetter() {
         EditorFixture f;
-        QSignalSpy exits(f.editor, &dbedit::TCustomMend::OnExitText);
+        QSignalSpy exits(f.editor, &dbedit::ElementField::symbolLeft);
         f.editor->selectAll();
         QTest::keyClicks(f.editor, QStringLiteral("s"));
         QCOMPARE(f.editor->text(), QStringLiteral("s"));
@@ -108,27 +108,28 @@ private slots:
         f.other->setFocus();
         QTRY_COMPARE(exits.count(), 1);
         QCOMPARE(f.editor->text(), QStringLiteral("S"));
-        QCOMPARE(f.data.current().N[0], 16);
+        QCOMPARE(f.data.current().elements[0], 16);
     }
 
     void clearCommandAndReadOnly() {
         EditorFixture f;
-        QCOMPARE(f.editor->PopupMend()->objectName(), QStringLiteral("PopupMend"));
-        QCOMPARE(f.editor->N1()->text().size(), 30);
-        QVERIFY(f.editor->N1()->text().startsWith(QStringLiteral("Выбрать из таблицы")));
-        f.editor->SetLang(2);
-        QCOMPARE(f.editor->N2()->text(), QStringLiteral("Clear the field").leftJustified(30));
-        f.editor->N2()->trigger();
+        QCOMPARE(f.editor->menu()->objectName(), QStringLiteral("PopupMend"));
+        QCOMPARE(f.editor->pickItem()->text().size(), 30);
+        QVERIFY(f.editor->pickItem()->text().startsWith(QStringLiteral("Выбрать из таблицы")));
+        f.editor->setLanguage(2);
+        QCOMPARE(f.editor->clearItem()->text(),
+                 QStringLiteral("Clear the field").leftJustified(30));
+        f.editor->clearItem()->trigger();
         QCOMPARE(f.editor->text(), QString());
-        QCOMPARE(f.data.current().N[0], 0);
+        QCOMPARE(f.data.current().elements[0], 0);
         f.data.cancel();
-        f.editor->SetOnlyRead(true);
-        f.editor->N2()->trigger();
+        f.editor->setOnlyRead(true);
+        f.editor->clearItem()->trigger();
         QCOMPARE(f.editor->text(), QStringLiteral("Fe"));
-        emit f.editor->PopupMend()->aboutToShow();
-        QVERIFY(!f.editor->N1()->isEnabled());
+        emit f.editor->menu()->aboutToShow();
+        QVERIFY(!f.editor->pickItem()->isEnabled());
         QTest::mouseDClick(f.editor, Qt::LeftButton); // opens nothing: no modal to answer
-        QCOMPARE(dbedit::TMendForm::MendForm(), nullptr);
+        QCOMPARE(dbedit::PeriodicTablePicker::instance(), nullptr);
     }
 
     void periodicTableFocusesIronAndPicksSulfurWithTheKeyboard() {
@@ -145,30 +146,30 @@ private slots:
         QTest::mouseDClick(f.editor, Qt::LeftButton);
         QCOMPARE(focused, QStringLiteral("26-Железо"));
         QCOMPARE(f.editor->text(), QStringLiteral("S"));
-        QCOMPARE(f.data.current().N[0], 16);
+        QCOMPARE(f.data.current().elements[0], 16);
     }
 
     void escapeAndClickOnTheTable() {
         EditorFixture f;
         OnModalNamed(&f.window, QStringLiteral("MendForm"),
                      [](QWidget* form) { QTest::keyClick(form->focusWidget(), Qt::Key_Escape); });
-        f.editor->N1()->trigger();
+        f.editor->pickItem()->trigger();
         QCOMPARE(f.editor->text(), QStringLiteral("Fe"));
         QCOMPARE(f.data.state(), dbedit::DataSetState::Browse);
 
         OnModalNamed(&f.window, QStringLiteral("MendForm"), [](QWidget* form) {
-            auto* table = static_cast<dbedit::TMendForm*>(form);
+            auto* table = static_cast<dbedit::PeriodicTablePicker*>(form);
             QTest::mouseClick(table->buttonOf(17), Qt::LeftButton);
         });
-        f.editor->N1()->trigger();
+        f.editor->pickItem()->trigger();
         QCOMPARE(f.editor->text(), QStringLiteral("Cl"));
-        QCOMPARE(f.data.current().N[0], 17);
+        QCOMPARE(f.data.current().elements[0], 17);
     }
 
     void periodicTableInBothLanguages() {
         EditorFixture f;
         dbedit::PickerLanguage() = 1;
-        dbedit::TMendForm form;
+        dbedit::PeriodicTablePicker form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Периодическая система элементов"));
         QCOMPARE(form.ElementButtonCount(), 110);
         QPushButton* iron = form.buttonOf(26);

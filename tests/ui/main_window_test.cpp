@@ -991,8 +991,8 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
         auto table = app::CompoundTable::open(fixture.dir().str());
         app::CompoundRecord record;
         record.Name = "O3";
-        record.N[0] = 8;
-        record.K[0] = 3;
+        record.elements[0] = 8;
+        record.counts[0] = 3;
         table.insert(record);
         return record.Name;
     };
@@ -1001,8 +1001,8 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
         auto table = app::CompoundTable::open(fixture.dir().str());
         app::CompoundRecord record;
         record.Name = "CO";
-        record.N = {6, 8};
-        record.K = {1, 1};
+        record.elements = {6, 8};
+        record.counts = {1, 1};
         table.insert(record);
     };
     main->setHooks(hooks);
@@ -1051,12 +1051,12 @@ void MainWindowTest::newCompoundFromTheRecordDialogIsInEveryListAndBalanced() {
     // The new-compound entry opens the real record dialog: the name alone is typed, the
     // composition comes from it when the record is stored.
     ModalWatcher watcher([](QWidget* modal) {
-        auto* dialog = qobject_cast<molverix::dbedit::TCompoundDlg*>(modal);
+        auto* dialog = qobject_cast<molverix::dbedit::CompoundRecordDialog*>(modal);
         if (dialog == nullptr) {
             return;
         }
-        dialog->DBEdit1->setFocus();
-        QTest::keyClicks(dialog->DBEdit1, QStringLiteral("O3"));
+        dialog->nameEdit->setFocus();
+        QTest::keyClicks(dialog->nameEdit, QStringLiteral("O3"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
     });
     ChooseCompound(main, 2, QString::fromUtf8("Н"));

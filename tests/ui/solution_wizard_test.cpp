@@ -50,13 +50,13 @@ class SolvateFormTest : public QObject {
 private slots:
     void methodsShowTheirFields() {
         DbEditSettings settings({"NaCl", "H2O"}, app::Language::English);
-        dbedit::TFormSolvate wizard;
-        wizard.SetItems();
+        dbedit::SolutionWizard wizard;
+        wizard.fillCompoundLists();
         wizard.show();
         QVERIFY(QTest::qWaitForWindowActive(&wizard));
         QCOMPARE(wizard.windowTitle(), QStringLiteral("Creating a solution record"));
-        QCOMPARE(wizard.CB_Method->currentIndex(), 0);
-        QCOMPARE(wizard.CB_Solv->currentText(), QStringLiteral("H2O")); // chosen when empty
+        QCOMPARE(wizard.methodList->currentIndex(), 0);
+        QCOMPARE(wizard.solventList->currentText(), QStringLiteral("H2O")); // chosen when empty
         const struct {
             int method;
             bool density;
@@ -67,22 +67,22 @@ private slots:
                      {3, true, true, "Normality"},
                      {4, true, false, "Molarity"}};
         for (const auto& c : cases) {
-            wizard.CB_Method->setCurrentIndex(c.method);
-            QCOMPARE(wizard.EditDensity->isVisible(), c.density);
+            wizard.methodList->setCurrentIndex(c.method);
+            QCOMPARE(wizard.densityEdit->isVisible(), c.density);
             QCOMPARE(wizard.findChild<QLabel*>("LabelDensity3")->isVisible(), c.density);
-            QCOMPARE(wizard.EditEq->isVisible(), c.equivalents);
+            QCOMPARE(wizard.equivalentsEdit->isVisible(), c.equivalents);
             QCOMPARE(wizard.findChild<QLabel*>("LabelMain")->text(), QString::fromUtf8(c.label));
         }
     }
 
     void okRefusesBadEntriesAndKeepsThem() {
         DbEditSettings settings({"NaCl", "H2O"});
-        dbedit::TFormSolvate wizard;
-        wizard.SetItems();
+        dbedit::SolutionWizard wizard;
+        wizard.fillCompoundLists();
         wizard.show();
         QVERIFY(QTest::qWaitForWindowActive(&wizard));
-        choose(wizard.CB_Substantion, QStringLiteral("NaCl"));
-        wizard.CB_Method->setCurrentIndex(1);
+        choose(wizard.soluteList, QStringLiteral("NaCl"));
+        wizard.methodList->setCurrentIndex(1);
         const struct {
             const char* value;
             const char* message;
@@ -90,65 +90,65 @@ private slots:
                      {"0", "Запись о чистом растворителе уже есть в БД"},
                      {"1.5", "Массовая доля не может быть больше единицы"}};
         for (const auto& c : cases) {
-            typeInto(wizard.EditMain, QString::fromUtf8(c.value));
+            typeInto(wizard.valueEdit, QString::fromUtf8(c.value));
             QString message;
             AnswerMessageBox(&wizard, QMessageBox::Ok, &message);
             QTest::mouseClick(button(&wizard, "OKBtn"), Qt::LeftButton);
             QCOMPARE(message, QString::fromUtf8(c.message));
             QVERIFY(wizard.isVisible());
-            QCOMPARE(wizard.EditMain->text(), QString::fromUtf8(c.value));
+            QCOMPARE(wizard.valueEdit->text(), QString::fromUtf8(c.value));
         }
         // Mass fraction 0.5 of NaCl (58.44277) in water (18.01528):
         // 0.5 x 18.01528 / (0.5 x 58.44277 + 0.5 x 18.01528) = 0.235625...
-        typeInto(wizard.EditMain, QStringLiteral("0.5"));
+        typeInto(wizard.valueEdit, QStringLiteral("0.5"));
         QTest::mouseClick(button(&wizard, "OKBtn"), Qt::LeftButton);
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
         QVERIFY(qAbs(dbedit::SoluteFraction() - 18.01528 / (58.44277 + 18.01528)) < 1e-12);
-        QCOMPARE(wizard.GetSolvName(), QStringLiteral("Раствор 50вес.% NaCl в H2O"));
+        QCOMPARE(wizard.solutionName(), QStringLiteral("Раствор 50вес.% NaCl в H2O"));
     }
 
     void tooManyElementsWarnsAtOnce() {
         DbEditSettings settings({"KAl(SO4)2*12H2O", "CaMgNaCl", "H2O"});
-        dbedit::TFormSolvate wizard;
-        wizard.SetItems();
+        dbedit::SolutionWizard wizard;
+        wizard.fillCompoundLists();
         wizard.show();
         QVERIFY(QTest::qWaitForWindowActive(&wizard));
-        choose(wizard.CB_Substantion, QStringLiteral("KAl(SO4)2*12H2O"));
-        choose(wizard.CB_Solv, QStringLiteral("CaMgNaCl"));
+        choose(wizard.soluteList, QStringLiteral("KAl(SO4)2*12H2O"));
+        choose(wizard.solventList, QStringLiteral("CaMgNaCl"));
         QString message;
         AnswerMessageBox(&wizard, QMessageBox::Ok, &message);
-        emit wizard.CB_Solv->changed(); // what a choice in the list reports
+        emit wizard.solventList->changed(); // what a choice in the list reports
         QTRY_COMPARE(message,
                      QStringLiteral("Раствор содержит элементов больше, чем можно записать в БД"));
     }
 
     void solutionRecordInTheBrowser() {
         DbEditSettings settings({"NaCl", "H2O"});
-        dbedit::TFormSolvate wizard; // the long-lived wizard of the run
-        dbedit::TBaseDlg browser;
+        dbedit::SolutionWizard wizard; // the long-lived wizard of the run
+        dbedit::CompoundBrowser browser;
         browser.show();
         QVERIFY(QTest::qWaitForWindowActive(&browser));
         QTest::mouseClick(button(&browser, "InsBtn"), Qt::LeftButton);
         // Mole fraction 0.1 of NaCl in H2O: Na 1 x 0.1, Cl 1 x 0.1, H 2 x 0.9 = 1.8, O 1 x 0.9.
         OnModalNamed(&browser, QStringLiteral("FormSolvate"), [](QWidget* w) {
-            auto* form = static_cast<dbedit::TFormSolvate*>(w);
-            choose(form->CB_Substantion, QStringLiteral("NaCl"));
-            choose(form->CB_Solv, QStringLiteral("H2O"));
-            form->CB_Method->setCurrentIndex(0);
-            typeInto(form->EditMain, QStringLiteral("0.1"));
+            auto* form = static_cast<dbedit::SolutionWizard*>(w);
+            choose(form->soluteList, QStringLiteral("NaCl"));
+            choose(form->solventList, QStringLiteral("H2O"));
+            form->methodList->setCurrentIndex(0);
+            typeInto(form->valueEdit, QStringLiteral("0.1"));
             QTest::mouseClick(button(form, "OKBtn"), Qt::LeftButton);
         });
         QTest::mouseClick(button(&browser, "BitBtn2"), Qt::LeftButton);
         const QString want[][2] = {{"Na", "0.1"}, {"Cl", "0.1"}, {"H", "1.8"}, {"O", "0.9"}};
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(browser.MendEditByNum(i + 1)->text(), want[i][0]);
-            QCOMPARE(browser.EditByNum(i + 1)->text(), want[i][1]);
+            QCOMPARE(browser.elementFieldAt(i + 1)->text(), want[i][0]);
+            QCOMPARE(browser.countEditAt(i + 1)->text(), want[i][1]);
         }
         QTest::mouseClick(button(&browser, "OKBtn"), Qt::LeftButton);
         const auto stored = settings.table().findByName("Раствор 0.1(NaCl)+0.9(H2O)");
         QVERIFY(stored.has_value());
-        QCOMPARE(stored->N[2], 1);
-        QVERIFY(qAbs(stored->K[2] - 1.8) < 1e-12);
+        QCOMPARE(stored->elements[2], 1);
+        QVERIFY(qAbs(stored->counts[2] - 1.8) < 1e-12);
     }
 
     void aSolutionNeverReplacesAStoredRecord_data() {
@@ -183,27 +183,27 @@ private slots:
         QFETCH(QStringList, symbols);
         QFETCH(int, records);
         DbEditSettings settings({"C", "NaCl", "H2O"});
-        dbedit::TFormSolvate wizard; // the long-lived wizard of the run
-        dbedit::TBaseDlg browser;
+        dbedit::SolutionWizard wizard; // the long-lived wizard of the run
+        dbedit::CompoundBrowser browser;
         browser.show();
         QVERIFY(QTest::qWaitForWindowActive(&browser));
         QCOMPARE(browser.dataSet().current().Name, std::string("C")); // the first row
         if (start == QLatin1String("edit")) {
-            browser.EditByNum(1)->setFocus();
-            typeInto(browser.EditByNum(1), QStringLiteral("2"));
+            browser.countEditAt(1)->setFocus();
+            typeInto(browser.countEditAt(1), QStringLiteral("2"));
         } else if (start == QLatin1String("insert")) {
             QTest::mouseClick(button(&browser, "InsBtn"), Qt::LeftButton);
-            QTest::keyClicks(browser.DBGrid1, QStringLiteral("b"));
+            QTest::keyClicks(browser.grid, QStringLiteral("b"));
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rine"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCoreApplication::processEvents();
         }
         OnModalNamed(&browser, QStringLiteral("FormSolvate"), [method, value](QWidget* w) {
-            auto* form = static_cast<dbedit::TFormSolvate*>(w);
-            choose(form->CB_Substantion, QStringLiteral("NaCl"));
-            choose(form->CB_Solv, QStringLiteral("H2O"));
-            form->CB_Method->setCurrentIndex(method);
-            typeInto(form->EditMain, value);
+            auto* form = static_cast<dbedit::SolutionWizard*>(w);
+            choose(form->soluteList, QStringLiteral("NaCl"));
+            choose(form->solventList, QStringLiteral("H2O"));
+            form->methodList->setCurrentIndex(method);
+            typeInto(form->valueEdit, value);
             QTest::mouseClick(button(form, "OKBtn"), Qt::LeftButton);
         });
         QTest::mouseClick(button(&browser, "BitBtn2"), Qt::LeftButton);
@@ -216,18 +216,18 @@ private slots:
         QCOMPARE(table.count(), records);
         const auto carbon = table.findByName("C");
         QVERIFY(carbon.has_value());
-        QCOMPARE(carbon->N[0], 6);
-        QCOMPARE(carbon->N[1], 0);
-        QCOMPARE(carbon->K[0], start == QLatin1String("edit") ? 2.0 : 1.0);
+        QCOMPARE(carbon->elements[0], 6);
+        QCOMPARE(carbon->elements[1], 0);
+        QCOMPARE(carbon->counts[0], start == QLatin1String("edit") ? 2.0 : 1.0);
         const auto solution = table.findByName(ui::FromQString(storedName));
         QVERIFY(solution.has_value());
         QStringList stored;
         for (int i = 0; i < app::kCompoundSlots; ++i) {
             const auto slot = static_cast<std::size_t>(i);
-            if (solution->N[slot] != 0) {
+            if (solution->elements[slot] != 0) {
                 stored << QString::fromStdString(
-                    chem::ElementSymbol(settings.tables.elements, solution->N[slot]));
-                QVERIFY(solution->K[slot] > 0);
+                    chem::ElementSymbol(settings.tables.elements, solution->elements[slot]));
+                QVERIFY(solution->counts[slot] > 0);
             }
         }
         QCOMPARE(stored, symbols);
@@ -236,22 +236,22 @@ private slots:
     void entriesAreKeptBetweenRuns() {
         DbEditSettings settings({"NaCl", "H2O", "HCl"});
         {
-            dbedit::TFormSolvate wizard;
-            wizard.SetItems();
-            choose(wizard.CB_Substantion, QStringLiteral("HCl"));
-            wizard.CB_Method->setCurrentIndex(3);
-            wizard.EditMain->setText(QStringLiteral("0.5"));
-            wizard.EditDensity->setText(QStringLiteral("1,05"));
-            wizard.EditEq->setText(QStringLiteral("1"));
+            dbedit::SolutionWizard wizard;
+            wizard.fillCompoundLists();
+            choose(wizard.soluteList, QStringLiteral("HCl"));
+            wizard.methodList->setCurrentIndex(3);
+            wizard.valueEdit->setText(QStringLiteral("0.5"));
+            wizard.densityEdit->setText(QStringLiteral("1,05"));
+            wizard.equivalentsEdit->setText(QStringLiteral("1"));
         } // the end of the run saves them
-        dbedit::TFormSolvate wizard;
-        wizard.SetItems();
-        QCOMPARE(wizard.CB_Substantion->currentText(), QStringLiteral("HCl"));
-        QCOMPARE(wizard.CB_Solv->currentText(), QStringLiteral("H2O"));
-        QCOMPARE(wizard.CB_Method->currentIndex(), 3);
-        QCOMPARE(wizard.EditMain->text(), QStringLiteral("0.5"));
-        QCOMPARE(wizard.EditDensity->text(), QStringLiteral("1,05"));
-        QCOMPARE(wizard.EditEq->text(), QStringLiteral("1"));
+        dbedit::SolutionWizard wizard;
+        wizard.fillCompoundLists();
+        QCOMPARE(wizard.soluteList->currentText(), QStringLiteral("HCl"));
+        QCOMPARE(wizard.solventList->currentText(), QStringLiteral("H2O"));
+        QCOMPARE(wizard.methodList->currentIndex(), 3);
+        QCOMPARE(wizard.valueEdit->text(), QStringLiteral("0.5"));
+        QCOMPARE(wizard.densityEdit->text(), QStringLiteral("1,05"));
+        QCOMPARE(wizard.equivalentsEdit->text(), QStringLiteral("1"));
     }
 };
 

@@ -198,8 +198,8 @@ TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
     const auto addCompound = [&chem](const std::string& name, int element, double count) {
         app::CompoundRecord record;
         record.Name = name;
-        record.N[0] = element;
-        record.K[0] = count;
+        record.elements[0] = element;
+        record.counts[0] = count;
         chem.compounds().insert(record);
     };
     EXPECT_FALSE(run.sheet.openDatabase([&] {
@@ -270,7 +270,7 @@ TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
         run.lines.setPlacement({5, 6, 7, 8, false});
         run.sheet.saveWorksheet();
     }
-    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->ID));
+    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->id));
     Exec(chem, "DELETE FROM CONFIG WHERE Num IN (5, 101)");
     Exec(chem, "UPDATE CONFIG SET LastLine = 99, AutoKoeff = 1 WHERE Num = 16");
     Exec(chem, "UPDATE CONFIG SET Koeff = 'left' WHERE Num = 100");

@@ -309,8 +309,8 @@ TEST_F(WorksheetTest, NewCompoundEntry) {
     // The record dialog stores the compound; the worksheet takes it into every list.
     app::CompoundRecord ozone;
     ozone.Name = "O3";
-    ozone.N[0] = 8;
-    ozone.K[0] = 3;
+    ozone.elements[0] = 8;
+    ozone.counts[0] = 3;
     chem.compounds().insert(ozone);
     sheet.NewCompoundConfirmed(2, "O3");
     EXPECT_EQ(lines.compoundName(2), "O3");
@@ -356,7 +356,7 @@ TEST_F(WorksheetTest, SeesCompoundChangesMadeThroughAnyConnection) {
     {
         app::CompoundTable other = app::CompoundTable::open(chem.dir().str());
         app::CompoundRecord water = *other.findByName("H2O");
-        water.K[1] = 2;
+        water.counts[1] = 2;
         ASSERT_TRUE(other.update(water));
     }
     typeCoefficient(2, "1");
@@ -365,7 +365,7 @@ TEST_F(WorksheetTest, SeesCompoundChangesMadeThroughAnyConnection) {
     EXPECT_EQ(lines.massText(9), "68.00000");
 
     // A change through the worksheet's own table object counts as well.
-    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("O2")->ID));
+    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("O2")->id));
     typeMass(1, "2");
     EXPECT_EQ(lines.massText(2), "");
     EXPECT_EQ(lines.massText(9), "34.00000");

@@ -26,12 +26,12 @@ namespace molverix::dbedit {
 namespace {
 
 const ui::TextPair kCaption{"База данных о химических соединениях", "Chemical compounds database"};
-const ui::TextPair kInsHint{"Новая запись БД", "New record"};
-const ui::TextPair kDelHint{"Удаление текущей записи из БД", "Delete current record"};
-const ui::TextPair kInsCaption{"Вставка", "Insert"};
-const ui::TextPair kDelCaption{"Удалить", "Delete"};
-const ui::TextPair kLabel1{"Элементный состав выбранного соединения:",
-                           "Current compound concluded following elements:"};
+const ui::TextPair kInsertHint{"Новая запись БД", "New record"};
+const ui::TextPair kDeleteHint{"Удаление текущей записи из БД", "Delete current record"};
+const ui::TextPair kInsertCaption{"Вставка", "Insert"};
+const ui::TextPair kDeleteCaption{"Удалить", "Delete"};
+const ui::TextPair kCompositionCaption{"Элементный состав выбранного соединения:",
+                                       "Current compound concluded following elements:"};
 const ui::TextPair kNameTitle{"Название соединения", "Compound name"};
 const ui::TextPair kDeleteQuestion{"Вы действительно хотите удалить текущую запись?",
                                    "Are you sure to delete current record?"};
@@ -42,11 +42,11 @@ constexpr int kRowHeight = 19;
 // Keys typed within this time extend the grid's search text; a pause starts a new one.
 constexpr qint64 kSearchPauseMs = 1500;
 
-const ControlPlace kGrid{"DBGrid1", 0, 6, 604, 222};
-const ControlPlace kBevel{"Bevel1", 0, 232, 604, 10};
-const ControlPlace kLabel1Place{"Label1", 80, 269, 513, 19};
-const ControlPlace kInsBtn{"InsBtn", 345, 376, 82, 27};
-const ControlPlace kDelBtn{"DelBtn", 430, 376, 82, 27};
+const ControlPlace kGridPlace{"DBGrid1", 0, 6, 604, 222};
+const ControlPlace kFramePlace{"Bevel1", 0, 232, 604, 10};
+const ControlPlace kCompositionCaptionPlace{"Label1", 80, 269, 513, 19};
+const ControlPlace kInsertButtonPlace{"InsBtn", 345, 376, 82, 27};
+const ControlPlace kDeleteButtonPlace{"DelBtn", 430, 376, 82, 27};
 
 } // namespace
 
@@ -178,29 +178,29 @@ void CompoundGrid::keyPressEvent(QKeyEvent* event) {
 
 // ---- window
 
-TBaseDlg::TBaseDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::Browser, 0) {
+CompoundBrowser::CompoundBrowser(QWidget* parent) : CompoundEditor(parent, VerifyRule::Browser, 0) {
     setObjectName(QStringLiteral("BaseDlg"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    DBGrid1 = ui::PlaceControl(new CompoundGrid(this), kGrid);
+    grid = ui::PlaceControl(new CompoundGrid(this), kGridPlace);
     m_model = new CompoundGridModel(*m_dataSet, this);
-    DBGrid1->setModel(m_model);
-    DBGrid1->setItemDelegate(new ChemTextDelegate(DBGrid1));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::SelectedClicked);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    grid->setModel(m_model);
+    grid->setItemDelegate(new ChemTextDelegate(grid));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::SelectedClicked);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->horizontalHeader()->setHighlightSections(false);
     // Fixed row heights: a view over 100 000 rows never asks every row its size.
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    DBGrid1->verticalHeader()->setFixedWidth(kRowHeight);
-    DBGrid1->setWordWrap(false);
-    DBGrid1->installEventFilter(this);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TBaseDlg::gridRowChanged);
-    connect(DBGrid1, &CompoundGrid::searchTyped, this, [this](const QString& text) {
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid->verticalHeader()->setFixedWidth(kRowHeight);
+    grid->setWordWrap(false);
+    grid->installEventFilter(this);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &CompoundBrowser::gridRowChanged);
+    connect(grid, &CompoundGrid::searchTyped, this, [this](const QString& text) {
         if (!UpdateRecord()) {
             return;
         }
@@ -212,99 +212,99 @@ TBaseDlg::TBaseDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::Browse
         syncGrid();
     });
 
-    Bevel1 = ui::PlaceControl(new QFrame(this), kBevel);
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Label1 = ui::PlaceControl(new QLabel(this), kLabel1Place);
-    Label1->setAlignment(Qt::AlignCenter);
+    m_frame = ui::PlaceControl(new QFrame(this), kFramePlace);
+    m_frame->setFrameShape(QFrame::Box);
+    m_frame->setFrameShadow(QFrame::Sunken);
+    m_compositionCaption = ui::PlaceControl(new QLabel(this), kCompositionCaptionPlace);
+    m_compositionCaption->setAlignment(Qt::AlignCenter);
 
     PanelPlaces places{};
-    places.bitBtn1 = {"BitBtn1", 8, 240, 25, 25};
-    places.bitBtn3 = {"BitBtn3", 48, 240, 25, 25};
-    places.bitBtn2 = {"BitBtn2", 88, 240, 25, 25};
-    places.label4 = {"Label4", 288, 242, 209, 25};
-    places.massEdit = {"MassEdit", 504, 240, 89, 24};
-    places.label2 = {"Label2", 20, 300, 94, 17};
-    places.label3 = {"Label3", 1, 340, 113, 17};
-    places.mendX = {127, 188, 249, 310, 371, 432, 493, 554};
-    places.mendY = 296;
+    places.nameFromCompositionButton = {"BitBtn1", 8, 240, 25, 25};
+    places.compositionFromNameButton = {"BitBtn3", 48, 240, 25, 25};
+    places.wizardButton = {"BitBtn2", 88, 240, 25, 25};
+    places.moleMassLabel = {"Label4", 288, 242, 209, 25};
+    places.moleMassEdit = {"MassEdit", 504, 240, 89, 24};
+    places.elementsLabel = {"Label2", 20, 300, 94, 17};
+    places.countsLabel = {"Label3", 1, 340, 113, 17};
+    places.elementX = {127, 188, 249, 310, 371, 432, 493, 554};
+    places.elementY = 296;
     places.countX = {115, 176, 237, 298, 359, 420, 481, 543};
     places.countY = 336;
-    places.okBtn = {"OKBtn", 90, 376, 82, 27};
-    places.cancelBtn = {"CancelBtn", 175, 376, 82, 27};
-    places.helpBtn = {"HelpBtn", 260, 376, 82, 27};
+    places.okButton = {"OKBtn", 90, 376, 82, 27};
+    places.cancelButton = {"CancelBtn", 175, 376, 82, 27};
+    places.helpButton = {"HelpBtn", 260, 376, 82, 27};
     buildPanel(places);
-    Bevel1->lower();
+    m_frame->lower();
 
-    InsBtn = ui::PlaceControl(new QPushButton(this), kInsBtn);
-    InsBtn->setIcon(GlyphIcon(Glyph::Insert));
-    DelBtn = ui::PlaceControl(new QPushButton(this), kDelBtn);
-    DelBtn->setIcon(GlyphIcon(Glyph::Delete));
-    InsBtn->setAutoDefault(false);
-    DelBtn->setAutoDefault(false);
-    connect(OKBtn, &QPushButton::clicked, this, &TBaseDlg::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TBaseDlg::CancelBtnClick);
-    connect(InsBtn, &QPushButton::clicked, this, &TBaseDlg::InsBtnClick);
-    connect(DelBtn, &QPushButton::clicked, this, &TBaseDlg::DelBtnClick);
+    m_insertButton = ui::PlaceControl(new QPushButton(this), kInsertButtonPlace);
+    m_insertButton->setIcon(GlyphIcon(Glyph::Insert));
+    m_deleteButton = ui::PlaceControl(new QPushButton(this), kDeleteButtonPlace);
+    m_deleteButton->setIcon(GlyphIcon(Glyph::Delete));
+    m_insertButton->setAutoDefault(false);
+    m_deleteButton->setAutoDefault(false);
+    connect(m_okButton, &QPushButton::clicked, this, &CompoundBrowser::storeAndClose);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CompoundBrowser::cancelAndClose);
+    connect(m_insertButton, &QPushButton::clicked, this, &CompoundBrowser::insertRecord);
+    connect(m_deleteButton, &QPushButton::clicked, this, &CompoundBrowser::deleteRecord);
 
     // FormCreate: the frame ends 4 pixels below the count editors.
-    const TDBEdit* firstCount = EditByNum(1);
-    Bevel1->setFixedHeight(firstCount->y() + firstCount->height() + 4 - Bevel1->y());
+    const FieldEdit* firstCount = countEditAt(1);
+    m_frame->setFixedHeight(firstCount->y() + firstCount->height() + 4 - m_frame->y());
 
     m_dataSet->setBeforePost(
-        [this](app::CompoundRecord& record) { return DataSource1UpdateData(record); });
-    DataSource1->setDataSet(m_dataSet.get());
-    connect(DataSource1, &TDataSource::dataChanged, this, &TBaseDlg::syncGrid);
+        [this](app::CompoundRecord& record) { return completeBeforeStore(record); });
+    m_dataSource->setDataSet(m_dataSet.get());
+    connect(m_dataSource, &DataSource::dataChanged, this, &CompoundBrowser::syncGrid);
 
     // Tab order: the grid first, then the panel as it reads.
-    setTabOrder(DBGrid1, BitBtn1);
+    setTabOrder(grid, m_nameFromCompositionButton);
     SetLanguage();
     syncGrid();
-    DBGrid1->setFocus();
+    grid->setFocus();
 }
 
-TBaseDlg::~TBaseDlg() {
+CompoundBrowser::~CompoundBrowser() {
     disconnectChildren();
 }
 
-void TBaseDlg::SetLanguage() {
+void CompoundBrowser::SetLanguage() {
     const app::Language language = app::CurrentLanguage();
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
     setWindowTitle(ui::PickText(kCaption));
     setPanelLanguage();
-    InsBtn->setToolTip(ui::PickText(kInsHint));
-    DelBtn->setToolTip(ui::PickText(kDelHint));
-    InsBtn->setText(ui::PickText(kInsCaption));
-    DelBtn->setText(ui::PickText(kDelCaption));
-    Label1->setText(ui::PickText(kLabel1));
+    m_insertButton->setToolTip(ui::PickText(kInsertHint));
+    m_deleteButton->setToolTip(ui::PickText(kDeleteHint));
+    m_insertButton->setText(ui::PickText(kInsertCaption));
+    m_deleteButton->setText(ui::PickText(kDeleteCaption));
+    m_compositionCaption->setText(ui::PickText(kCompositionCaption));
     m_model->setTitle(ui::PickText(kNameTitle));
 }
 
-bool TBaseDlg::DataSource1UpdateData(app::CompoundRecord& record) {
+bool CompoundBrowser::completeBeforeStore(app::CompoundRecord& record) {
     return CompleteRecord(m_elements, record, VerifyRule::Browser) == BeforePost::Store;
 }
 
-void TBaseDlg::syncGrid() {
+void CompoundBrowser::syncGrid() {
     if (m_syncing) {
         return;
     }
     m_syncing = true;
     m_model->refresh();
-    DBGrid1->setTypingNames(m_dataSet->state() == DataSetState::Insert);
-    DBGrid1->verticalHeader()->viewport()->update();
+    grid->setTypingNames(m_dataSet->state() == DataSetState::Insert);
+    grid->verticalHeader()->viewport()->update();
     const int row = m_dataSet->currentRow();
-    if (row >= 0 && DBGrid1->currentIndex().row() != row) {
-        DBGrid1->setCurrentIndex(m_model->index(row, 0));
+    if (row >= 0 && grid->currentIndex().row() != row) {
+        grid->setCurrentIndex(m_model->index(row, 0));
     }
     if (row >= 0) {
-        DBGrid1->scrollTo(m_model->index(row, 0));
+        grid->scrollTo(m_model->index(row, 0));
     }
     m_syncing = false;
 }
 
-void TBaseDlg::moveToRow(int row) {
+void CompoundBrowser::moveToRow(int row) {
     if (!UpdateRecord()) {
         syncGrid();
         return;
@@ -317,7 +317,7 @@ void TBaseDlg::moveToRow(int row) {
     syncGrid();
 }
 
-void TBaseDlg::gridRowChanged(const QModelIndex& current) {
+void CompoundBrowser::gridRowChanged(const QModelIndex& current) {
     if (m_syncing || !current.isValid() || current.row() == m_dataSet->currentRow()) {
         return;
     }
@@ -328,7 +328,7 @@ void TBaseDlg::gridRowChanged(const QModelIndex& current) {
         this, [this, row] { moveToRow(row); }, Qt::QueuedConnection);
 }
 
-void TBaseDlg::OKBtnClick() {
+void CompoundBrowser::storeAndClose() {
     // An in-place edit of the name was stored into the record when the button took the focus.
     if (!UpdateRecord()) {
         return;
@@ -340,18 +340,18 @@ void TBaseDlg::OKBtnClick() {
     accept();
 }
 
-void TBaseDlg::CancelBtnClick() {
+void CompoundBrowser::cancelAndClose() {
     resetEditors();
     cancelRecord();
     QDialog::reject();
 }
 
-void TBaseDlg::reject() {
+void CompoundBrowser::reject() {
     // Escape and the window's close box leave as Cancel does.
-    CancelBtnClick();
+    cancelAndClose();
 }
 
-void TBaseDlg::InsBtnClick() {
+void CompoundBrowser::insertRecord() {
     if (!UpdateRecord()) {
         return;
     }
@@ -361,10 +361,10 @@ void TBaseDlg::InsBtnClick() {
         showStoreRefused(error);
     }
     syncGrid();
-    DBGrid1->setFocus();
+    grid->setFocus();
 }
 
-void TBaseDlg::DelBtnClick() {
+void CompoundBrowser::deleteRecord() {
     const app::Language language = app::CurrentLanguage();
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
@@ -383,35 +383,35 @@ void TBaseDlg::DelBtnClick() {
     syncGrid();
 }
 
-void TBaseDlg::FormKeyDown(QKeyEvent* event, bool& consumed) {
+void CompoundBrowser::filterKey(QKeyEvent* event, bool& consumed) {
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     consumed = event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier;
 }
 
-void TBaseDlg::keyPressEvent(QKeyEvent* event) {
+void CompoundBrowser::keyPressEvent(QKeyEvent* event) {
     bool consumed = false;
-    FormKeyDown(event, consumed);
+    filterKey(event, consumed);
     if (consumed) {
         event->accept();
         return;
     }
-    TCompoundEditor::keyPressEvent(event);
+    CompoundEditor::keyPressEvent(event);
 }
 
-bool TBaseDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+bool CompoundBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid && event->type() == QEvent::KeyPress) {
         bool consumed = false;
-        FormKeyDown(static_cast<QKeyEvent*>(event), consumed);
+        filterKey(static_cast<QKeyEvent*>(event), consumed);
         if (consumed) {
             return true;
         }
     }
-    return TCompoundEditor::eventFilter(watched, event);
+    return CompoundEditor::eventFilter(watched, event);
 }
 
 bool RunCompoundBrowser(QWidget* parent) {
-    TBaseDlg dialog(parent);
+    CompoundBrowser dialog(parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

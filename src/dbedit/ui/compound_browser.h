@@ -2,11 +2,11 @@
 
 #pragma once
 
-// `TBaseDlg`, the compound browser: the grid of every compound name of OUR.DB drawn as chemical
-// text, with the composition panel of the current compound below it. Rows are fetched as they
-// are shown, so a table of 100 000 compounds opens at once. Every path that stores the current
+// `CompoundBrowser`, the compound browser: the grid of every compound name of OUR.DB drawn as
+// chemical text, with the composition panel of the current compound below it. Rows are fetched as
+// they are shown, so a table of 100 000 compounds opens at once. Every path that stores the current
 // record (OK, moving to another row, inserting) runs the before-post step
-// `DataSource1UpdateData` and stores in one transaction; a store the table refuses is reported
+// `completeBeforeStore` and stores in one transaction; a store the table refuses is reported
 // in the current language and leaves the typed record in the window.
 //
 // The main window runs it with `RunCompoundBrowser()` and rebuilds its lists afterwards.
@@ -82,25 +82,25 @@ private:
     bool m_typingNames = false;
 };
 
-class TBaseDlg : public TCompoundEditor {
+class CompoundBrowser : public CompoundEditor {
     Q_OBJECT
 
 public:
-    explicit TBaseDlg(QWidget* parent = nullptr);
-    ~TBaseDlg() override;
+    explicit CompoundBrowser(QWidget* parent = nullptr);
+    ~CompoundBrowser() override;
 
     void SetLanguage();
 
     // The before-post step, run on the record about to be stored: true to store it, false to
     // remove it (no name and no composition).
-    bool DataSource1UpdateData(app::CompoundRecord& record);
+    bool completeBeforeStore(app::CompoundRecord& record);
 
-    void OKBtnClick();
-    void CancelBtnClick();
-    void InsBtnClick();
-    void DelBtnClick();
+    void storeAndClose();
+    void cancelAndClose();
+    void insertRecord();
+    void deleteRecord();
 
-    CompoundGrid* DBGrid1 = nullptr;
+    CompoundGrid* grid = nullptr;
     CompoundGridModel* gridModel() const { return m_model; }
 
 protected:
@@ -109,16 +109,16 @@ protected:
     void reject() override;
 
 private:
-    void FormKeyDown(QKeyEvent* event, bool& consumed);
+    void filterKey(QKeyEvent* event, bool& consumed);
     void gridRowChanged(const QModelIndex& current);
     void syncGrid();
     void moveToRow(int row);
 
     CompoundGridModel* m_model = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* InsBtn = nullptr;
-    QPushButton* DelBtn = nullptr;
+    QFrame* m_frame = nullptr;
+    QLabel* m_compositionCaption = nullptr;
+    QPushButton* m_insertButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
     bool m_syncing = false;
 };
 

@@ -55,30 +55,31 @@ const ui::TextPair kMoleMassOutOfRange{
     "Коэффициент слишком велик: молярная масса соединения не может быть вычислена",
     "Coefficient is too large: mole mass of the compound cannot be calculated"};
 
-constexpr int kMendWidth = 33;
-constexpr int kMendHeight = 24;
+constexpr int kElementFieldWidth = 33;
+constexpr int kElementFieldHeight = 24;
 constexpr int kCountWidth = 57;
 constexpr int kCountHeight = 24;
 
 } // namespace
 
-TCompoundEditor::TCompoundEditor(QWidget* parent, VerifyRule rule, int countOffset)
+CompoundEditor::CompoundEditor(QWidget* parent, VerifyRule rule, int countOffset)
     // The element table first, then the compound table, as every window opens them; a table
     // that cannot be opened ends the program from OpenFormTables.
     : QDialog(parent),
       m_elements(chem::Elements::fromTable(ui::OpenFormTables<app::ElementTable>())),
-      m_table(ui::OpenFormTables<app::CompoundTable>()), m_rule(rule), m_countOffset(countOffset) {
-    m_rows = std::make_unique<CompoundRows>(m_table);
+      m_compoundTable(ui::OpenFormTables<app::CompoundTable>()), m_rule(rule),
+      m_countOffset(countOffset) {
+    m_rows = std::make_unique<CompoundRows>(m_compoundTable);
     m_dataSet = std::make_unique<CompoundDataSet>(*m_rows);
-    DataSource1 = new TDataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    m_dataSource = new DataSource(this);
+    m_dataSource->setObjectName(QStringLiteral("DataSource1"));
     ui::SetHelpContext(this, kHelpContext);
 }
 
-TCompoundEditor::~TCompoundEditor() {
+CompoundEditor::~CompoundEditor() {
     disconnectChildren();
-    QObject::disconnect(DataSource1, nullptr, nullptr, nullptr);
-    DataSource1->setDataSet(nullptr);
+    QObject::disconnect(m_dataSource, nullptr, nullptr, nullptr);
+    m_dataSource->setDataSet(nullptr);
     // The controls and the grid's model read the record set while they are hidden and taken
     // apart: they go now, while it still exists.
     hide();
@@ -91,7 +92,7 @@ TCompoundEditor::~TCompoundEditor() {
     }
 }
 
-void TCompoundEditor::disconnectChildren() {
+void CompoundEditor::disconnectChildren() {
     // Controls still send signals (a focus leaving, a text cleared) while the window is taken
     // apart; its handlers are gone by then.
     for (QObject* object : findChildren<QObject*>()) {
@@ -99,176 +100,185 @@ void TCompoundEditor::disconnectChildren() {
     }
 }
 
-void TCompoundEditor::buildPanel(const PanelPlaces& places) {
-    BitBtn1 = ui::PlaceControl(new QPushButton(this), places.bitBtn1);
-    BitBtn3 = ui::PlaceControl(new QPushButton(this), places.bitBtn3);
-    BitBtn2 = ui::PlaceControl(new QPushButton(this), places.bitBtn2);
-    BitBtn1->setIcon(GlyphIcon(Glyph::NameFromComposition));
-    BitBtn3->setIcon(GlyphIcon(Glyph::CompositionFromName));
-    BitBtn2->setIcon(GlyphIcon(Glyph::SolutionWizard));
-    for (QPushButton* button : {BitBtn1, BitBtn3, BitBtn2}) {
+void CompoundEditor::buildPanel(const PanelPlaces& places) {
+    m_nameFromCompositionButton =
+        ui::PlaceControl(new QPushButton(this), places.nameFromCompositionButton);
+    m_compositionFromNameButton =
+        ui::PlaceControl(new QPushButton(this), places.compositionFromNameButton);
+    m_wizardButton = ui::PlaceControl(new QPushButton(this), places.wizardButton);
+    m_nameFromCompositionButton->setIcon(GlyphIcon(Glyph::NameFromComposition));
+    m_compositionFromNameButton->setIcon(GlyphIcon(Glyph::CompositionFromName));
+    m_wizardButton->setIcon(GlyphIcon(Glyph::SolutionWizard));
+    for (QPushButton* button :
+         {m_nameFromCompositionButton, m_compositionFromNameButton, m_wizardButton}) {
         button->setAutoDefault(false);
     }
-    connect(BitBtn1, &QPushButton::clicked, this, &TCompoundEditor::BitBtn1Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TCompoundEditor::BitBtn3Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TCompoundEditor::SolvateBtnClick);
+    connect(m_nameFromCompositionButton, &QPushButton::clicked, this,
+            &CompoundEditor::writeNameFromComposition);
+    connect(m_compositionFromNameButton, &QPushButton::clicked, this,
+            &CompoundEditor::readCompositionFromName);
+    connect(m_wizardButton, &QPushButton::clicked, this, &CompoundEditor::runSolutionWizard);
 
-    Label4 = ui::PlaceControl(new QLabel(this), places.label4);
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    MassEdit = ui::PlaceControl(new QLineEdit(this), places.massEdit);
-    MassEdit->setReadOnly(true);
-    QPalette face = MassEdit->palette();
+    m_moleMassLabel = ui::PlaceControl(new QLabel(this), places.moleMassLabel);
+    m_moleMassLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_moleMassEdit = ui::PlaceControl(new QLineEdit(this), places.moleMassEdit);
+    m_moleMassEdit->setReadOnly(true);
+    QPalette face = m_moleMassEdit->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
-    MassEdit->setPalette(face);
-    MassEdit->setFocusPolicy(Qt::ClickFocus);
-    Label2 = ui::PlaceControl(new QLabel(this), places.label2);
-    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label3 = ui::PlaceControl(new QLabel(this), places.label3);
-    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_moleMassEdit->setPalette(face);
+    m_moleMassEdit->setFocusPolicy(Qt::ClickFocus);
+    m_elementsLabel = ui::PlaceControl(new QLabel(this), places.elementsLabel);
+    m_elementsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_countsLabel = ui::PlaceControl(new QLabel(this), places.countsLabel);
+    m_countsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     for (int i = 0; i < app::kCompoundSlots; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        auto* mend = new TDBMendEdit(this);
+        auto* mend = new ElementFieldEdit(this);
         mend->setObjectName(QStringLiteral("DBMendEdit%1").arg(i + 1));
-        mend->setGeometry(places.mendX[slot], places.mendY, kMendWidth, kMendHeight);
+        mend->setGeometry(places.elementX[slot], places.elementY, kElementFieldWidth,
+                          kElementFieldHeight);
         mend->setElements(&m_elements);
-        mend->SetDB(DataSource1);
-        mend->SetFField(ElemFieldByNum(i + 1));
-        connect(mend, &TCustomMend::OnChangeText, this, &TCompoundEditor::MassChange);
-        connect(mend, &TCustomMend::OnExitText, this, &TCompoundEditor::DBMendEditExit);
-        m_mendEdits[slot] = mend;
+        mend->setDataSource(m_dataSource);
+        mend->setDataField(elementFieldName(i + 1));
+        connect(mend, &ElementField::symbolChanged, this, &CompoundEditor::updateMoleMass);
+        connect(mend, &ElementField::symbolLeft, this, &CompoundEditor::elementFieldLeft);
+        m_elementFields[slot] = mend;
     }
     for (int i = 0; i < app::kCompoundSlots; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        auto* count = new TDBEdit(this);
+        auto* count = new FieldEdit(this);
         count->setObjectName(QStringLiteral("DBEdit%1").arg(i + 1 + m_countOffset));
         count->setGeometry(places.countX[slot], places.countY, kCountWidth, kCountHeight);
-        count->setDataSource(DataSource1);
-        count->setDataField(KoeffFieldByNum(i + 1));
-        connect(count, &QLineEdit::textChanged, this, &TCompoundEditor::MassChange);
-        connect(count, &TDBEdit::invalidCount, this,
-                [this](TDBEdit* sender) { showCountRefused(sender, kInvalidCount); });
-        connect(count, &TDBEdit::countOutOfRange, this,
-                [this](TDBEdit* sender) { showCountRefused(sender, kMoleMassOutOfRange); });
+        count->setDataSource(m_dataSource);
+        count->setDataField(countFieldName(i + 1));
+        connect(count, &QLineEdit::textChanged, this, &CompoundEditor::updateMoleMass);
+        connect(count, &FieldEdit::invalidCount, this,
+                [this](FieldEdit* sender) { showCountRefused(sender, kInvalidCount); });
+        connect(count, &FieldEdit::countOutOfRange, this,
+                [this](FieldEdit* sender) { showCountRefused(sender, kMoleMassOutOfRange); });
         count->setCountCheck([this, slot](double value) {
             app::CompoundRecord record = m_dataSet->current();
-            record.K[slot] = value;
+            record.counts[slot] = value;
             return MoleMassInRange(m_elements, record);
         });
         count->installEventFilter(this);
         m_countEdits[slot] = count;
     }
 
-    OKBtn = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), places.okBtn);
-    CancelBtn = ui::PlaceControl(new QPushButton(this), places.cancelBtn);
-    HelpBtn = ui::PlaceControl(new QPushButton(this), places.helpBtn);
-    for (QPushButton* button : {OKBtn, CancelBtn, HelpBtn}) {
+    m_okButton = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), places.okButton);
+    m_cancelButton = ui::PlaceControl(new QPushButton(this), places.cancelButton);
+    m_helpButton = ui::PlaceControl(new QPushButton(this), places.helpButton);
+    for (QPushButton* button : {m_okButton, m_cancelButton, m_helpButton}) {
         button->setAutoDefault(false);
     }
-    connect(HelpBtn, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
-    connect(DataSource1, &TDataSource::dataChanged, this, &TCompoundEditor::MassChange);
+    connect(m_helpButton, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
+    connect(m_dataSource, &DataSource::dataChanged, this, &CompoundEditor::updateMoleMass);
 }
 
-void TCompoundEditor::setPanelLanguage() {
-    BitBtn1->setToolTip(ui::PickText(kNameFromFormula));
-    BitBtn3->setToolTip(ui::PickText(kFormulaFromName));
-    BitBtn2->setToolTip(ui::PickText(kSolutionWizard));
-    OKBtn->setToolTip(ui::PickText(kOkHint));
-    CancelBtn->setToolTip(ui::PickText(kCancelHint));
-    CancelBtn->setText(ui::PickText(kCancel));
-    HelpBtn->setToolTip(ui::PickText(kHelpHint));
-    HelpBtn->setText(ui::PickText(kHelp));
-    Label2->setText(ui::PickText(kElements));
-    Label3->setText(ui::PickText(kCoefficients));
-    Label4->setText(ui::PickText(kMoleMass));
+void CompoundEditor::setPanelLanguage() {
+    m_nameFromCompositionButton->setToolTip(ui::PickText(kNameFromFormula));
+    m_compositionFromNameButton->setToolTip(ui::PickText(kFormulaFromName));
+    m_wizardButton->setToolTip(ui::PickText(kSolutionWizard));
+    m_okButton->setToolTip(ui::PickText(kOkHint));
+    m_cancelButton->setToolTip(ui::PickText(kCancelHint));
+    m_cancelButton->setText(ui::PickText(kCancel));
+    m_helpButton->setToolTip(ui::PickText(kHelpHint));
+    m_helpButton->setText(ui::PickText(kHelp));
+    m_elementsLabel->setText(ui::PickText(kElements));
+    m_countsLabel->setText(ui::PickText(kCoefficients));
+    m_moleMassLabel->setText(ui::PickText(kMoleMass));
     const int language = static_cast<int>(app::CurrentLanguage());
-    for (TDBMendEdit* mend : m_mendEdits) {
-        mend->SetLang(language);
+    for (ElementFieldEdit* mend : m_elementFields) {
+        mend->setLanguage(language);
     }
 }
 
-QString TCompoundEditor::ElemFieldByNum(int i) {
+QString CompoundEditor::elementFieldName(int i) {
     return i >= 1 && i <= app::kCompoundSlots ? QStringLiteral("N%1").arg(i) : QString();
 }
 
-QString TCompoundEditor::KoeffFieldByNum(int i) {
+QString CompoundEditor::countFieldName(int i) {
     return i >= 1 && i <= app::kCompoundSlots ? QStringLiteral("K%1").arg(i) : QString();
 }
 
-TDBMendEdit* TCompoundEditor::MendEditByNum(int i) const {
-    return i >= 1 && i <= app::kCompoundSlots ? m_mendEdits[static_cast<std::size_t>(i - 1)]
+ElementFieldEdit* CompoundEditor::elementFieldAt(int i) const {
+    return i >= 1 && i <= app::kCompoundSlots ? m_elementFields[static_cast<std::size_t>(i - 1)]
                                               : nullptr;
 }
 
-TDBEdit* TCompoundEditor::EditByNum(int i) const {
+FieldEdit* CompoundEditor::countEditAt(int i) const {
     return i >= 1 && i <= app::kCompoundSlots ? m_countEdits[static_cast<std::size_t>(i - 1)]
                                               : nullptr;
 }
 
-QWidget* TCompoundEditor::FindComp(const QString& name) const {
+QWidget* CompoundEditor::findControl(const QString& name) const {
     return findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
 }
 
-void TCompoundEditor::VerifyComp() {
+void CompoundEditor::verifyComposition() {
     app::CompoundRecord record = m_dataSet->current();
-    dbedit::VerifyComp(record, m_rule);
-    if (record.N != m_dataSet->current().N || record.K != m_dataSet->current().K) {
+    dbedit::verifyComposition(record, m_rule);
+    if (record.elements != m_dataSet->current().elements ||
+        record.counts != m_dataSet->current().counts) {
         m_dataSet->setRecord(record);
     }
 }
 
-bool TCompoundEditor::EmptyComp() const {
-    return dbedit::EmptyComp(m_dataSet->current());
+bool CompoundEditor::compositionEmpty() const {
+    return dbedit::compositionEmpty(m_dataSet->current());
 }
 
-double TCompoundEditor::GetMaxKoeff() const {
-    return dbedit::GetMaxKoeff(m_dataSet->current());
+double CompoundEditor::largestCount() const {
+    return dbedit::largestCount(m_dataSet->current());
 }
 
-double TCompoundEditor::GetMinKoeff() const {
-    return dbedit::GetMinKoeff(m_dataSet->current());
+double CompoundEditor::smallestCount() const {
+    return dbedit::smallestCount(m_dataSet->current());
 }
 
-double TCompoundEditor::GetEditMoleMass() const {
+double CompoundEditor::shownMoleMass() const {
     std::array<PanelPair, app::kCompoundSlots> pairs{};
     for (int i = 1; i <= app::kCompoundSlots; ++i) {
-        auto* mend = qobject_cast<TDBMendEdit*>(FindComp(QStringLiteral("DBMendEdit%1").arg(i)));
-        auto* count =
-            qobject_cast<QLineEdit*>(FindComp(QStringLiteral("DBEdit%1").arg(i + m_countOffset)));
+        auto* mend =
+            qobject_cast<ElementFieldEdit*>(findControl(QStringLiteral("DBMendEdit%1").arg(i)));
+        auto* count = qobject_cast<QLineEdit*>(
+            findControl(QStringLiteral("DBEdit%1").arg(i + m_countOffset)));
         if (mend == nullptr || count == nullptr) {
             continue;
         }
-        pairs[static_cast<std::size_t>(i - 1)] = {mend->NumElem(), ui::FromQString(count->text())};
+        pairs[static_cast<std::size_t>(i - 1)] = {mend->elementNumber(),
+                                                  ui::FromQString(count->text())};
     }
     return PanelMoleMass(m_elements, pairs);
 }
 
-void TCompoundEditor::MassChange() {
-    if (MassEdit != nullptr) {
-        MassEdit->setText(ui::ToQString(MoleMassText(GetEditMoleMass())));
+void CompoundEditor::updateMoleMass() {
+    if (m_moleMassEdit != nullptr) {
+        m_moleMassEdit->setText(ui::ToQString(MoleMassText(shownMoleMass())));
     }
 }
 
-void TCompoundEditor::ClearRecord() {
+void CompoundEditor::clearPairs() {
     app::CompoundRecord record = m_dataSet->current();
-    record.N.fill(0);
-    record.K.fill(0);
+    record.elements.fill(0);
+    record.counts.fill(0);
     m_dataSet->setRecord(record);
 }
 
-void TCompoundEditor::BitBtn1Click() {
-    VerifyComp();
+void CompoundEditor::writeNameFromComposition() {
+    verifyComposition();
     std::array<chem::ElementTermText, chem::kCompositionSlots> pairs;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        pairs[i].symbol = ui::FromQString(m_mendEdits[i]->text());
+        pairs[i].symbol = ui::FromQString(m_elementFields[i]->text());
         pairs[i].count = ui::FromQString(m_countEdits[i]->text());
     }
     m_dataSet->setName(
         app::CutToChars(chem::FormulaFromComposition(pairs), app::kCompoundNameChars));
 }
 
-void TCompoundEditor::BitBtn3Click() {
-    for (TDBEdit* edit : findChildren<TDBEdit*>()) {
+void CompoundEditor::readCompositionFromName() {
+    for (FieldEdit* edit : findChildren<FieldEdit*>()) {
         if (edit->DataField() == QLatin1String("Name")) {
             edit->UpdateRecord();
         }
@@ -280,15 +290,15 @@ void TCompoundEditor::BitBtn3Click() {
                            kHelpContext);
         return;
     }
-    for (TDBEdit* count : m_countEdits) {
+    for (FieldEdit* count : m_countEdits) {
         count->Reset();
     }
     m_dataSet->setRecord(record);
 }
 
-void TCompoundEditor::SolvateBtnClick() {
-    TFormSolvate& wizard = TFormSolvate::FormSolvate();
-    wizard.SetItems();
+void CompoundEditor::runSolutionWizard() {
+    SolutionWizard& wizard = SolutionWizard::instance();
+    wizard.fillCompoundLists();
     if (wizard.exec() != QDialog::Accepted) {
         return;
     }
@@ -307,37 +317,37 @@ void TCompoundEditor::SolvateBtnClick() {
     }
     resetEditors();
     app::CompoundRecord record = m_dataSet->current();
-    record.N.fill(0);
-    record.K.fill(0);
+    record.elements.fill(0);
+    record.counts.fill(0);
     const double fraction = SoluteFraction();
     const struct {
         QString name;
         double weight;
     } passes[] = {{wizard.solute(), fraction}, {wizard.solvent(), 1 - fraction}};
     for (const auto& pass : passes) {
-        if (const auto compound = wizard.Table1().findByName(ui::FromQString(pass.name))) {
+        if (const auto compound = wizard.compoundTable().findByName(ui::FromQString(pass.name))) {
             AddSolutionPass(record, *compound, pass.weight);
         }
     }
     if (record.Name.empty()) {
         record.Name =
-            app::CutToChars(ui::FromQString(wizard.GetSolvName()), app::kCompoundNameChars);
+            app::CutToChars(ui::FromQString(wizard.solutionName()), app::kCompoundNameChars);
     }
     ScaleSolution(record);
     m_dataSet->setRecord(record);
 }
 
-bool TCompoundEditor::UpdateRecord() {
+bool CompoundEditor::UpdateRecord() {
     // A record is not stored while an element editor holds a text that is no symbol: the
     // editor keeps the focus until the symbol is corrected or cleared.
-    for (TDBMendEdit* mend : m_mendEdits) {
-        if (mend->NumElem() < 0) {
+    for (ElementFieldEdit* mend : m_elementFields) {
+        if (mend->elementNumber() < 0) {
             QApplication::beep();
             mend->setFocus();
             return false;
         }
     }
-    for (TDBEdit* edit : findChildren<TDBEdit*>()) {
+    for (FieldEdit* edit : findChildren<FieldEdit*>()) {
         if (!edit->UpdateRecord()) {
             return false;
         }
@@ -353,7 +363,7 @@ bool TCompoundEditor::UpdateRecord() {
     return true;
 }
 
-void TCompoundEditor::showMoleMassOutOfRange() {
+void CompoundEditor::showMoleMassOutOfRange() {
     QApplication::beep();
     ui::ShowMessageBox(this, ui::PickText(kMoleMassOutOfRange), QMessageBox::Critical,
                        QMessageBox::Ok, kHelpContext);
@@ -363,7 +373,7 @@ void TCompoundEditor::showMoleMassOutOfRange() {
     m_countEdits[heaviest]->selectAll();
 }
 
-void TCompoundEditor::showStoreRefused(const app::TableError& error) {
+void CompoundEditor::showStoreRefused(const app::TableError& error) {
     QApplication::beep();
     // A lock and a write-protected file are told in the table's own words, with the folder;
     // the record stays in the window either way.
@@ -374,7 +384,7 @@ void TCompoundEditor::showStoreRefused(const app::TableError& error) {
         QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
 }
 
-bool TCompoundEditor::postRecord() {
+bool CompoundEditor::postRecord() {
     if (!UpdateRecord()) {
         return false;
     }
@@ -387,13 +397,13 @@ bool TCompoundEditor::postRecord() {
     return true;
 }
 
-void TCompoundEditor::resetEditors() {
-    for (TDBEdit* edit : findChildren<TDBEdit*>()) {
+void CompoundEditor::resetEditors() {
+    for (FieldEdit* edit : findChildren<FieldEdit*>()) {
         edit->Reset();
     }
 }
 
-void TCompoundEditor::cancelRecord() {
+void CompoundEditor::cancelRecord() {
     try {
         m_dataSet->cancel();
     } catch (const app::TableError&) {
@@ -401,8 +411,8 @@ void TCompoundEditor::cancelRecord() {
     }
 }
 
-void TCompoundEditor::showCountRefused(TDBEdit* sender, const ui::TextPair& text) {
-    if (QApplication::focusWidget() == CancelBtn) {
+void CompoundEditor::showCountRefused(FieldEdit* sender, const ui::TextPair& text) {
+    if (QApplication::focusWidget() == m_cancelButton) {
         return; // leaving through Cancel drops the typed text anyway
     }
     if (m_countRefused) {
@@ -419,26 +429,27 @@ void TCompoundEditor::showCountRefused(TDBEdit* sender, const ui::TextPair& text
     });
 }
 
-void TCompoundEditor::DBEditDblClick(TDBEdit* sender) {
+void CompoundEditor::openDivideDialog(FieldEdit* sender) {
     if (sender == nullptr || !sender->UpdateRecord()) {
         return;
     }
-    const double value = DataSource1->fieldReal(sender->DataField());
+    const double value = m_dataSource->fieldReal(sender->DataField());
     Counts counts{};
-    std::copy(m_dataSet->current().K.begin(), m_dataSet->current().K.end(), counts.begin());
+    std::copy(m_dataSet->current().counts.begin(), m_dataSet->current().counts.end(),
+              counts.begin());
     const std::optional<DivideProposal> proposal = OpenDivide(value, counts);
     if (!proposal) {
         return;
     }
-    TMnozDlg& dialog = TMnozDlg::MnozDlg();
+    DivideDialog& dialog = DivideDialog::instance();
     dialog.setProposal(*proposal);
-    dialog.Edit1->setFocus();
+    dialog.divisorEdit->setFocus();
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const Counts divided = DivideCounts(counts, dialog.Divisor());
+    const Counts divided = DivideCounts(counts, dialog.divisor());
     app::CompoundRecord record = m_dataSet->current();
-    std::copy(divided.begin(), divided.end(), record.K.begin());
+    std::copy(divided.begin(), divided.end(), record.counts.begin());
     if (!MoleMassInRange(m_elements, record)) {
         // A divisor so small that the counts pass the range of a double: nothing is divided.
         QApplication::beep();
@@ -449,11 +460,11 @@ void TCompoundEditor::DBEditDblClick(TDBEdit* sender) {
     m_dataSet->setRecord(record);
 }
 
-bool TCompoundEditor::eventFilter(QObject* watched, QEvent* event) {
+bool CompoundEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (TDBEdit* count : m_countEdits) {
+        for (FieldEdit* count : m_countEdits) {
             if (watched == count) {
-                DBEditDblClick(count);
+                openDivideDialog(count);
                 return true;
             }
         }
@@ -461,13 +472,13 @@ bool TCompoundEditor::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TCompoundEditor::DBMendEditExit(QObject* sender) {
-    auto* mend = qobject_cast<TDBMendEdit*>(sender);
-    if (mend == nullptr || mend->NumElem() >= 0) {
+void CompoundEditor::elementFieldLeft(QObject* sender) {
+    auto* mend = qobject_cast<ElementFieldEdit*>(sender);
+    if (mend == nullptr || mend->elementNumber() >= 0) {
         return;
     }
     // The focus has already gone to its new owner; only Cancel may take it away.
-    if (QApplication::focusWidget() == CancelBtn) {
+    if (QApplication::focusWidget() == m_cancelButton) {
         return;
     }
     QApplication::beep();

@@ -2,14 +2,14 @@
 
 #pragma once
 
-// What the compound browser (`TBaseDlg`) and the record dialog (`TCompoundDlg`) share: their
-// tables, the record they edit through `DataSource1`, and the composition panel of eight element
-// editors and eight count editors with the molar mass, the derivations between name and
-// composition, the solution wizard and the division of all counts.
+// What the compound browser (`CompoundBrowser`) and the record dialog (`CompoundRecordDialog`)
+// share: their tables, the record they edit through `DataSource1`, and the composition panel of
+// eight element editors and eight count editors with the molar mass, the derivations between name
+// and composition, the solution wizard and the division of all counts.
 //
 // The windows differ in their layout, in the count editors' names (`DBEdit1` ... `DBEdit8` in
 // the browser, `DBEdit2` ... `DBEdit9` in the dialog, where `DBEdit1` edits the name) and in
-// how `VerifyComp` treats an unknown element; each passes these to this class.
+// how `verifyComposition` treats an unknown element; each passes these to this class.
 
 #include "app/tables.h"
 #include "chem/elements.h"
@@ -29,61 +29,62 @@ class QPushButton;
 
 namespace molverix::dbedit {
 
-class TDataSource;
-class TDBEdit;
-class TDBMendEdit;
+class DataSource;
+class FieldEdit;
+class ElementFieldEdit;
 
 using ui::ControlPlace;
 
-class TCompoundEditor : public QDialog {
+class CompoundEditor : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kHelpContext = 71254;
 
-    ~TCompoundEditor() override;
+    ~CompoundEditor() override;
 
     // The field names "N"i and "K"i for i = 1 ... 8; empty for another i.
-    static QString ElemFieldByNum(int i);
-    static QString KoeffFieldByNum(int i);
+    static QString elementFieldName(int i);
+    static QString countFieldName(int i);
     // Pair i = 1 ... 8; nullptr for another i.
-    TDBMendEdit* MendEditByNum(int i) const;
-    TDBEdit* EditByNum(int i) const;
+    ElementFieldEdit* elementFieldAt(int i) const;
+    FieldEdit* countEditAt(int i) const;
     // The first control of the window named exactly `name`, nullptr when none is.
-    QWidget* FindComp(const QString& name) const;
+    QWidget* findControl(const QString& name) const;
 
     CompoundDataSet& dataSet() { return *m_dataSet; }
     const chem::Elements& elements() const { return m_elements; }
-    app::CompoundTable& Table1() { return m_table; }
+    app::CompoundTable& compoundTable() { return m_compoundTable; }
 
     // The record's pairs normalised (the window's rule), and the test for no composition.
-    void VerifyComp();
-    bool EmptyComp() const;
-    double GetMaxKoeff() const;
-    double GetMinKoeff() const;
+    void verifyComposition();
+    bool compositionEmpty() const;
+    double largestCount() const;
+    double smallestCount() const;
     // The molar mass of what the panel shows.
-    double GetEditMoleMass() const;
-    void ClearRecord();
+    double shownMoleMass() const;
+    void clearPairs();
 
     // Name from composition, composition from name, solution record.
-    void BitBtn1Click();
-    void BitBtn3Click();
-    void SolvateBtnClick();
-    void MassChange();
+    void writeNameFromComposition();
+    void readCompositionFromName();
+    void runSolutionWizard();
+    void updateMoleMass();
 
 protected:
     // `countOffset`: count editor of pair i is named "DBEdit" + (i + countOffset).
-    TCompoundEditor(QWidget* parent, VerifyRule rule, int countOffset);
+    CompoundEditor(QWidget* parent, VerifyRule rule, int countOffset);
 
     // Builds the panel's controls at their places (buttons in the order name-from-composition,
     // composition-from-name, wizard).
     struct PanelPlaces {
-        ControlPlace bitBtn1, bitBtn3, bitBtn2, label4, massEdit, label2, label3;
-        std::array<int, app::kCompoundSlots> mendX;
-        int mendY;
+        ControlPlace nameFromCompositionButton, compositionFromNameButton, wizardButton,
+            moleMassLabel, moleMassEdit, elementsLabel, countsLabel;
+        std::array<int, app::kCompoundSlots> elementX;
+        int elementY;
         std::array<int, app::kCompoundSlots> countX;
         int countY;
-        ControlPlace okBtn, cancelBtn, helpBtn;
+        ControlPlace okButton, cancelButton, helpButton;
     };
     void buildPanel(const PanelPlaces& places);
     // The shared texts of the panel for the current language.
@@ -108,32 +109,32 @@ protected:
     // showing what it had.
     void cancelRecord();
 
-    void DBEditDblClick(TDBEdit* sender);
+    void openDivideDialog(FieldEdit* sender);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void DBMendEditExit(QObject* sender);
+    void elementFieldLeft(QObject* sender);
 
     chem::Elements m_elements;
-    app::CompoundTable m_table;
+    app::CompoundTable m_compoundTable;
     std::unique_ptr<CompoundRows> m_rows;
     std::unique_ptr<CompoundDataSet> m_dataSet;
-    TDataSource* DataSource1 = nullptr;
+    DataSource* m_dataSource = nullptr;
 
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn3 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* MassEdit = nullptr;
-    std::array<TDBMendEdit*, app::kCompoundSlots> m_mendEdits{};
-    std::array<TDBEdit*, app::kCompoundSlots> m_countEdits{};
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
+    QPushButton* m_nameFromCompositionButton = nullptr;
+    QPushButton* m_compositionFromNameButton = nullptr;
+    QPushButton* m_wizardButton = nullptr;
+    QLabel* m_elementsLabel = nullptr;
+    QLabel* m_countsLabel = nullptr;
+    QLabel* m_moleMassLabel = nullptr;
+    QLineEdit* m_moleMassEdit = nullptr;
+    std::array<ElementFieldEdit*, app::kCompoundSlots> m_elementFields{};
+    std::array<FieldEdit*, app::kCompoundSlots> m_countEdits{};
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 
 private:
     // A typed count refused with `text`; the focus returns to it with the text selected.
-    void showCountRefused(TDBEdit* sender, const ui::TextPair& text);
+    void showCountRefused(FieldEdit* sender, const ui::TextPair& text);
     void showMoleMassOutOfRange();
 
     VerifyRule m_rule;

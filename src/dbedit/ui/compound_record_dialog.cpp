@@ -22,7 +22,7 @@ namespace {
 
 const ui::TextPair kCaption{"Данные о химическом соединении (Новая запись БД)",
                             "New chemical compound database record"};
-const ui::TextPair kLabel1{"Название соединения", "Compound name"};
+const ui::TextPair kNameCaption{"Название соединения", "Compound name"};
 const ui::TextPair kImageHint{"Так название будет выглядеть в списках",
                               "Image of the compound name in Molverix"};
 const ui::TextPair kNameHint{"Так название будет записано в БД",
@@ -33,10 +33,10 @@ constexpr int kClientHeight = 215;
 // The name is drawn this far below the preview's top.
 constexpr int kPreviewTopMargin = 5;
 
-const ControlPlace kBevel{"Bevel1", 0, 0, 602, 10};
-const ControlPlace kLabel1Place{"Label1", 1, 7, 82, 39};
-const ControlPlace kDBEdit1{"DBEdit1", 88, 4, 513, 21};
-const ControlPlace kImage1{"Image1", 88, 24, 513, 24};
+const ControlPlace kFramePlace{"Bevel1", 0, 0, 602, 10};
+const ControlPlace kNameCaptionPlace{"Label1", 1, 7, 82, 39};
+const ControlPlace kNameEditPlace{"DBEdit1", 88, 4, 513, 21};
+const ControlPlace kNamePreviewPlace{"Image1", 88, 24, 513, 24};
 
 } // namespace
 
@@ -45,71 +45,72 @@ QString& NewCompoundName() {
     return name;
 }
 
-TCompoundDlg::TCompoundDlg(QWidget* parent) : TCompoundEditor(parent, VerifyRule::RecordDialog, 1) {
+CompoundRecordDialog::CompoundRecordDialog(QWidget* parent)
+    : CompoundEditor(parent, VerifyRule::RecordDialog, 1) {
     setObjectName(QStringLiteral("CompoundDlg"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    Bevel1 = ui::PlaceControl(new QFrame(this), kBevel);
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Label1 = ui::PlaceControl(new QLabel(this), kLabel1Place);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label1->setWordWrap(true);
-    DBEdit1 = ui::PlaceControl(new TDBEdit(this), kDBEdit1);
-    Image1 = ui::PlaceControl(new QLabel(this), kImage1);
+    m_frame = ui::PlaceControl(new QFrame(this), kFramePlace);
+    m_frame->setFrameShape(QFrame::Box);
+    m_frame->setFrameShadow(QFrame::Sunken);
+    m_nameCaption = ui::PlaceControl(new QLabel(this), kNameCaptionPlace);
+    m_nameCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_nameCaption->setWordWrap(true);
+    nameEdit = ui::PlaceControl(new FieldEdit(this), kNameEditPlace);
+    namePreview = ui::PlaceControl(new QLabel(this), kNamePreviewPlace);
 
     PanelPlaces places{};
-    places.bitBtn1 = {"BitBtn1", 8, 72, 25, 25};
-    places.bitBtn3 = {"BitBtn3", 48, 72, 25, 25};
-    places.bitBtn2 = {"BitBtn2", 88, 72, 25, 25};
-    places.label4 = {"Label4", 288, 74, 209, 25};
-    places.massEdit = {"MassEdit", 504, 72, 89, 24};
-    places.label2 = {"Label2", 36, 116, 80, 17};
-    places.label3 = {"Label3", 1, 155, 115, 17};
-    places.mendX = {129, 190, 251, 312, 373, 434, 495, 556};
-    places.mendY = 112;
+    places.nameFromCompositionButton = {"BitBtn1", 8, 72, 25, 25};
+    places.compositionFromNameButton = {"BitBtn3", 48, 72, 25, 25};
+    places.wizardButton = {"BitBtn2", 88, 72, 25, 25};
+    places.moleMassLabel = {"Label4", 288, 74, 209, 25};
+    places.moleMassEdit = {"MassEdit", 504, 72, 89, 24};
+    places.elementsLabel = {"Label2", 36, 116, 80, 17};
+    places.countsLabel = {"Label3", 1, 155, 115, 17};
+    places.elementX = {129, 190, 251, 312, 373, 434, 495, 556};
+    places.elementY = 112;
     places.countX = {117, 178, 239, 300, 362, 423, 484, 545};
     places.countY = 152;
-    places.okBtn = {"OKBtn", 158, 184, 77, 27};
-    places.cancelBtn = {"CancelBtn", 262, 184, 77, 27};
-    places.helpBtn = {"HelpBtn", 366, 184, 77, 27};
+    places.okButton = {"OKBtn", 158, 184, 77, 27};
+    places.cancelButton = {"CancelBtn", 262, 184, 77, 27};
+    places.helpButton = {"HelpBtn", 366, 184, 77, 27};
     buildPanel(places);
-    Bevel1->lower();
-    connect(OKBtn, &QPushButton::clicked, this, &TCompoundDlg::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TCompoundDlg::CancelBtnClick);
+    m_frame->lower();
+    connect(m_okButton, &QPushButton::clicked, this, &CompoundRecordDialog::storeAndClose);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CompoundRecordDialog::cancelAndClose);
 
     // FormCreate: the one record this dialog works on, then the layout of the preview.
     m_dataSet->insert();
-    DataSource1->setDataSet(m_dataSet.get());
-    DBEdit1->setDataSource(DataSource1);
-    DBEdit1->setDataField(QStringLiteral("Name"));
-    connect(DBEdit1, &QLineEdit::textChanged, this, &TCompoundDlg::DBEdit1Change);
-    Image1->setGeometry(Image1->x(), DBEdit1->y() + DBEdit1->height() - 1, Image1->width(),
-                        DBEdit1->height() + 3);
-    Bevel1->setFixedHeight(Image1->y() + Image1->height() + 1 - Bevel1->y());
+    m_dataSource->setDataSet(m_dataSet.get());
+    nameEdit->setDataSource(m_dataSource);
+    nameEdit->setDataField(QStringLiteral("Name"));
+    connect(nameEdit, &QLineEdit::textChanged, this, &CompoundRecordDialog::showNamePreview);
+    namePreview->setGeometry(namePreview->x(), nameEdit->y() + nameEdit->height() - 1,
+                             namePreview->width(), nameEdit->height() + 3);
+    m_frame->setFixedHeight(namePreview->y() + namePreview->height() + 1 - m_frame->y());
 
     SetLanguage();
-    DBEdit1Change();
-    DBEdit1->setFocus();
+    showNamePreview();
+    nameEdit->setFocus();
 }
 
-TCompoundDlg::~TCompoundDlg() {
+CompoundRecordDialog::~CompoundRecordDialog() {
     disconnectChildren();
 }
 
-void TCompoundDlg::SetLanguage() {
+void CompoundRecordDialog::SetLanguage() {
     const app::Language language = app::CurrentLanguage();
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
     setWindowTitle(ui::PickText(kCaption));
     setPanelLanguage();
-    Label1->setText(ui::PickText(kLabel1));
-    DBEdit1Change();
+    m_nameCaption->setText(ui::PickText(kNameCaption));
+    showNamePreview();
 }
 
-void TCompoundDlg::DBEdit1Change() {
-    QPixmap image(Image1->size());
+void CompoundRecordDialog::showNamePreview() {
+    QPixmap image(namePreview->size());
     image.fill(palette().color(QPalette::Button));
     {
         QPainter painter(&image);
@@ -119,15 +120,15 @@ void TCompoundDlg::DBEdit1Change() {
         QRect clip = image.rect();
         ui::DrawChemText(painter, clip, QString(), false);
         clip.setTop(clip.top() + kPreviewTopMargin);
-        ui::DrawChemText(painter, clip, DBEdit1->text(), false);
+        ui::DrawChemText(painter, clip, nameEdit->text(), false);
     }
-    Image1->setPixmap(image);
-    const bool named = !DBEdit1->text().isEmpty();
-    Image1->setToolTip(named ? ui::PickText(kImageHint) : QString());
-    DBEdit1->setToolTip(named ? ui::PickText(kNameHint) : QString());
+    namePreview->setPixmap(image);
+    const bool named = !nameEdit->text().isEmpty();
+    namePreview->setToolTip(named ? ui::PickText(kImageHint) : QString());
+    nameEdit->setToolTip(named ? ui::PickText(kNameHint) : QString());
 }
 
-void TCompoundDlg::OKBtnClick() {
+void CompoundRecordDialog::storeAndClose() {
     if (!UpdateRecord()) {
         return;
     }
@@ -148,18 +149,18 @@ void TCompoundDlg::OKBtnClick() {
     accept();
 }
 
-void TCompoundDlg::CancelBtnClick() {
+void CompoundRecordDialog::cancelAndClose() {
     resetEditors();
     cancelRecord();
     QDialog::reject();
 }
 
-void TCompoundDlg::reject() {
-    CancelBtnClick();
+void CompoundRecordDialog::reject() {
+    cancelAndClose();
 }
 
-bool RunCompoundDialog(QWidget* parent) {
-    TCompoundDlg dialog(parent);
+bool runCompoundRecordDialog(QWidget* parent) {
+    CompoundRecordDialog dialog(parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -21,13 +21,13 @@ int slotOf(const QString& name, QChar letter) {
 
 } // namespace
 
-TDataSource::TDataSource(QObject* parent) : QObject(parent) {}
+DataSource::DataSource(QObject* parent) : QObject(parent) {}
 
-TDataSource::~TDataSource() {
+DataSource::~DataSource() {
     setDataSet(nullptr);
 }
 
-void TDataSource::setDataSet(CompoundDataSet* dataSet) {
+void DataSource::setDataSet(CompoundDataSet* dataSet) {
     if (m_dataSet != nullptr) {
         m_dataSet->setChangeListener({});
     }
@@ -38,39 +38,39 @@ void TDataSource::setDataSet(CompoundDataSet* dataSet) {
     emit dataChanged();
 }
 
-bool TDataSource::isField(const QString& name) {
+bool DataSource::isField(const QString& name) {
     return name == QLatin1String("Name") || slotOf(name, QLatin1Char('N')) >= 0 ||
            slotOf(name, QLatin1Char('K')) >= 0;
 }
 
-bool TDataSource::browsing() const {
+bool DataSource::browsing() const {
     return m_dataSet == nullptr || m_dataSet->state() == DataSetState::Browse;
 }
 
-int TDataSource::fieldInt(const QString& name) const {
+int DataSource::fieldInt(const QString& name) const {
     if (m_dataSet == nullptr) {
         return 0;
     }
     if (const int slot = slotOf(name, QLatin1Char('N')); slot >= 0) {
-        return m_dataSet->current().N[static_cast<std::size_t>(slot)];
+        return m_dataSet->current().elements[static_cast<std::size_t>(slot)];
     }
     return static_cast<int>(fieldReal(name));
 }
 
-double TDataSource::fieldReal(const QString& name) const {
+double DataSource::fieldReal(const QString& name) const {
     if (m_dataSet == nullptr) {
         return 0;
     }
     if (const int slot = slotOf(name, QLatin1Char('K')); slot >= 0) {
-        return m_dataSet->current().K[static_cast<std::size_t>(slot)];
+        return m_dataSet->current().counts[static_cast<std::size_t>(slot)];
     }
     if (const int slot = slotOf(name, QLatin1Char('N')); slot >= 0) {
-        return m_dataSet->current().N[static_cast<std::size_t>(slot)];
+        return m_dataSet->current().elements[static_cast<std::size_t>(slot)];
     }
     return 0;
 }
 
-QString TDataSource::fieldText(const QString& name) const {
+QString DataSource::fieldText(const QString& name) const {
     if (m_dataSet == nullptr) {
         return {};
     }
@@ -80,7 +80,7 @@ QString TDataSource::fieldText(const QString& name) const {
     return QString::number(fieldReal(name));
 }
 
-void TDataSource::setFieldInt(const QString& name, int value) {
+void DataSource::setFieldInt(const QString& name, int value) {
     if (m_dataSet == nullptr) {
         return;
     }
@@ -91,7 +91,7 @@ void TDataSource::setFieldInt(const QString& name, int value) {
     }
 }
 
-void TDataSource::setFieldReal(const QString& name, double value) {
+void DataSource::setFieldReal(const QString& name, double value) {
     if (m_dataSet == nullptr) {
         return;
     }
@@ -102,7 +102,7 @@ void TDataSource::setFieldReal(const QString& name, double value) {
     }
 }
 
-void TDataSource::setFieldText(const QString& name, const QString& value) {
+void DataSource::setFieldText(const QString& name, const QString& value) {
     if (m_dataSet != nullptr && name == QLatin1String("Name")) {
         m_dataSet->setName(app::CutToChars(ui::FromQString(value), app::kCompoundNameChars));
     }

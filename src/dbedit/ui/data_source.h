@@ -2,7 +2,7 @@
 
 #pragma once
 
-// `TDataSource`: the link between the compound editors' controls and the record they edit.
+// `DataSource`: the link between the compound editors' controls and the record they edit.
 // It wraps the record states of a `CompoundDataSet` and reports every change of the current
 // record (a move, a store, a field written by any control) with `dataChanged`, which every bound
 // control follows. Fields are named as in OUR.DB: "Name", "N1" ... "N8", "K1" ... "K8".
@@ -14,12 +14,12 @@ namespace molverix::dbedit {
 
 class CompoundDataSet;
 
-class TDataSource : public QObject {
+class DataSource : public QObject {
     Q_OBJECT
 
 public:
-    explicit TDataSource(QObject* parent = nullptr);
-    ~TDataSource() override;
+    explicit DataSource(QObject* parent = nullptr);
+    ~DataSource() override;
 
     // Links `dataSet` (kept by the caller, outliving this source), nullptr unlinks.
     void setDataSet(CompoundDataSet* dataSet);

@@ -29,56 +29,58 @@ const ui::ControlPlace kHelpBtn{"HelpBtn", 204, 84, 77, 27};
 const ui::TextPair kCancel{"Отмена", "Cancel"};
 const ui::TextPair kHelp{"Справка", "Help"};
 
-ui::RunInstance<TMnozDlg> g_instance;
+ui::RunInstance<DivideDialog> g_instance;
 
 } // namespace
 
-TMnozDlg::TMnozDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
+DivideDialog::DivideDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("MnozDlg"));
     setFixedSize(kClientWidth, kClientHeight);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    Label1 = ui::PlaceControl(new QLabel(this), kLabel1);
-    Label1->setAlignment(Qt::AlignCenter);
-    Edit1 = ui::PlaceControl(new QLineEdit(this), kEdit1);
-    OKBtn = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOKBtn);
-    CancelBtn = ui::PlaceControl(new QPushButton(this), kCancelBtn);
-    HelpBtn = ui::PlaceControl(new QPushButton(this), kHelpBtn);
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &TMnozDlg::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kDivideHelpContext); });
+    m_caption = ui::PlaceControl(new QLabel(this), kLabel1);
+    m_caption->setAlignment(Qt::AlignCenter);
+    divisorEdit = ui::PlaceControl(new QLineEdit(this), kEdit1);
+    m_okButton = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOKBtn);
+    m_cancelButton = ui::PlaceControl(new QPushButton(this), kCancelBtn);
+    m_helpButton = ui::PlaceControl(new QPushButton(this), kHelpBtn);
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &DivideDialog::checkAndAccept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_helpButton, &QPushButton::clicked, this,
+            [] { ui::ShowHelpTopic(kDivideHelpContext); });
     ui::SetHelpContext(this, kDivideHelpContext);
     SetLanguage();
     g_instance.adopt(this);
 }
 
-TMnozDlg::~TMnozDlg() {
+DivideDialog::~DivideDialog() {
     g_instance.release(this);
 }
 
-TMnozDlg& TMnozDlg::MnozDlg() {
+DivideDialog& DivideDialog::instance() {
     return g_instance.get();
 }
 
-void TMnozDlg::SetLanguage() {
-    Label1->setText(ui::ToQString(DivideCaption(app::CurrentLanguage())));
-    CancelBtn->setText(ui::PickText(kCancel));
-    HelpBtn->setText(ui::PickText(kHelp));
+void DivideDialog::SetLanguage() {
+    m_caption->setText(ui::ToQString(DivideCaption(app::CurrentLanguage())));
+    m_cancelButton->setText(ui::PickText(kCancel));
+    m_helpButton->setText(ui::PickText(kHelp));
 }
 
-void TMnozDlg::setProposal(const DivideProposal& proposal) {
+void DivideDialog::setProposal(const DivideProposal& proposal) {
     m_limits = proposal;
-    Edit1->setText(ui::ToQString(proposal.Edit1));
+    divisorEdit->setText(ui::ToQString(proposal.proposedDivisor));
 }
 
-void TMnozDlg::refuse() {
-    Edit1->selectAll();
-    Edit1->setFocus();
+void DivideDialog::refuse() {
+    divisorEdit->selectAll();
+    divisorEdit->setFocus();
 }
 
-void TMnozDlg::OKBtnClick() {
+void DivideDialog::checkAndAccept() {
     const app::Language language = app::CurrentLanguage();
     const auto ask = [this](const std::string& text) {
         QApplication::beep();
@@ -86,7 +88,7 @@ void TMnozDlg::OKBtnClick() {
                                   QMessageBox::Ok | QMessageBox::Cancel,
                                   kDivideHelpContext) == QMessageBox::Ok;
     };
-    switch (CheckDivisor(ui::FromQString(Edit1->text()), m_limits, m_divisor)) {
+    switch (CheckDivisor(ui::FromQString(divisorEdit->text()), m_limits, m_divisor)) {
     case DivisorCheck::Invalid:
         QApplication::beep();
         ui::ShowMessageBox(this, ui::ToQString(InvalidDivisorMessage(language)),

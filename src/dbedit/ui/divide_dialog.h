@@ -2,12 +2,12 @@
 
 #pragma once
 
-// `TMnozDlg`: "Divide all coefficients by". The compound editors set the limits and the proposed
-// divisor, show it modally, and on OK divide the eight counts by `Divisor()`. The rules (invalid
-// value, the two questions) are the core's; the dialog asks them and, on a refusal, keeps itself
-// open with the whole text of `Edit1` selected and focused.
+// `DivideDialog`: "Divide all coefficients by". The compound editors set the limits and the
+// proposed divisor, show it modally, and on OK divide the eight counts by `divisor()`. The rules
+// (invalid value, the two questions) are the core's; the dialog asks them and, on a refusal, keeps
+// itself open with the whole text of `Edit1` selected and focused.
 //
-// Created once at start and kept; `TMnozDlg::MnozDlg()` is the one instance (made on first use
+// Created once at start and kept; `DivideDialog::instance()` is the one instance (made on first use
 // when start-up did not make it).
 
 #include "dbedit/divide_rules.h"
@@ -20,32 +20,32 @@ class QPushButton;
 
 namespace molverix::dbedit {
 
-class TMnozDlg : public QDialog {
+class DivideDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TMnozDlg(QWidget* parent = nullptr);
-    ~TMnozDlg() override;
+    explicit DivideDialog(QWidget* parent = nullptr);
+    ~DivideDialog() override;
 
     void SetLanguage();
 
     // Sets the limits and the text of `Edit1` before the dialog is shown.
     void setProposal(const DivideProposal& proposal);
-    double Divisor() const { return m_divisor; }
+    double divisor() const { return m_divisor; }
 
     // The instance, made now when there is none yet.
-    static TMnozDlg& MnozDlg();
+    static DivideDialog& instance();
 
-    QLineEdit* Edit1 = nullptr;
+    QLineEdit* divisorEdit = nullptr;
 
 private:
-    void OKBtnClick();
+    void checkAndAccept();
     void refuse();
 
-    QLabel* Label1 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
+    QLabel* m_caption = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
     DivideProposal m_limits;
     double m_divisor = 0;
 };

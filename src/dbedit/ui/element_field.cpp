@@ -41,37 +41,37 @@ const chem::Elements& emptyElements() {
 
 } // namespace
 
-TCustomMend::TCustomMend(QWidget* parent) : QLineEdit(parent) {
+ElementField::ElementField(QWidget* parent) : QLineEdit(parent) {
     m_busy = true;
-    m_n1 = new QAction(padded(kChoose.russian), this);
-    m_n1->setObjectName(QStringLiteral("N1"));
-    m_n2 = new QAction(padded(kClear.russian), this);
-    m_n2->setObjectName(QStringLiteral("N2"));
-    connect(m_n1, &QAction::triggered, this, &TCustomMend::N1Click);
-    connect(m_n2, &QAction::triggered, this, &TCustomMend::N2Click);
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMend"));
-    m_popup->addAction(m_n1);
-    m_popup->addAction(m_n2);
-    connect(m_popup, &QMenu::aboutToShow, this, &TCustomMend::MyOnPopup);
-    connect(this, &QLineEdit::textChanged, this, &TCustomMend::ChangeEvent);
+    m_pickItem = new QAction(padded(kChoose.russian), this);
+    m_pickItem->setObjectName(QStringLiteral("N1"));
+    m_clearItem = new QAction(padded(kClear.russian), this);
+    m_clearItem->setObjectName(QStringLiteral("N2"));
+    connect(m_pickItem, &QAction::triggered, this, &ElementField::pickFromTable);
+    connect(m_clearItem, &QAction::triggered, this, &ElementField::clearField);
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMend"));
+    m_menu->addAction(m_pickItem);
+    m_menu->addAction(m_clearItem);
+    connect(m_menu, &QMenu::aboutToShow, this, &ElementField::enableMenuItems);
+    connect(this, &QLineEdit::textChanged, this, &ElementField::readTypedSymbol);
     m_busy = false;
 }
 
-TCustomMend::~TCustomMend() {
-    SetDB(nullptr);
+ElementField::~ElementField() {
+    setDataSource(nullptr);
 }
 
-void TCustomMend::setElements(const chem::Elements* elements) {
+void ElementField::setElements(const chem::Elements* elements) {
     m_elements = elements;
 }
 
-void TCustomMend::setMenuTexts() {
-    m_n1->setText(pick(kChoose, m_language));
-    m_n2->setText(pick(kClear, m_language));
+void ElementField::setMenuTexts() {
+    m_pickItem->setText(pick(kChoose, m_language));
+    m_clearItem->setText(pick(kClear, m_language));
 }
 
-void TCustomMend::SetLang(int value) {
+void ElementField::setLanguage(int value) {
     if (value != m_language) {
         m_language = value;
         setMenuTexts();
@@ -79,128 +79,128 @@ void TCustomMend::SetLang(int value) {
     m_language = value;
 }
 
-void TCustomMend::SetOnlyRead(bool value) {
+void ElementField::setOnlyRead(bool value) {
     m_onlyRead = value;
     const bool fieldLocked = fieldBound() && !m_dataSource->canModify();
     setReadOnly(value || fieldLocked);
 }
 
-void TCustomMend::SetNum(int number) {
+void ElementField::setElementNumber(int number) {
     const chem::Elements& elements = m_elements != nullptr ? *m_elements : emptyElements();
     setText(ui::ToQString(chem::ElementSymbol(elements, number)));
-    m_numElem = chem::ElementNumber(elements, ui::FromQString(text()));
+    m_elementNumber = chem::ElementNumber(elements, ui::FromQString(text()));
 }
 
-void TCustomMend::showFieldValue(int number) {
+void ElementField::showFieldValue(int number) {
     // Showing the stored number must not write the field back: a number no element carries
     // shows as "--", which reads as -1, and the record would change by merely being looked at.
     m_busy = true;
-    SetNum(number);
+    setElementNumber(number);
     m_busy = false;
-    emit OnChangeText(this);
+    emit symbolChanged(this);
 }
 
-bool TCustomMend::fieldBound() const {
-    return m_dataSource != nullptr && !m_dataField.isEmpty() && TDataSource::isField(m_dataField);
+bool ElementField::fieldBound() const {
+    return m_dataSource != nullptr && !m_dataField.isEmpty() && DataSource::isField(m_dataField);
 }
 
-void TCustomMend::SetFField(const QString& name) {
+void ElementField::setDataField(const QString& name) {
     m_dataField = name;
-    SetOnlyRead(m_onlyRead);
+    setOnlyRead(m_onlyRead);
     if (fieldBound()) {
         const int value = m_dataSource->fieldInt(m_dataField);
-        if (value != m_numElem) {
+        if (value != m_elementNumber) {
             showFieldValue(value);
         }
     }
 }
 
-void TCustomMend::SetDB(TDataSource* source) {
+void ElementField::setDataSource(DataSource* source) {
     if (m_dataSource != nullptr) {
-        disconnect(m_dataSource, &TDataSource::dataChanged, this, &TCustomMend::ChangeDS);
+        disconnect(m_dataSource, &DataSource::dataChanged, this, &ElementField::followDataSource);
     }
     m_dataSource = source;
     if (source != nullptr) {
         // Every editor on a source follows every change of its record.
-        connect(source, &TDataSource::dataChanged, this, &TCustomMend::ChangeDS);
+        connect(source, &DataSource::dataChanged, this, &ElementField::followDataSource);
     }
-    SetFField(m_dataField);
+    setDataField(m_dataField);
 }
 
-void TCustomMend::ChangeDS() {
+void ElementField::followDataSource() {
     if (fieldBound() && !m_busy) {
-        SetFField(m_dataField);
+        setDataField(m_dataField);
     }
 }
 
-void TCustomMend::handleText(bool exiting) {
+void ElementField::handleText(bool exiting) {
     if (m_busy) {
         return;
     }
     m_busy = true;
     const QString shown = text();
-    const QString s = ui::ToQString(MendCaseText(ui::FromQString(shown)));
+    const QString s = ui::ToQString(symbolCaseText(ui::FromQString(shown)));
     const chem::Elements& elements = m_elements != nullptr ? *m_elements : emptyElements();
-    m_numElem = chem::ElementNumber(elements, ui::FromQString(s));
+    m_elementNumber = chem::ElementNumber(elements, ui::FromQString(s));
     if (fieldBound() && m_dataSource->canModify() &&
-        m_dataSource->fieldInt(m_dataField) != m_numElem) {
-        m_dataSource->setFieldInt(m_dataField, m_numElem);
+        m_dataSource->fieldInt(m_dataField) != m_elementNumber) {
+        m_dataSource->setFieldInt(m_dataField, m_elementNumber);
     }
     if (s != shown && (exiting || s.size() > 1)) {
         setText(s);
     }
     if (exiting) {
-        emit OnExitText(this);
+        emit symbolLeft(this);
     } else {
-        emit OnChangeText(this);
+        emit symbolChanged(this);
     }
     m_busy = false;
 }
 
-void TCustomMend::ChangeEvent() {
+void ElementField::readTypedSymbol() {
     handleText(false);
 }
 
-void TCustomMend::ExitEvent() {
+void ElementField::finishTypedSymbol() {
     handleText(true);
 }
 
-void TCustomMend::focusOutEvent(QFocusEvent* event) {
+void ElementField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason) {
-        ExitEvent();
+        finishTypedSymbol();
     }
 }
 
-void TCustomMend::MyOnPopup() {
-    m_n1->setEnabled(!isReadOnly());
-    m_n2->setEnabled(!isReadOnly());
+void ElementField::enableMenuItems() {
+    m_pickItem->setEnabled(!isReadOnly());
+    m_clearItem->setEnabled(!isReadOnly());
 }
 
-void TCustomMend::contextMenuEvent(QContextMenuEvent* event) {
-    m_popup->exec(event->globalPos());
+void ElementField::contextMenuEvent(QContextMenuEvent* event) {
+    m_menu->exec(event->globalPos());
 }
 
-void TCustomMend::mouseDoubleClickEvent(QMouseEvent* event) {
+void ElementField::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
-    DblClick();
+    doubleClicked();
 }
 
-void TCustomMend::DblClick() {
-    N1Click();
+void ElementField::doubleClicked() {
+    pickFromTable();
 }
 
-void TCustomMend::N1Click() {
+void ElementField::pickFromTable() {
     if (isReadOnly()) {
         return;
     }
     PickerLanguage() = m_language;
-    int number = m_numElem;
+    int number = m_elementNumber;
     PickElement(number);
-    SetNum(number);
+    setElementNumber(number);
 }
 
-void TCustomMend::N2Click() {
+void ElementField::clearField() {
     if (!isReadOnly()) {
         setText(QString());
     }

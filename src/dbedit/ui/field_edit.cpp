@@ -11,17 +11,17 @@
 
 namespace molverix::dbedit {
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
+FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textEdited, this, [this] { m_pending = true; });
 }
 
-void TDBEdit::setDataSource(TDataSource* source) {
+void FieldEdit::setDataSource(DataSource* source) {
     if (m_source != nullptr) {
         disconnect(m_source, nullptr, this, nullptr);
     }
     m_source = source;
     if (source != nullptr) {
-        connect(source, &TDataSource::dataChanged, this, [this] {
+        connect(source, &DataSource::dataChanged, this, [this] {
             if (!m_pending) {
                 showField();
             }
@@ -30,7 +30,7 @@ void TDBEdit::setDataSource(TDataSource* source) {
     showField();
 }
 
-void TDBEdit::setDataField(const QString& name) {
+void FieldEdit::setDataField(const QString& name) {
     m_dataField = name;
     if (name == QLatin1String("Name")) {
         setMaxLength(static_cast<int>(app::kCompoundNameChars));
@@ -38,11 +38,11 @@ void TDBEdit::setDataField(const QString& name) {
     showField();
 }
 
-bool TDBEdit::isCount() const {
+bool FieldEdit::isCount() const {
     return m_dataField.startsWith(QLatin1Char('K'));
 }
 
-void TDBEdit::showField() {
+void FieldEdit::showField() {
     if (m_source == nullptr || m_dataField.isEmpty()) {
         return;
     }
@@ -56,7 +56,7 @@ void TDBEdit::showField() {
     }
 }
 
-bool TDBEdit::UpdateRecord() {
+bool FieldEdit::UpdateRecord() {
     if (!m_pending || m_source == nullptr) {
         return true;
     }
@@ -81,12 +81,12 @@ bool TDBEdit::UpdateRecord() {
     return true;
 }
 
-void TDBEdit::Reset() {
+void FieldEdit::Reset() {
     m_pending = false;
     showField();
 }
 
-void TDBEdit::focusOutEvent(QFocusEvent* event) {
+void FieldEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason) {
         UpdateRecord();

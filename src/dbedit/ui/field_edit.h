@@ -2,7 +2,7 @@
 
 #pragma once
 
-// `TDBEdit`: a one-line edit bound to one field of a `TDataSource`, as the compound editors use
+// `FieldEdit`: a one-line edit bound to one field of a `DataSource`, as the compound editors use
 // it for the name and the eight counts. It shows the field (a count in the format "#0.####;;#"),
 // keeps what the user types until it is stored into the field (when the edit loses the focus or
 // the record is about to be stored: `UpdateRecord`), and follows every change of the record
@@ -18,13 +18,13 @@
 
 namespace molverix::dbedit {
 
-class TDBEdit : public QLineEdit {
+class FieldEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit TDBEdit(QWidget* parent = nullptr);
+    explicit FieldEdit(QWidget* parent = nullptr);
 
-    void setDataSource(TDataSource* source);
+    void setDataSource(DataSource* source);
     void setDataField(const QString& name);
     QString DataField() const { return m_dataField; }
 
@@ -43,8 +43,8 @@ public:
 signals:
     // A typed count could not be stored (the window shows the message): it is no number, or
     // the count check refused it.
-    void invalidCount(TDBEdit* sender);
-    void countOutOfRange(TDBEdit* sender);
+    void invalidCount(FieldEdit* sender);
+    void countOutOfRange(FieldEdit* sender);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -53,7 +53,7 @@ private:
     void showField();
     bool isCount() const;
 
-    QPointer<TDataSource> m_source;
+    QPointer<DataSource> m_source;
     QString m_dataField;
     std::function<bool(double)> m_countCheck;
     bool m_pending = false;

@@ -40,7 +40,7 @@ const Place kLabels[] = {
     {"Label2", 114, 228, 46, 19, "Ac*"},
 };
 
-TMendForm* g_mendForm = nullptr;
+PeriodicTablePicker* g_picker = nullptr;
 std::vector<app::ElementRecord> g_records; // the records the buttons were built from
 
 } // namespace
@@ -50,13 +50,13 @@ int& PickerLanguage() {
     return language;
 }
 
-TMendForm::TMendForm(QWidget* parent) : QDialog(parent) {
+PeriodicTablePicker::PeriodicTablePicker(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MendForm"));
     setFixedSize(kClientWidth, kClientHeight);
     QFont font = this->font();
     font.setPixelSize(kFontPixels);
     setFont(font);
-    QLabel** labels[] = {&Label1, &Label2};
+    QLabel** labels[] = {&m_lanthanoids, &m_actinoids};
     for (std::size_t i = 0; i < std::size(kLabels); ++i) {
         const Place& place = kLabels[i];
         QLabel* label = new QLabel(QString::fromUtf8(place.caption), this);
@@ -66,21 +66,21 @@ TMendForm::TMendForm(QWidget* parent) : QDialog(parent) {
         label->setAttribute(Qt::WA_TranslucentBackground);
         *labels[i] = label;
     }
-    FormCreate();
-    g_mendForm = this;
+    createButtons();
+    g_picker = this;
 }
 
-TMendForm::~TMendForm() {
-    if (g_mendForm == this) {
-        g_mendForm = nullptr;
+PeriodicTablePicker::~PeriodicTablePicker() {
+    if (g_picker == this) {
+        g_picker = nullptr;
     }
 }
 
-TMendForm* TMendForm::MendForm() {
-    return g_mendForm;
+PeriodicTablePicker* PeriodicTablePicker::instance() {
+    return g_picker;
 }
 
-void TMendForm::FormCreate() {
+void PeriodicTablePicker::createButtons() {
     {
         const app::ElementTable table = ui::OpenFormTables<app::ElementTable>();
         g_records = table.readAll();
@@ -95,7 +95,7 @@ void TMendForm::FormCreate() {
         button->setAutoDefault(true);
         group->addButton(button);
         const int number = place.number;
-        connect(button, &QPushButton::clicked, this, [this, number] { Butt1Click(number); });
+        connect(button, &QPushButton::clicked, this, [this, number] { elementClicked(number); });
         m_buttons.push_back(button);
         m_numbers.push_back(number);
     }
@@ -103,28 +103,28 @@ void TMendForm::FormCreate() {
     SetLanguage();
 }
 
-void TMendForm::SetLanguage() {
+void PeriodicTablePicker::SetLanguage() {
     m_language = PickerLanguage();
     setWindowTitle(pick(kCaption, m_language));
-    Label1->setToolTip(pick(kLanthanoids, m_language));
-    Label2->setToolTip(pick(kActinoids, m_language));
+    m_lanthanoids->setToolTip(pick(kLanthanoids, m_language));
+    m_actinoids->setToolTip(pick(kActinoids, m_language));
     for (int k = 0; k < m_buttons.size(); ++k) {
         m_buttons[k]->setToolTip(
             ui::ToQString(ElementButtonHint(g_records[static_cast<std::size_t>(k)], m_language)));
     }
 }
 
-QPushButton* TMendForm::buttonOf(int number) const {
+QPushButton* PeriodicTablePicker::buttonOf(int number) const {
     const int index = static_cast<int>(m_numbers.indexOf(number));
     return index >= 0 ? m_buttons[index] : nullptr;
 }
 
-void TMendForm::Butt1Click(int number) {
+void PeriodicTablePicker::elementClicked(int number) {
     m_chosen = number;
     accept();
 }
 
-void TMendForm::keyPressEvent(QKeyEvent* event) {
+void PeriodicTablePicker::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         reject();
         return;
@@ -133,10 +133,10 @@ void TMendForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void PickElement(int& number) {
-    if (g_mendForm == nullptr) {
-        new TMendForm(); // kept until DestroyMendForm
+    if (g_picker == nullptr) {
+        new PeriodicTablePicker(); // kept until destroyPeriodicTablePicker
     }
-    TMendForm& form = *g_mendForm;
+    PeriodicTablePicker& form = *g_picker;
     if (form.language() != PickerLanguage()) {
         form.SetLanguage();
     }
@@ -148,8 +148,8 @@ void PickElement(int& number) {
     }
 }
 
-void DestroyMendForm() {
-    delete g_mendForm;
+void destroyPeriodicTablePicker() {
+    delete g_picker;
 }
 
 } // namespace molverix::dbedit

@@ -16,13 +16,13 @@ class QPushButton;
 
 namespace molverix::dbedit {
 
-class TMendForm : public QDialog {
+class PeriodicTablePicker : public QDialog {
     Q_OBJECT
 
 public:
     // Builds the buttons from the element table of the table directory.
-    explicit TMendForm(QWidget* parent = nullptr);
-    ~TMendForm() override;
+    explicit PeriodicTablePicker(QWidget* parent = nullptr);
+    ~PeriodicTablePicker() override;
 
     // Texts for `PickerLanguage`: 0 or 1 Russian, 2 English.
     void SetLanguage();
@@ -38,17 +38,17 @@ public:
     QPushButton* buttonOf(int number) const;
 
     // The window, when it has been made.
-    static TMendForm* MendForm();
+    static PeriodicTablePicker* instance();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FormCreate();
-    void Butt1Click(int number);
+    void createButtons();
+    void elementClicked(int number);
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* m_lanthanoids = nullptr;
+    QLabel* m_actinoids = nullptr;
     QVector<QPushButton*> m_buttons;
     QVector<int> m_numbers;
     int m_language = 0;
@@ -63,6 +63,6 @@ int& PickerLanguage();
 void PickElement(int& number);
 
 // Destroys the window (the program does so at its end; tests between cases).
-void DestroyMendForm();
+void destroyPeriodicTablePicker();
 
 } // namespace molverix::dbedit

@@ -25,12 +25,12 @@ namespace molverix::dbedit {
 namespace {
 
 const ui::TextPair kCaption{"Создание записи о растворе", "Creating a solution record"};
-const ui::TextPair kLabel1{"Вещество", "Solute"};
-const ui::TextPair kLabel2{"Растворитель", "Solvent"};
-const ui::TextPair kLabel3{"Способ выражения концентрации", "Concentration representation"};
-const ui::TextPair kLabelDensity1{"Плотность раствора", "Solution density"};
-const ui::TextPair kLabelDensity2{"г/см", "g/cm"};
-const ui::TextPair kLabelEq{"Эквивалентов на моль", "Number of equivalents in mole"};
+const ui::TextPair kSoluteCaption{"Вещество", "Solute"};
+const ui::TextPair kSolventCaption{"Растворитель", "Solvent"};
+const ui::TextPair kMethodCaption{"Способ выражения концентрации", "Concentration representation"};
+const ui::TextPair kDensityCaption{"Плотность раствора", "Solution density"};
+const ui::TextPair kDensityUnit{"г/см", "g/cm"};
+const ui::TextPair kEquivalentsCaption{"Эквивалентов на моль", "Number of equivalents in mole"};
 const ui::TextPair kCancel{"Отмена", "Cancel"};
 const ui::TextPair kHelp{"Справка", "Help"};
 // Shown in both languages, as every message of the wizard.
@@ -43,21 +43,21 @@ constexpr int kVisibleEntries = 15;
 constexpr int kEditChars = 20;
 const char* const kDefaultSolvent = "H2O";
 
-const ui::ControlPlace kLabel1Place{"Label1", 0, 12, 101, 17};
-const ui::ControlPlace kSubstPlace{"CB_Substantion", 104, 8, 377, 25};
-const ui::ControlPlace kLabel2Place{"Label2", 0, 44, 100, 17};
-const ui::ControlPlace kSolvPlace{"CB_Solv", 104, 40, 377, 25};
-const ui::ControlPlace kLabel3Place{"Label3", 3, 76, 234, 33};
-const ui::ControlPlace kMethodPlace{"CB_Method", 240, 72, 241, 24};
-const ui::ControlPlace kLabelMainPlace{"LabelMain", 8, 107, 228, 16};
-const ui::ControlPlace kEditMainPlace{"EditMain", 240, 104, 105, 25};
-const ui::ControlPlace kDensity1Place{"LabelDensity1", 0, 139, 140, 17};
-const ui::ControlPlace kDensity2Place{"LabelDensity2", 218, 139, 30, 17};
-const ui::ControlPlace kDensity3Place{"LabelDensity3", 250, 134, 8, 12};
-const ui::ControlPlace kEditDensityPlace{"EditDensity", 144, 136, 73, 25};
-const ui::ControlPlace kLabelEqPlace{"LabelEq", 280, 139, 156, 38};
-const ui::ControlPlace kEditEqPlace{"EditEq", 440, 136, 41, 25};
-const ui::ControlPlace kOKPlace{"OKBtn", 99, 184, 77, 27};
+const ui::ControlPlace kSolutePlace{"Label1", 0, 12, 101, 17};
+const ui::ControlPlace kSoluteListPlace{"CB_Substantion", 104, 8, 377, 25};
+const ui::ControlPlace kSolventPlace{"Label2", 0, 44, 100, 17};
+const ui::ControlPlace kSolventListPlace{"CB_Solv", 104, 40, 377, 25};
+const ui::ControlPlace kMethodCaptionPlace{"Label3", 3, 76, 234, 33};
+const ui::ControlPlace kMethodListPlace{"CB_Method", 240, 72, 241, 24};
+const ui::ControlPlace kValueCaptionPlace{"LabelMain", 8, 107, 228, 16};
+const ui::ControlPlace kValueEditPlace{"EditMain", 240, 104, 105, 25};
+const ui::ControlPlace kDensityCaptionPlace{"LabelDensity1", 0, 139, 140, 17};
+const ui::ControlPlace kDensityUnitPlace{"LabelDensity2", 218, 139, 30, 17};
+const ui::ControlPlace kDensityPowerPlace{"LabelDensity3", 250, 134, 8, 12};
+const ui::ControlPlace kDensityEditPlace{"EditDensity", 144, 136, 73, 25};
+const ui::ControlPlace kEquivalentsCaptionPlace{"LabelEq", 280, 139, 156, 38};
+const ui::ControlPlace kEquivalentsEditPlace{"EditEq", 440, 136, 41, 25};
+const ui::ControlPlace kOkPlace{"OKBtn", 99, 184, 77, 27};
 const ui::ControlPlace kCancelPlace{"CancelBtn", 203, 184, 77, 27};
 const ui::ControlPlace kHelpPlace{"HelpBtn", 307, 184, 77, 27};
 
@@ -68,7 +68,7 @@ QLabel* rightLabel(QWidget* parent, const ui::ControlPlace& p) {
     return label;
 }
 
-ui::RunInstance<TFormSolvate> g_instance;
+ui::RunInstance<SolutionWizard> g_instance;
 
 } // namespace
 
@@ -77,137 +77,136 @@ double& SoluteFraction() {
     return fraction;
 }
 
-TFormSolvate::TFormSolvate(QWidget* parent)
+SolutionWizard::SolutionWizard(QWidget* parent)
     : QDialog(parent),
       m_elements(chem::Elements::fromTable(ui::OpenFormTables<app::ElementTable>())),
-      m_table(ui::OpenFormTables<app::CompoundTable>()),
-      m_conf(ui::OpenFormTables<app::ConfigTable>()) {
+      m_compoundTable(ui::OpenFormTables<app::CompoundTable>()),
+      m_configTable(ui::OpenFormTables<app::ConfigTable>()) {
     setObjectName(QStringLiteral("FormSolvate"));
     setFixedSize(kClientWidth, kClientHeight);
     QFont font = this->font();
     font.setPixelSize(kFontPixels);
     setFont(font);
 
-    Label1 = rightLabel(this, kLabel1Place);
-    CB_Substantion = ui::PlaceControl(new ui::TMendKeyComboBox(this), kSubstPlace);
-    CB_Substantion->setMaxVisibleItems(kVisibleEntries);
-    Label2 = rightLabel(this, kLabel2Place);
-    CB_Solv = ui::PlaceControl(new ui::TMendKeyComboBox(this), kSolvPlace);
-    CB_Solv->setMaxVisibleItems(kVisibleEntries);
+    m_soluteCaption = rightLabel(this, kSolutePlace);
+    soluteList = ui::PlaceControl(new ui::TMendKeyComboBox(this), kSoluteListPlace);
+    soluteList->setMaxVisibleItems(kVisibleEntries);
+    m_solventCaption = rightLabel(this, kSolventPlace);
+    solventList = ui::PlaceControl(new ui::TMendKeyComboBox(this), kSolventListPlace);
+    solventList->setMaxVisibleItems(kVisibleEntries);
     // One list of names for both: a long compound table costs one list.
-    CB_Solv->setModel(CB_Substantion->model());
+    solventList->setModel(soluteList->model());
     // A screen reader names each list after the label beside it.
-    Label1->setBuddy(CB_Substantion);
-    Label2->setBuddy(CB_Solv);
-    Label3 = rightLabel(this, kLabel3Place);
-    CB_Method = ui::PlaceControl(new QComboBox(this), kMethodPlace);
+    m_soluteCaption->setBuddy(soluteList);
+    m_solventCaption->setBuddy(solventList);
+    m_methodCaption = rightLabel(this, kMethodCaptionPlace);
+    methodList = ui::PlaceControl(new QComboBox(this), kMethodListPlace);
     for (int method = 0; method < kConcentrationMethods; ++method) {
-        CB_Method->addItem(QString());
+        methodList->addItem(QString());
     }
-    CB_Method->setCurrentIndex(-1);
-    LabelMain = rightLabel(this, kLabelMainPlace);
-    EditMain = ui::PlaceControl(new QLineEdit(this), kEditMainPlace);
-    LabelDensity1 = ui::PlaceControl(new QLabel(this), kDensity1Place);
-    LabelDensity2 = ui::PlaceControl(new QLabel(this), kDensity2Place);
-    LabelDensity3 = ui::PlaceControl(new QLabel(QStringLiteral("3"), this), kDensity3Place);
+    methodList->setCurrentIndex(-1);
+    m_valueCaption = rightLabel(this, kValueCaptionPlace);
+    valueEdit = ui::PlaceControl(new QLineEdit(this), kValueEditPlace);
+    m_densityCaption = ui::PlaceControl(new QLabel(this), kDensityCaptionPlace);
+    m_densityUnit = ui::PlaceControl(new QLabel(this), kDensityUnitPlace);
+    m_densityPower = ui::PlaceControl(new QLabel(QStringLiteral("3"), this), kDensityPowerPlace);
     QFont small = font;
     small.setPixelSize(kFontPixels - 4);
-    LabelDensity3->setFont(small);
-    EditDensity = ui::PlaceControl(new QLineEdit(this), kEditDensityPlace);
-    LabelEq = rightLabel(this, kLabelEqPlace);
-    EditEq = ui::PlaceControl(new QLineEdit(this), kEditEqPlace);
-    for (QLineEdit* edit : {EditMain, EditDensity, EditEq}) {
+    m_densityPower->setFont(small);
+    densityEdit = ui::PlaceControl(new QLineEdit(this), kDensityEditPlace);
+    m_equivalentsCaption = rightLabel(this, kEquivalentsCaptionPlace);
+    equivalentsEdit = ui::PlaceControl(new QLineEdit(this), kEquivalentsEditPlace);
+    for (QLineEdit* edit : {valueEdit, densityEdit, equivalentsEdit}) {
         edit->setMaxLength(kEditChars);
     }
-    OKBtn = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOKPlace);
-    CancelBtn = ui::PlaceControl(new QPushButton(this), kCancelPlace);
-    HelpBtn = ui::PlaceControl(new QPushButton(this), kHelpPlace);
-    OKBtn->setDefault(true);
+    m_okButton = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOkPlace);
+    m_cancelButton = ui::PlaceControl(new QPushButton(this), kCancelPlace);
+    m_helpButton = ui::PlaceControl(new QPushButton(this), kHelpPlace);
+    m_okButton->setDefault(true);
 
-    connect(CB_Method, &QComboBox::currentIndexChanged, this, &TFormSolvate::CB_MethodChange);
-    connect(CB_Substantion, &ui::TCustomKeyCombo::changed, this, &TFormSolvate::CB_Change);
-    connect(CB_Solv, &ui::TCustomKeyCombo::changed, this, &TFormSolvate::CB_Change);
-    connect(OKBtn, &QPushButton::clicked, this, &TFormSolvate::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
+    connect(methodList, &QComboBox::currentIndexChanged, this, &SolutionWizard::methodChosen);
+    connect(soluteList, &ui::TCustomKeyCombo::changed, this, &SolutionWizard::compoundsChosen);
+    connect(solventList, &ui::TCustomKeyCombo::changed, this, &SolutionWizard::compoundsChosen);
+    connect(m_okButton, &QPushButton::clicked, this, &SolutionWizard::checkAndAccept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_helpButton, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
     ui::SetHelpContext(this, kHelpContext);
 
-    FormCreate();
+    loadEntries();
     SetLanguage();
     g_instance.adopt(this);
 }
 
-TFormSolvate::~TFormSolvate() {
+SolutionWizard::~SolutionWizard() {
     SaveEntries();
     g_instance.release(this);
 }
 
-TFormSolvate& TFormSolvate::FormSolvate() {
+SolutionWizard& SolutionWizard::instance() {
     return g_instance.get();
 }
 
-void TFormSolvate::FormCreate() {
+void SolutionWizard::loadEntries() {
     SavedSolutionEntries saved;
     try {
-        saved = LoadSolutionEntries(m_conf);
+        saved = LoadSolutionEntries(m_configTable);
     } catch (const app::TableError&) {
         return; // the controls stay as designed
     }
-    auto* names = qobject_cast<QStandardItemModel*>(CB_Substantion->model());
+    auto* names = qobject_cast<QStandardItemModel*>(soluteList->model());
     for (const std::string* name : {&saved.solute, &saved.solvent}) {
-        if (!name->empty() && names != nullptr &&
-            CB_Substantion->findText(ui::ToQString(*name)) < 0) {
-            CB_Substantion->addItem(ui::ToQString(*name));
+        if (!name->empty() && names != nullptr && soluteList->findText(ui::ToQString(*name)) < 0) {
+            soluteList->addItem(ui::ToQString(*name));
         }
     }
-    selectText(CB_Substantion, ui::ToQString(saved.solute));
-    selectText(CB_Solv, ui::ToQString(saved.solvent));
-    EditMain->setText(ui::ToQString(saved.value));
-    EditDensity->setText(ui::ToQString(saved.density));
-    EditEq->setText(ui::ToQString(saved.equivalents));
+    selectText(soluteList, ui::ToQString(saved.solute));
+    selectText(solventList, ui::ToQString(saved.solvent));
+    valueEdit->setText(ui::ToQString(saved.value));
+    densityEdit->setText(ui::ToQString(saved.density));
+    equivalentsEdit->setText(ui::ToQString(saved.equivalents));
     if (saved.method) {
-        CB_Method->setCurrentIndex(*saved.method);
+        methodList->setCurrentIndex(*saved.method);
     }
 }
 
-bool TFormSolvate::SaveEntries() {
+bool SolutionWizard::SaveEntries() {
     try {
-        SaveSolutionEntries(m_conf, entries());
+        SaveSolutionEntries(m_configTable, entries());
     } catch (const app::TableError&) {
         return false;
     }
     return true;
 }
 
-void TFormSolvate::SetLanguage() {
+void SolutionWizard::SetLanguage() {
     setWindowTitle(ui::PickText(kCaption));
-    Label1->setText(ui::PickText(kLabel1));
-    Label2->setText(ui::PickText(kLabel2));
-    Label3->setText(ui::PickText(kLabel3));
-    LabelDensity1->setText(ui::PickText(kLabelDensity1));
-    LabelDensity2->setText(ui::PickText(kLabelDensity2));
-    LabelEq->setText(ui::PickText(kLabelEq));
-    CancelBtn->setText(ui::PickText(kCancel));
-    HelpBtn->setText(ui::PickText(kHelp));
-    const int selected = CB_Method->currentIndex();
-    const QSignalBlocker blocker(CB_Method);
+    m_soluteCaption->setText(ui::PickText(kSoluteCaption));
+    m_solventCaption->setText(ui::PickText(kSolventCaption));
+    m_methodCaption->setText(ui::PickText(kMethodCaption));
+    m_densityCaption->setText(ui::PickText(kDensityCaption));
+    m_densityUnit->setText(ui::PickText(kDensityUnit));
+    m_equivalentsCaption->setText(ui::PickText(kEquivalentsCaption));
+    m_cancelButton->setText(ui::PickText(kCancel));
+    m_helpButton->setText(ui::PickText(kHelp));
+    const int selected = methodList->currentIndex();
+    const QSignalBlocker blocker(methodList);
     for (int method = 0; method < kConcentrationMethods; ++method) {
-        CB_Method->setItemText(method, ui::ToQString(MethodText(method, app::CurrentLanguage())));
+        methodList->setItemText(method, ui::ToQString(MethodText(method, app::CurrentLanguage())));
     }
-    CB_Method->setCurrentIndex(selected);
-    CB_MethodChange();
+    methodList->setCurrentIndex(selected);
+    methodChosen();
 }
 
-void TFormSolvate::selectText(QComboBox* list, const QString& text) {
+void SolutionWizard::selectText(QComboBox* list, const QString& text) {
     list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text, Qt::MatchExactly));
 }
 
-void TFormSolvate::SetItems() {
+void SolutionWizard::fillCompoundLists() {
     const QString substance = solute();
     const QString solventName = solvent();
     std::vector<std::string> stored;
     try {
-        stored = m_table.readNames();
+        stored = m_compoundTable.readNames();
     } catch (const app::TableError&) {
         stored.clear();
     }
@@ -220,79 +219,80 @@ void TFormSolvate::SetItems() {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
     {
-        const QSignalBlocker blockSubstance(CB_Substantion);
-        const QSignalBlocker blockSolvent(CB_Solv);
-        CB_Substantion->clear();
-        CB_Substantion->addItems(names);
-        selectText(CB_Substantion, substance);
-        selectText(CB_Solv, solventName);
+        const QSignalBlocker blockSubstance(soluteList);
+        const QSignalBlocker blockSolvent(solventList);
+        soluteList->clear();
+        soluteList->addItems(names);
+        selectText(soluteList, substance);
+        selectText(solventList, solventName);
         if (solvent().isEmpty()) {
-            selectText(CB_Solv, QString::fromUtf8(kDefaultSolvent));
+            selectText(solventList, QString::fromUtf8(kDefaultSolvent));
         }
     }
-    if (CB_Method->currentIndex() < 0) {
-        CB_Method->setCurrentIndex(0);
+    if (methodList->currentIndex() < 0) {
+        methodList->setCurrentIndex(0);
     }
-    CB_MethodChange();
+    methodChosen();
 }
 
-void TFormSolvate::CB_MethodChange() {
-    const int method = CB_Method->currentIndex();
-    LabelMain->setText(CB_Method->currentText());
+void SolutionWizard::methodChosen() {
+    const int method = methodList->currentIndex();
+    m_valueCaption->setText(methodList->currentText());
     const bool density = MethodNeedsDensity(method);
-    for (QWidget* widget : std::initializer_list<QWidget*>{LabelDensity1, LabelDensity2,
-                                                           LabelDensity3, EditDensity}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_densityCaption, m_densityUnit,
+                                                           m_densityPower, densityEdit}) {
         widget->setVisible(density);
     }
     const bool equivalents = MethodNeedsEquivalents(method);
-    LabelEq->setVisible(equivalents);
-    EditEq->setVisible(equivalents);
+    m_equivalentsCaption->setVisible(equivalents);
+    equivalentsEdit->setVisible(equivalents);
 }
 
-int TFormSolvate::SumNumElems() const {
+int SolutionWizard::countSolutionElements() const {
     try {
-        return dbedit::SumNumElems(m_table, ui::FromQString(solute()), ui::FromQString(solvent()));
+        return dbedit::countSolutionElements(m_compoundTable, ui::FromQString(solute()),
+                                             ui::FromQString(solvent()));
     } catch (const app::TableError&) {
         return 0;
     }
 }
 
-void TFormSolvate::CB_Change() {
-    if (SumNumElems() > kMaxSolutionElements) {
+void SolutionWizard::compoundsChosen() {
+    if (countSolutionElements() > kMaxSolutionElements) {
         QApplication::beep();
         ui::ShowMessageBox(this, QString::fromUtf8(kTooManyElements), QMessageBox::Warning,
                            QMessageBox::Ok, kHelpContext);
     }
 }
 
-QString TFormSolvate::solute() const {
-    return CB_Substantion->currentIndex() < 0 ? QString() : CB_Substantion->currentText();
+QString SolutionWizard::solute() const {
+    return soluteList->currentIndex() < 0 ? QString() : soluteList->currentText();
 }
 
-QString TFormSolvate::solvent() const {
-    return CB_Solv->currentIndex() < 0 ? QString() : CB_Solv->currentText();
+QString SolutionWizard::solvent() const {
+    return solventList->currentIndex() < 0 ? QString() : solventList->currentText();
 }
 
-SolutionEntries TFormSolvate::entries() const {
+SolutionEntries SolutionWizard::entries() const {
     SolutionEntries e;
     e.solute = ui::FromQString(solute());
     e.solvent = ui::FromQString(solvent());
-    e.method = std::max(CB_Method->currentIndex(), 0);
-    e.methodText = ui::FromQString(CB_Method->currentText());
-    e.value = ui::FromQString(EditMain->text());
-    e.density = ui::FromQString(EditDensity->text());
-    e.equivalents = ui::FromQString(EditEq->text());
+    e.method = std::max(methodList->currentIndex(), 0);
+    e.methodText = ui::FromQString(methodList->currentText());
+    e.value = ui::FromQString(valueEdit->text());
+    e.density = ui::FromQString(densityEdit->text());
+    e.equivalents = ui::FromQString(equivalentsEdit->text());
     return e;
 }
 
-QString TFormSolvate::GetSolvName() const {
-    return ui::ToQString(dbedit::GetSolvName(entries()));
+QString SolutionWizard::solutionName() const {
+    return ui::ToQString(dbedit::solutionName(entries()));
 }
 
-void TFormSolvate::OKBtnClick() {
+void SolutionWizard::checkAndAccept() {
     SolutionAnswer answer;
     try {
-        answer = dbedit::SoluteFraction(m_table, m_elements, entries());
+        answer = dbedit::SoluteFraction(m_compoundTable, m_elements, entries());
     } catch (const app::TableError& error) {
         answer.message = error.what();
     }

@@ -2,7 +2,7 @@
 
 #pragma once
 
-// `TFormSolvate`, the solution wizard: the user picks the dissolved substance and the solvent,
+// `SolutionWizard`, the solution wizard: the user picks the dissolved substance and the solvent,
 // the way the concentration is stated and its value (with the density and the equivalents where
 // the way needs them); OK checks the entries in their order and leaves the solute's mole
 // fraction in `SoluteFraction()` for the compound editor, which composes the solution record.
@@ -30,62 +30,62 @@ namespace molverix::dbedit {
 // The mole fraction of the dissolved substance of the last accepted wizard.
 double& SoluteFraction();
 
-class TFormSolvate : public QDialog {
+class SolutionWizard : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kHelpContext = 71259;
 
-    explicit TFormSolvate(QWidget* parent = nullptr);
-    ~TFormSolvate() override;
+    explicit SolutionWizard(QWidget* parent = nullptr);
+    ~SolutionWizard() override;
 
     void SetLanguage();
     // Fills both compound lists from the compound table, keeping the chosen names.
-    void SetItems();
+    void fillCompoundLists();
     // The number of different elements of the substance and the solvent together.
-    int SumNumElems() const;
+    int countSolutionElements() const;
     // The generated name of the solution (Russian in both languages).
-    QString GetSolvName() const;
+    QString solutionName() const;
     // Writes the entries into CONFIG.DB (records 101 to 103); false when the table refused.
     bool SaveEntries();
 
     QString solute() const;
     QString solvent() const;
-    app::CompoundTable& Table1() { return m_table; }
+    app::CompoundTable& compoundTable() { return m_compoundTable; }
 
     // The instance, made now when start-up did not make it.
-    static TFormSolvate& FormSolvate();
+    static SolutionWizard& instance();
 
-    ui::TMendKeyComboBox* CB_Substantion = nullptr;
-    ui::TMendKeyComboBox* CB_Solv = nullptr;
-    QComboBox* CB_Method = nullptr;
-    QLineEdit* EditMain = nullptr;
-    QLineEdit* EditDensity = nullptr;
-    QLineEdit* EditEq = nullptr;
+    ui::TMendKeyComboBox* soluteList = nullptr;
+    ui::TMendKeyComboBox* solventList = nullptr;
+    QComboBox* methodList = nullptr;
+    QLineEdit* valueEdit = nullptr;
+    QLineEdit* densityEdit = nullptr;
+    QLineEdit* equivalentsEdit = nullptr;
 
 private:
-    void FormCreate();
-    void CB_MethodChange();
-    void CB_Change();
-    void OKBtnClick();
+    void loadEntries();
+    void methodChosen();
+    void compoundsChosen();
+    void checkAndAccept();
     SolutionEntries entries() const;
     static void selectText(QComboBox* list, const QString& text);
 
     chem::Elements m_elements;
-    app::CompoundTable m_table;
-    app::ConfigTable m_conf;
+    app::CompoundTable m_compoundTable;
+    app::ConfigTable m_configTable;
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* LabelMain = nullptr;
-    QLabel* LabelDensity1 = nullptr;
-    QLabel* LabelDensity2 = nullptr;
-    QLabel* LabelDensity3 = nullptr;
-    QLabel* LabelEq = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
+    QLabel* m_soluteCaption = nullptr;
+    QLabel* m_solventCaption = nullptr;
+    QLabel* m_methodCaption = nullptr;
+    QLabel* m_valueCaption = nullptr;
+    QLabel* m_densityCaption = nullptr;
+    QLabel* m_densityUnit = nullptr;
+    QLabel* m_densityPower = nullptr;
+    QLabel* m_equivalentsCaption = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace molverix::dbedit

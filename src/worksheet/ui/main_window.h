@@ -113,7 +113,7 @@ public:
     Worksheet& worksheet() { return *m_sheet; }
     app::ConfigTable& configTable() { return m_configTable; }
     app::ElementTable& elementTable() { return m_elementTable; }
-    app::CompoundTable& Table1() { return m_compoundTable; }
+    app::CompoundTable& compoundTable() { return m_compoundTable; }
 
 signals:
     void closed();
