@@ -69,24 +69,24 @@ bool ParseProtocolOptions(std::string_view list, output::ProtocolOptions& option
     for (bool* mark : options.marks()) {
         *mark = false;
     }
-    options.Nzs100 = zoom.Nzs100;
-    options.NzsWidth = zoom.NzsWidth;
-    options.NzsFit = zoom.NzsFit;
+    options.zoomOneToOne = zoom.zoomOneToOne;
+    options.zoomToWidth = zoom.zoomToWidth;
+    options.zoomToFit = zoom.zoomToFit;
     const struct {
         std::string_view name;
         bool output::ProtocolOptions::*field;
     } names[] = {
-        {"header", &output::ProtocolOptions::NHeader},
-        {"reagents", &output::ProtocolOptions::NIsh},
-        {"products", &output::ProtocolOptions::NProd},
-        {"date", &output::ProtocolOptions::NTimeDate},
-        {"emptymass", &output::ProtocolOptions::NNullMass},
-        {"emptycoeff", &output::ProtocolOptions::NNullKoeff},
-        {"left", &output::ProtocolOptions::NLeft},
-        {"center", &output::ProtocolOptions::NCenter},
-        {"right", &output::ProtocolOptions::NRight},
-        {"top", &output::ProtocolOptions::NTop},
-        {"vessel", &output::ProtocolOptions::NPlus},
+        {"header", &output::ProtocolOptions::header},
+        {"reagents", &output::ProtocolOptions::reagents},
+        {"products", &output::ProtocolOptions::products},
+        {"date", &output::ProtocolOptions::dateTime},
+        {"emptymass", &output::ProtocolOptions::emptyMasses},
+        {"emptycoeff", &output::ProtocolOptions::emptyCoefficients},
+        {"left", &output::ProtocolOptions::leftAligned},
+        {"center", &output::ProtocolOptions::centered},
+        {"right", &output::ProtocolOptions::rightAligned},
+        {"top", &output::ProtocolOptions::topSpace},
+        {"vessel", &output::ProtocolOptions::vesselColumn},
     };
     std::size_t start = 0;
     while (start <= list.size()) {
@@ -111,13 +111,13 @@ bool ParseProtocolOptions(std::string_view list, output::ProtocolOptions& option
             return false;
         }
     }
-    const int placements = options.NLeft + options.NCenter + options.NRight;
+    const int placements = options.leftAligned + options.centered + options.rightAligned;
     if (placements > 1) {
         error = "--options takes one of left, center, right";
         return false;
     }
     if (placements == 0) {
-        options.NCenter = true;
+        options.centered = true;
     }
     return true;
 }
@@ -152,7 +152,7 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
         if (!app::TextToReal(v->second, vesselWeight)) {
             return UsageError(err, kName, "--vessel takes a number of grams");
         }
-        protocolOptions.NPlus = true;
+        protocolOptions.vesselColumn = true;
     }
     if (const auto list = options.values.find("options"); list != options.values.end()) {
         std::string error;

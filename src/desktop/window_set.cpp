@@ -74,7 +74,7 @@ void WindowSet::connectMainWindow() {
         return ui::FromQString(dbedit::NewCompoundName());
     };
     if (m_preview) {
-        hooks.preview = [preview = m_preview.get()] { preview->ShowProtocol(); };
+        hooks.preview = [preview = m_preview.get()] { preview->showProtocol(); };
     }
     hooks.about = [main] { worksheet::ShowAboutBox(main); };
     hooks.homePage = [main] {

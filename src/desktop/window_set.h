@@ -28,8 +28,8 @@ class DivideDialog;
 } // namespace molverix::dbedit
 
 namespace molverix::output {
-class TFormPreview;
-class TPrintForm;
+class PreviewWindow;
+class ReportLayout;
 } // namespace molverix::output
 
 namespace molverix::worksheet {
@@ -82,8 +82,8 @@ private:
     std::unique_ptr<worksheet::BalanceDialog> m_formBalance;
     std::unique_ptr<worksheet::ReasonsDialog> m_formSolution;
     std::unique_ptr<dbedit::SolutionWizard> m_formSolvate;
-    std::unique_ptr<output::TFormPreview> m_preview;
-    std::unique_ptr<output::TPrintForm> m_printForm;
+    std::unique_ptr<output::PreviewWindow> m_preview;
+    std::unique_ptr<output::ReportLayout> m_printForm;
     std::unique_ptr<dbedit::DivideDialog> m_mnozDlg;
     std::unique_ptr<worksheet::MainWindow> m_mainWindow;
     std::vector<LanguageWindow> m_languageWindows;

@@ -12,13 +12,15 @@
 namespace molverix::output {
 
 std::array<bool*, 14> ProtocolOptions::marks() {
-    return {&NHeader, &NIsh,   &NProd, &NTimeDate, &NNullMass, &NNullKoeff, &NLeft,
-            &NCenter, &NRight, &NTop,  &Nzs100,    &NzsWidth,  &NzsFit,     &NPlus};
+    return {&header,      &reagents,    &products,     &dateTime, &emptyMasses,  &emptyCoefficients,
+            &leftAligned, &centered,    &rightAligned, &topSpace, &zoomOneToOne, &zoomToWidth,
+            &zoomToFit,   &vesselColumn};
 }
 
 std::array<const bool*, 14> ProtocolOptions::marks() const {
-    return {&NHeader, &NIsh,   &NProd, &NTimeDate, &NNullMass, &NNullKoeff, &NLeft,
-            &NCenter, &NRight, &NTop,  &Nzs100,    &NzsWidth,  &NzsFit,     &NPlus};
+    return {&header,      &reagents,    &products,     &dateTime, &emptyMasses,  &emptyCoefficients,
+            &leftAligned, &centered,    &rightAligned, &topSpace, &zoomOneToOne, &zoomToWidth,
+            &zoomToFit,   &vesselColumn};
 }
 
 double& VesselWeight() {
@@ -98,10 +100,10 @@ bool IsBlank(std::string_view text) {
 
 bool LineSelected(const ProtocolLine& line, const ProtocolOptions& options) {
     return line.Num >= 1 && line.Num <= kProtocolLines &&
-           (!IsBlank(line.Koeff) || options.NNullKoeff) && !IsBlank(line.Compound) &&
-           (!IsBlank(line.Mass) || options.NNullMass) &&
-           (line.Num <= kReagentLines || options.NProd) &&
-           (line.Num > kReagentLines || options.NIsh);
+           (!IsBlank(line.Koeff) || options.emptyCoefficients) && !IsBlank(line.Compound) &&
+           (!IsBlank(line.Mass) || options.emptyMasses) &&
+           (line.Num <= kReagentLines || options.products) &&
+           (line.Num > kReagentLines || options.reagents);
 }
 
 std::string FixedText(double value, int decimals) {

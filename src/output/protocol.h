@@ -33,20 +33,20 @@ constexpr int kProtocolLines = 16;
 
 // The option ticks of the preview window, in the order of their marks in record 104.
 struct ProtocolOptions {
-    bool NHeader = true;     // title block
-    bool NIsh = true;        // reagent lines 1..8
-    bool NProd = true;       // product lines 9..16
-    bool NTimeDate = true;   // date and time line
-    bool NNullMass = true;   // also lines whose mass is empty
-    bool NNullKoeff = false; // also lines whose coefficient is empty
-    bool NLeft = false;      // placement: exactly one of the three
-    bool NCenter = true;
-    bool NRight = false;
-    bool NTop = true;    // one inch of space above
-    bool Nzs100 = false; // zoom: exactly one of the three
-    bool NzsWidth = false;
-    bool NzsFit = true;
-    bool NPlus = false; // the column with mass plus vessel weight
+    bool header = true;             // title block
+    bool reagents = true;           // reagent lines 1..8
+    bool products = true;           // product lines 9..16
+    bool dateTime = true;           // date and time line
+    bool emptyMasses = true;        // also lines whose mass is empty
+    bool emptyCoefficients = false; // also lines whose coefficient is empty
+    bool leftAligned = false;       // placement: exactly one of the three
+    bool centered = true;
+    bool rightAligned = false;
+    bool topSpace = true;      // one inch of space above
+    bool zoomOneToOne = false; // zoom: exactly one of the three
+    bool zoomToWidth = false;
+    bool zoomToFit = true;
+    bool vesselColumn = false; // the column with mass plus vessel weight
 
     // The fourteen ticks in record order (1 NHeader ... 14 NPlus).
     std::array<bool*, 14> marks();

@@ -119,18 +119,18 @@ ProtocolReport::ProtocolReport() {
     }
     static_cast<ReportShape&>(*element("QRShape10")).PenWidth = 3;
 
-    band("QRTop").BeforePrint = [this](ReportBand&) { return QRTopBeforePrint(); };
-    band("DateBand").BeforePrint = [this](ReportBand&) { return DateBandBeforePrint(); };
-    band("Title").BeforePrint = [this](ReportBand&) { return TitleBeforePrint(); };
+    band("QRTop").BeforePrint = [this](ReportBand&) { return printsTopSpace(); };
+    band("DateBand").BeforePrint = [this](ReportBand&) { return printsDate(); };
+    band("Title").BeforePrint = [this](ReportBand&) { return printsTitle(); };
     band("PageHeader").BeforePrint = [this](ReportBand&) {
-        PageHeaderBeforePrint();
+        beforeColumnHeader();
         return true;
     };
-    band("PageHeader").AfterPrint = [this](ReportBand&) { PageHeaderAfterPrint(); };
-    band("Detail").BeforePrint = [this](ReportBand&) { return DetailBeforePrint(); };
-    band("Detail").AfterPrint = [this](ReportBand&) { DetailAfterPrint(); };
-    band("QRBand1").BeforePrint = [this](ReportBand&) { return QRBand1BeforePrint(); };
-    band("QRBand2").BeforePrint = [this](ReportBand&) { return QRBand2BeforePrint(); };
+    band("PageHeader").AfterPrint = [this](ReportBand&) { afterColumnHeader(); };
+    band("Detail").BeforePrint = [this](ReportBand&) { return beforeDetail(); };
+    band("Detail").AfterPrint = [this](ReportBand&) { afterDetail(); };
+    band("QRBand1").BeforePrint = [this](ReportBand&) { return printsClosingLine(); };
+    band("QRBand2").BeforePrint = [this](ReportBand&) { return printsSeparator(); };
     band("Detail").LinkBand = &band("QRBand1");
     band("QRBand1").LinkBand = &band("QRBand2");
 
@@ -139,7 +139,7 @@ ProtocolReport::ProtocolReport() {
     m_report.DetailBand = &band("Detail");
 
     SetLanguage(app::Language::Russian);
-    SetPrintFonts(app::AppSettings{});
+    applyReportFont(app::AppSettings{});
 }
 
 ReportBand& ProtocolReport::band(std::string_view name) {
@@ -182,17 +182,17 @@ void ProtocolReport::applyCaptions() {
     label("QRSysData1").Caption = m_captions.title;
     label("QRDateTime").Caption = m_captions.dateText + m_now;
     label("QRLabel4").Caption = m_captions.programLine;
-    label("QRLabel1").Caption = m_captions.QRLabel1;
-    label("QRLabel2").Caption = m_captions.QRLabel2;
-    label("QRLabel3").Caption = m_captions.QRLabel3;
-    label("QRLabel5").Caption = m_captions.QRLabel5;
-    label("QRLabel6").Caption = m_captions.QRLabel6;
-    label("QRLabel7").Caption = m_captions.QRLabel7;
-    label("QRLabel8").Caption = m_captions.QRLabel8;
-    label("QRL7_d").Caption = m_captions.QRL7_d;
+    label("QRLabel1").Caption = m_captions.coefficientHeading;
+    label("QRLabel2").Caption = m_captions.coefficientHeading2;
+    label("QRLabel3").Caption = m_captions.moleMassHeading2;
+    label("QRLabel5").Caption = m_captions.compoundHeading;
+    label("QRLabel6").Caption = m_captions.moleMassHeading;
+    label("QRLabel7").Caption = m_captions.massHeading;
+    label("QRLabel8").Caption = m_captions.massHeading2;
+    label("QRL7_d").Caption = m_captions.vesselMassHeading;
 }
 
-void ProtocolReport::SetPrintFonts(const app::AppSettings& settings) {
+void ProtocolReport::applyReportFont(const app::AppSettings& settings) {
     ReportFont font;
     font.name = settings.PrintFontName;
     font.size = settings.PrintFontSize;
@@ -218,7 +218,7 @@ int ProtocolReport::titleFontSize() const {
     return label("QRSysData1").Font.value_or(m_report.Font).size;
 }
 
-void ProtocolReport::SetPlusColumn(bool visible) {
+void ProtocolReport::setVesselColumn(bool visible) {
     const int width = visible ? kPlusTableWidth : kTableWidth;
     label("QRLabel4").Width = width;
     label("QRSysData1").Width = width;
@@ -229,18 +229,18 @@ void ProtocolReport::SetPlusColumn(bool visible) {
     }
     label("QRL8_d").Caption = FixedText(m_vesselWeight, 5);
     element("QRShape10")->Width = width - 1;
-    m_plusVisible = visible;
+    m_vesselColumnVisible = visible;
 }
 
-void ProtocolReport::QuickReportBeforePrint(double pageWidth, double screenDpi) {
-    const int width = m_options.NPlus ? kPlusTableWidth : kTableWidth;
-    SetPlusColumn(m_options.NPlus);
+void ProtocolReport::placeOnPage(double pageWidth, double screenDpi) {
+    const int width = m_options.vesselColumn ? kPlusTableWidth : kTableWidth;
+    setVesselColumn(m_options.vesselColumn);
     // The page width in screen pixels, compared with the table as the screen shows it.
     const double pageScreen = pageWidth * screenDpi / kDesignDpi;
     const double freeInches = pageScreen / screenDpi - width / kDesignDpi;
-    if (pageScreen <= width * screenDpi / kDesignDpi + 2 || m_options.NLeft) {
+    if (pageScreen <= width * screenDpi / kDesignDpi + 2 || m_options.leftAligned) {
         m_leftMarginTenths = kOneMillimetreInTenths;
-    } else if (m_options.NCenter) {
+    } else if (m_options.centered) {
         m_leftMarginTenths = std::nearbyint(freeInches * 5);
     } else {
         m_leftMarginTenths = std::nearbyint(freeInches * 10) - 1;
@@ -251,25 +251,25 @@ void ProtocolReport::QuickReportBeforePrint(double pageWidth, double screenDpi) 
     m_chemText->setScaleFont(static_cast<float>(screenDpi / kDesignDpi));
 }
 
-void ProtocolReport::Table1CalcFields(const ProtocolLine& line) {
+void ProtocolReport::computeLineFields(const ProtocolLine& line) {
     m_record = line;
     m_chemText->Caption = line.Compound;
-    m_plusM = MassPlusVessel(line.Mass, m_vesselWeight).value_or("");
+    m_massPlusVessel = MassPlusVessel(line.Mass, m_vesselWeight).value_or("");
     label("QRDBText1").Caption = line.Koeff;
     label("QRDBText3").Caption = ReportMoleMassText(line.MoleMass);
     label("QRDBText4").Caption = line.Mass;
-    label("QRDBT2_d").Caption = m_plusM;
+    label("QRDBT2_d").Caption = m_massPlusVessel;
 }
 
-void ProtocolReport::PageHeaderBeforePrint() {
+void ProtocolReport::beforeColumnHeader() {
     setHeights({"QRShape2", "QRShape3", "QRShape6", "QRS2_d"}, band("PageHeader").Height + 1);
 }
 
-void ProtocolReport::PageHeaderAfterPrint() {
+void ProtocolReport::afterColumnHeader() {
     setHeights({"QRShape2", "QRShape3", "QRShape6", "QRS2_d"}, kResetLineHeight);
 }
 
-bool ProtocolReport::DetailBeforePrint() {
+bool ProtocolReport::beforeDetail() {
     // The vertical lines reach one pixel into the next row, so the rows join even when this
     // one has grown for a long compound name.
     setHeights({"QRShape4", "QRShape5", "QRShape7", "QRS5_d", "QRS8_d"},
@@ -277,7 +277,7 @@ bool ProtocolReport::DetailBeforePrint() {
     return LineSelected(m_record, m_options);
 }
 
-void ProtocolReport::DetailAfterPrint() {
+void ProtocolReport::afterDetail() {
     setHeights({"QRShape4", "QRShape5", "QRShape7", "QRS5_d", "QRS8_d"}, kResetLineHeight);
 }
 
@@ -289,7 +289,7 @@ ReportPages ProtocolReport::Layout(const ProtocolLines& lines, const ProtocolOpt
     m_vesselWeight = vesselWeight;
     m_now = now;
     applyCaptions();
-    QuickReportBeforePrint(geometry.width, screenDpi);
+    placeOnPage(geometry.width, screenDpi);
     geometry.leftMargin = leftMargin();
     std::vector<const ProtocolLine*> records;
     for (const auto& line : lines) {
@@ -299,7 +299,7 @@ ReportPages ProtocolReport::Layout(const ProtocolLines& lines, const ProtocolOpt
     }
     return m_report.Layout(
         static_cast<int>(records.size()),
-        [&](int index) { Table1CalcFields(*records[static_cast<std::size_t>(index)]); }, geometry,
+        [&](int index) { computeLineFields(*records[static_cast<std::size_t>(index)]); }, geometry,
         measure);
 }
 

@@ -32,33 +32,33 @@ std::string PlainMoleMassText(double moleMass) {
 std::string PlainTextProtocol(const ProtocolLines& lines, const ProtocolOptions& options,
                               const ReportCaptions& captions, double vesselWeight,
                               const std::string& now) {
-    const int width = options.NPlus ? 80 : 72;
+    const int width = options.vesselColumn ? 80 : 72;
     const std::string rule = std::string(static_cast<std::size_t>(width), '-') + kLineEnd;
     std::string text;
-    for (int i = 0; i < (options.NTop ? 3 : 1); ++i) {
+    for (int i = 0; i < (options.topSpace ? 3 : 1); ++i) {
         text += kLineEnd;
     }
-    if (options.NTimeDate) {
+    if (options.dateTime) {
         text += Padded(captions.dateText + " " + now, width, app::PadLeft) + kLineEnd;
         text += kLineEnd;
     }
-    if (options.NHeader) {
+    if (options.header) {
         text += Padded(captions.title, width, app::PadCenter) + kLineEnd;
         text += Padded(captions.programLine, width, app::PadCenter) + kLineEnd;
         text += rule;
     }
-    text += Padded(captions.QRLabel1, 11, app::PadRight) +
-            Padded(captions.QRLabel5, 42, app::PadCenter) +
-            Padded(captions.QRLabel6, 9, app::PadCenter) +
-            Padded(captions.QRLabel7, 10, app::PadCenter);
-    if (options.NPlus) {
-        text += Padded(captions.QRL7_d, 8, app::PadLeft);
+    text += Padded(captions.coefficientHeading, 11, app::PadRight) +
+            Padded(captions.compoundHeading, 42, app::PadCenter) +
+            Padded(captions.moleMassHeading, 9, app::PadCenter) +
+            Padded(captions.massHeading, 10, app::PadCenter);
+    if (options.vesselColumn) {
+        text += Padded(captions.vesselMassHeading, 8, app::PadLeft);
     }
     text += kLineEnd;
-    text += Padded(captions.QRLabel2, 11, app::PadRight) + std::string(42, ' ') +
-            Padded(captions.QRLabel3, 9, app::PadCenter) +
-            Padded(captions.QRLabel8, 10, app::PadCenter);
-    if (options.NPlus) {
+    text += Padded(captions.coefficientHeading2, 11, app::PadRight) + std::string(42, ' ') +
+            Padded(captions.moleMassHeading2, 9, app::PadCenter) +
+            Padded(captions.massHeading2, 10, app::PadCenter);
+    if (options.vesselColumn) {
         text += Padded(FixedText(vesselWeight, 5), 8, app::PadLeft);
     }
     text += kLineEnd;
@@ -70,16 +70,16 @@ std::string PlainTextProtocol(const ProtocolLines& lines, const ProtocolOptions&
             text += Padded(app::CutToChars(line->Compound, kCompoundChars), 42, app::PadCenter);
             text += Padded(PlainMoleMassText(line->MoleMass), 8, app::PadLeft) + " ";
             text += Padded(line->Mass, 9, app::PadLeft) + " ";
-            if (options.NPlus) {
+            if (options.vesselColumn) {
                 text +=
                     Padded(MassPlusVessel(line->Mass, vesselWeight).value_or(""), 8, app::PadLeft);
             }
             text += kLineEnd;
         }
-        if (i == kReagentLines && options.NIsh && options.NProd) {
+        if (i == kReagentLines && options.reagents && options.products) {
             text += rule;
         }
-        if (i == kProtocolLines && (options.NIsh || options.NProd)) {
+        if (i == kProtocolLines && (options.reagents || options.products)) {
             text += rule;
         }
     }
@@ -88,11 +88,12 @@ std::string PlainTextProtocol(const ProtocolLines& lines, const ProtocolOptions&
 
 std::string SpreadsheetProtocol(const ProtocolLines& lines, const ProtocolOptions& options,
                                 const ReportCaptions& captions, double vesselWeight) {
-    std::string text = captions.QRLabel1 + " " + captions.QRLabel2 + "\t" + captions.QRLabel5 +
-                       "\t" + captions.QRLabel6 + " " + captions.QRLabel3 + "\t" +
-                       captions.QRLabel7 + " " + captions.QRLabel8;
-    if (options.NPlus) {
-        text += "\t" + captions.QRL7_d + " " + FixedText(vesselWeight, 5);
+    std::string text = captions.coefficientHeading + " " + captions.coefficientHeading2 + "\t" +
+                       captions.compoundHeading + "\t" + captions.moleMassHeading + " " +
+                       captions.moleMassHeading2 + "\t" + captions.massHeading + " " +
+                       captions.massHeading2;
+    if (options.vesselColumn) {
+        text += "\t" + captions.vesselMassHeading + " " + FixedText(vesselWeight, 5);
     }
     text += kLineEnd;
     for (int i = 1; i <= kProtocolLines; ++i) {
@@ -102,7 +103,7 @@ std::string SpreadsheetProtocol(const ProtocolLines& lines, const ProtocolOption
         }
         text += line->Koeff + "\t" + line->Compound + "\t" + FixedText(line->MoleMass, 4) + "\t" +
                 line->Mass;
-        if (options.NPlus) {
+        if (options.vesselColumn) {
             // A mass that is no number gives one blank (appended as characters: g++ 12 warns
             // about an overlap that cannot happen when short literals are concatenated here).
             text += '\t';

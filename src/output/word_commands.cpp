@@ -49,8 +49,7 @@ std::uint32_t WordColorValue(int index) {
 }
 
 void WordCommands::InsertFontCommand(const std::string& fontName, int size) {
-    AddWordCommand("[Insert \"\r\n\"][Font \"" + QuoteForWord(fontName) + "\", " +
-                   std::to_string(size) + "]");
+    add("[Insert \"\r\n\"][Font \"" + QuoteForWord(fontName) + "\", " + std::to_string(size) + "]");
 }
 
 void WordCommands::InsertChemTextCommands(std::string_view name) {
@@ -59,14 +58,14 @@ void WordCommands::InsertChemTextCommands(std::string_view name) {
     for (const chem::ChemRun& chemRun : chem::ChemTextRuns(name)) {
         // Every run differs in class from the one before, so each starts with an announcement.
         if (chemRun.lowered != announcedLowered) {
-            AddWordCommand(Insert(run));
-            AddWordCommand(chemRun.lowered ? "[Subscript 1]" : "[Subscript 0]");
+            add(Insert(run));
+            add(chemRun.lowered ? "[Subscript 1]" : "[Subscript 0]");
             announcedLowered = chemRun.lowered;
             run.clear();
         }
         run += chemRun.glyphs;
     }
-    AddWordCommand(Insert(run) + "[Subscript 0]");
+    add(Insert(run) + "[Subscript 0]");
 }
 
 void BuildWordProtocol(WordCommands& commands, const ProtocolLines& lines,
@@ -77,39 +76,39 @@ void BuildWordProtocol(WordCommands& commands, const ProtocolLines& lines,
     const int size = input.font.PrintFontSize;
     const int titleSize = static_cast<int>(std::nearbyint(1.6 * size));
     const std::string colour = std::to_string(WordColorIndex(input.font.PrintFontColor));
-    const int columns = options.NPlus ? 5 : 4;
-    const int alignment = options.NLeft ? 0 : (options.NCenter ? 1 : 2);
+    const int columns = options.vesselColumn ? 5 : 4;
+    const int alignment = options.leftAligned ? 0 : (options.centered ? 1 : 2);
     const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
 
-    commands.ClearWordCommands();
-    commands.AddWordCommand("[FileNew]");
-    if (options.NTop) {
+    commands.clear();
+    commands.add("[FileNew]");
+    if (options.topSpace) {
         for (int i = 0; i < 3; ++i) {
             commands.InsertFontCommand(font, size);
         }
     }
-    if (options.NTimeDate) {
+    if (options.dateTime) {
         commands.InsertFontCommand(font, size);
-        commands.AddWordCommand(Insert(captions.dateText + " " + input.now) +
-                                "[FormatParagraph .Alignment=2]");
+        commands.add(Insert(captions.dateText + " " + input.now) +
+                     "[FormatParagraph .Alignment=2]");
     }
-    if (options.NHeader) {
+    if (options.header) {
         commands.InsertFontCommand(font, titleSize);
-        commands.AddWordCommand(Insert(captions.title) + "[FormatParagraph .Alignment=1]");
+        commands.add(Insert(captions.title) + "[FormatParagraph .Alignment=1]");
         commands.InsertFontCommand(font, size);
-        commands.AddWordCommand(Insert(captions.programLine) + "[FormatParagraph .Alignment=1]");
+        commands.add(Insert(captions.programLine) + "[FormatParagraph .Alignment=1]");
         commands.InsertFontCommand(font, size);
     }
     commands.InsertFontCommand(font, size);
-    commands.AddWordCommand("[EditBookMark .Name=\"TableBeginning\", .Add]");
-    commands.AddWordCommand("[FormatParagraph .Alignment=" + std::to_string(alignment) + "]");
-    commands.AddWordCommand(Insert(captions.QRLabel1 + " " + captions.QRLabel2 + "\t" +
-                                   captions.QRLabel5 + "\t" + captions.QRLabel6 + " " +
-                                   captions.QRLabel3 + "\t" + captions.QRLabel7 + " " +
-                                   captions.QRLabel8));
-    if (options.NPlus) {
-        commands.AddWordCommand(
-            Insert("\t" + captions.QRL7_d + " " + FixedText(input.vesselWeight, 5)));
+    commands.add("[EditBookMark .Name=\"TableBeginning\", .Add]");
+    commands.add("[FormatParagraph .Alignment=" + std::to_string(alignment) + "]");
+    commands.add(Insert(captions.coefficientHeading + " " + captions.coefficientHeading2 + "\t" +
+                        captions.compoundHeading + "\t" + captions.moleMassHeading + " " +
+                        captions.moleMassHeading2 + "\t" + captions.massHeading + " " +
+                        captions.massHeading2));
+    if (options.vesselColumn) {
+        commands.add(
+            Insert("\t" + captions.vesselMassHeading + " " + FixedText(input.vesselWeight, 5)));
     }
     commands.InsertFontCommand(font, size);
     int reagentRows = 0;
@@ -118,51 +117,51 @@ void BuildWordProtocol(WordCommands& commands, const ProtocolLines& lines,
         if (!line || line->Num != i || !LineSelected(*line, options)) {
             continue;
         }
-        commands.AddWordCommand(Insert(line->Koeff + "\t"));
+        commands.add(Insert(line->Koeff + "\t"));
         commands.InsertChemTextCommands(line->Compound);
         // The cells are appended piece by piece: g++ 12 warns about an overlap that cannot
         // happen when short literals are concatenated here.
         std::string cells(1, '\t');
         cells.append(FixedText(line->MoleMass, 4)).append(1, '\t').append(line->Mass);
-        commands.AddWordCommand(Insert(cells));
-        if (options.NPlus) {
+        commands.add(Insert(cells));
+        if (options.vesselColumn) {
             const auto plus = MassPlusVessel(line->Mass, input.vesselWeight);
             std::string cell(1, '\t');
             cell.append(plus ? *plus : std::string(3, ' '));
-            commands.AddWordCommand(Insert(cell));
+            commands.add(Insert(cell));
         }
         commands.InsertFontCommand(font, size);
         if (i <= kReagentLines) {
             ++reagentRows;
         }
     }
-    commands.AddWordCommand("[EditBookMark .Name=\"TableBeginning\", .Goto][EndOfDocument 1]"
-                            "[TextToTable .ConvertFrom=1]");
-    commands.AddWordCommand("[TableAutoFormat .Borders=1, .AutoFit=1]");
-    commands.AddWordCommand(
+    commands.add("[EditBookMark .Name=\"TableBeginning\", .Goto][EndOfDocument 1]"
+                 "[TextToTable .ConvertFrom=1]");
+    commands.add("[TableAutoFormat .Borders=1, .AutoFit=1]");
+    commands.add(
         "[FormatBordersAndShading .TopBorder=2, .LeftBorder=2, .BottomBorder=2, .RightBorder=2, "
         ".HorizBorder=1, .VertBorder=1, .TopColor=" +
         colour + ", .LeftColor=" + colour + ", .BottomColor=" + colour + ", .RightColor=" + colour +
         ", .HorizColor=" + colour + ", .VertColor=" + colour + "]");
-    commands.AddWordCommand("[TableSelectTable][StartOfRow][StartOfColumn][TableSelectRow]");
-    commands.AddWordCommand(
+    commands.add("[TableSelectTable][StartOfRow][StartOfColumn][TableSelectRow]");
+    commands.add(
         "[FormatBordersAndShading .TopBorder=2, .LeftBorder=2, .BottomBorder=2, .RightBorder=2, "
         ".TopColor=" +
         colour + ", .LeftColor=" + colour + ", .BottomColor=" + colour + ", .RightColor=" + colour +
         "]");
-    if (reagentRows > 0 && options.NIsh && options.NProd) {
-        commands.AddWordCommand("[StartOfRow][StartOfColumn]");
+    if (reagentRows > 0 && options.reagents && options.products) {
+        commands.add("[StartOfRow][StartOfColumn]");
         for (int i = 0; i < reagentRows * columns; ++i) {
-            commands.AddWordCommand("[NextCell]");
+            commands.add("[NextCell]");
         }
-        commands.AddWordCommand("[TableSelectRow][FormatBordersAndShading .BottomBorder=4]");
+        commands.add("[TableSelectRow][FormatBordersAndShading .BottomBorder=4]");
     }
-    commands.AddWordCommand("[EditSelectAll]");
-    commands.AddWordCommand("[FormatFont .Bold=" + flag(input.font.PrintFontBold) +
-                            ", .Underline=" + flag(input.font.PrintFontUnderline) +
-                            ", .Italic=" + flag(input.font.PrintFontItalic) + ", .Strikethrough=" +
-                            flag(input.font.PrintFontStrikeout) + ", .Color=" + colour + "]");
-    commands.AddWordCommand("[EditCut][FileClose 2]");
+    commands.add("[EditSelectAll]");
+    commands.add("[FormatFont .Bold=" + flag(input.font.PrintFontBold) +
+                 ", .Underline=" + flag(input.font.PrintFontUnderline) +
+                 ", .Italic=" + flag(input.font.PrintFontItalic) + ", .Strikethrough=" +
+                 flag(input.font.PrintFontStrikeout) + ", .Color=" + colour + "]");
+    commands.add("[EditCut][FileClose 2]");
 }
 
 bool SendWordCommands(WordCommands& commands, WordTransport& transport) {
@@ -186,7 +185,7 @@ bool SendWordCommands(WordCommands& commands, WordTransport& transport) {
     const bool result = transport.execute(batch);
     transport.close();
     if (result) {
-        commands.ClearWordCommands();
+        commands.clear();
     }
     return result;
 }

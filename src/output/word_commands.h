@@ -46,8 +46,8 @@ std::uint32_t WordColorValue(int index);
 
 class WordCommands {
 public:
-    void ClearWordCommands() { m_commands.clear(); }
-    void AddWordCommand(std::string text) { m_commands.push_back(std::move(text)); }
+    void clear() { m_commands.clear(); }
+    void add(std::string text) { m_commands.push_back(std::move(text)); }
     const std::vector<std::string>& commands() const { return m_commands; }
     std::size_t size() const { return m_commands.size(); }
 

@@ -103,8 +103,8 @@ TEST(ProtocolCommandTest, OptionsChooseTheBlocksAndLines) {
     std::string error;
     output::ProtocolOptions options;
     EXPECT_TRUE(ParseProtocolOptions("header, vessel,,top", options, error));
-    EXPECT_TRUE(options.NHeader && options.NPlus && options.NTop && options.NCenter);
-    EXPECT_FALSE(options.NIsh || options.NTimeDate || options.NNullMass);
+    EXPECT_TRUE(options.header && options.vesselColumn && options.topSpace && options.centered);
+    EXPECT_FALSE(options.reagents || options.dateTime || options.emptyMasses);
     EXPECT_FALSE(ParseProtocolOptions("left,right", options, error));
     EXPECT_NE(error.find("one of left"), std::string::npos);
 }

@@ -92,17 +92,17 @@ TEST(ProtocolReportTest, OptionsDecideTheBands) {
     };
     const Case cases[] = {
         {"reagents unticked: no reagent rows, no bar, closing line stays",
-         [](ProtocolOptions& o) { o.NIsh = false; },
+         [](ProtocolOptions& o) { o.reagents = false; },
          {"QRTop", "DateBand", "Title", "PageHeader", "Detail", "QRBand1"}},
         {"products unticked: no product rows, no bar",
-         [](ProtocolOptions& o) { o.NProd = false; },
+         [](ProtocolOptions& o) { o.products = false; },
          {"QRTop", "DateBand", "Title", "PageHeader", "Detail", "Detail", "QRBand1"}},
         {"no title blocks, empty masses hidden",
          [](ProtocolOptions& o) {
-             o.NTop = false;
-             o.NTimeDate = false;
-             o.NHeader = false;
-             o.NNullMass = false;
+             o.topSpace = false;
+             o.dateTime = false;
+             o.header = false;
+             o.emptyMasses = false;
          },
          {"PageHeader", "Detail", "QRBand2", "Detail", "QRBand1"}},
     };
@@ -128,14 +128,14 @@ TEST(ProtocolReportTest, OptionsDecideTheBands) {
 
 TEST(ProtocolReportTest, FifthColumnWithVesselWeight) {
     ProtocolOptions options;
-    options.NPlus = true;
+    options.vesselColumn = true;
     auto lines = TwoReagentsOneProduct();
     lines[0]->Mass = "1,5";
     lines[8]->Mass = "about 3";
     ProtocolReport report;
     const ReportPages pages = report.Layout(lines, options, 12.5, "", PageGeometry{}, kMeasure);
     const ReportPage& page = pages.pages[0];
-    EXPECT_TRUE(report.plusColumnVisible());
+    EXPECT_TRUE(report.vesselColumnVisible());
     ASSERT_NE(FindText(page, "Масса +"), nullptr);
     ASSERT_NE(FindText(page, "12.50000"), nullptr);
     ASSERT_NE(FindText(page, "14.00000"), nullptr);
@@ -155,7 +155,7 @@ TEST(ProtocolReportTest, FifthColumnWithVesselWeight) {
     }
     EXPECT_EQ(emptyCells, 2u); // O2 has no mass, H2O a mass that is no number
 
-    options.NPlus = false;
+    options.vesselColumn = false;
     report.Layout(lines, options, 12.5, "", PageGeometry{}, kMeasure);
     EXPECT_FALSE(report.element("QRL8_d")->Visible);
     EXPECT_EQ(report.element("QRShape10")->Width, 560);
@@ -182,13 +182,13 @@ TEST(ProtocolReportTest, HorizontalPlacement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProtocolOptions options;
-        options.NLeft = c.left;
-        options.NCenter = c.center;
-        options.NRight = c.right;
-        options.NPlus = c.plus;
+        options.leftAligned = c.left;
+        options.centered = c.center;
+        options.rightAligned = c.right;
+        options.vesselColumn = c.plus;
         ProtocolReport report;
         report.setOptions(options);
-        report.QuickReportBeforePrint(c.pageInches * 96);
+        report.placeOnPage(c.pageInches * 96);
         EXPECT_NEAR(report.leftMarginTenths(), c.tenths, 1e-9);
     }
 }
@@ -247,12 +247,12 @@ TEST(ProtocolReportTest, PrintFontsAndTitleSize) {
     settings.PrintFontSize = 11;
     settings.PrintFontColor = 0x0000FF;
     settings.PrintFontItalic = true;
-    report.SetPrintFonts(settings);
+    report.applyReportFont(settings);
     EXPECT_EQ(report.titleFontSize(), 18);
     EXPECT_TRUE(report.font().italic);
     EXPECT_EQ(static_cast<ReportShape*>(report.element("QRShape9"))->PenColor, 0x0000FFu);
     report.SetLanguage(app::Language::English);
-    EXPECT_EQ(report.captions().QRLabel7, "Compound");
+    EXPECT_EQ(report.captions().massHeading, "Compound");
     EXPECT_EQ(static_cast<ReportLabel*>(report.element("QRLabel5"))->Caption, "Chemical compound");
 }
 
@@ -351,8 +351,8 @@ TEST(ProtocolReportTest, RulesMeetAndEndAtTheFrame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProtocolOptions options;
-        options.NPlus = c.plus;
-        options.NIsh = c.ish;
+        options.vesselColumn = c.plus;
+        options.reagents = c.ish;
         ProtocolReport report;
         const ReportPages pages = report.Layout(c.lines, options, 1, "", PageGeometry{}, kMeasure);
         ASSERT_EQ(pages.pages.size(), 1u);

@@ -68,7 +68,7 @@ TEST(TextExportTest, RussianExampleWithDefaultOptions) {
 
 TEST(TextExportTest, EnglishWithVesselColumn) {
     ProtocolOptions options;
-    options.NPlus = true;
+    options.vesselColumn = true;
     const std::string text = PlainTextProtocol(NitrogenDioxideLines(), options,
                                                CaptionsFor(app::Language::English), 12.5, kNow);
     const std::vector<std::string> lines = LinesOf(text);
@@ -107,7 +107,7 @@ TEST(TextExportTest, SpreadsheetExample) {
               "Коэффициент в уравнении\tХимическое соединение\tМолярная масса\tМасса реагента\r\n"
               "2\tNO2\t46.0055\t10\r\n"
               "1\tN2O4\t92.0110\t10.00000\r\n");
-    options.NPlus = true;
+    options.vesselColumn = true;
     auto lines = NitrogenDioxideLines();
     lines[0]->Mass = "1,5";
     lines[8]->Mass = "about 3";
@@ -120,9 +120,9 @@ TEST(TextExportTest, SpreadsheetExample) {
 
 TEST(TextExportTest, RulesFollowTheShownSidesNotTheRows) {
     ProtocolOptions options;
-    options.NTop = false;
-    options.NTimeDate = false;
-    options.NHeader = false;
+    options.topSpace = false;
+    options.dateTime = false;
+    options.header = false;
     const auto captions = CaptionsFor(app::Language::Russian);
     const auto rules = [](const std::string& text) {
         std::size_t count = 0;
@@ -139,22 +139,22 @@ TEST(TextExportTest, RulesFollowTheShownSidesNotTheRows) {
     EXPECT_EQ(SpreadsheetProtocol(molverix::testing::EmptyLines(), options, captions, 0),
               "Коэффициент в уравнении\tХимическое соединение\tМолярная масса\tМасса реагента\r\n");
 
-    options.NProd = false;
+    options.products = false;
     EXPECT_EQ(rules(PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow)), 2u);
-    options.NProd = true;
-    options.NIsh = false;
+    options.products = true;
+    options.reagents = false;
     const std::string products =
         PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow);
     EXPECT_EQ(rules(products), 2u);
     EXPECT_EQ(products.find("NO2 "), std::string::npos);
     EXPECT_NE(products.find("N2O4"), std::string::npos);
 
-    options.NProd = false;
+    options.products = false;
     EXPECT_EQ(rules(PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow)), 1u);
 
     options = ProtocolOptions{};
-    options.NTop = false;
-    options.NTimeDate = false;
+    options.topSpace = false;
+    options.dateTime = false;
     const auto lines =
         LinesOf(PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow));
     EXPECT_EQ(lines[0], "");
@@ -202,10 +202,10 @@ TEST(LineSelectionTest, OneRuleForEveryOutput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProtocolOptions options;
-        options.NNullKoeff = c.nullKoeff;
-        options.NNullMass = c.nullMass;
-        options.NIsh = c.ish;
-        options.NProd = c.prod;
+        options.emptyCoefficients = c.nullKoeff;
+        options.emptyMasses = c.nullMass;
+        options.reagents = c.ish;
+        options.products = c.prod;
         EXPECT_EQ(LineSelected(c.line, options), c.selected);
     }
 }
@@ -221,8 +221,8 @@ TEST(LineSelectionTest, BlankEntryLinesAppearInNoOutput) {
         }
     };
     ProtocolOptions options;
-    options.NNullKoeff = true;
-    options.NNullMass = true;
+    options.emptyCoefficients = true;
+    options.emptyMasses = true;
     const auto captions = CaptionsFor(app::Language::English);
     const ProtocolLines lines = NitrogenDioxideLines();
 
@@ -259,21 +259,21 @@ TEST(ProtocolOptionsTest, RecordTextRoundTrip) {
     EXPECT_EQ(OptionsRecordText(options), "+++++--+-+--+-" + std::string(26, '-'));
     ProtocolOptions read;
     ApplyOptionsRecordText("-+x+", read);
-    EXPECT_FALSE(read.NHeader);
-    EXPECT_TRUE(read.NIsh);
-    EXPECT_FALSE(read.NProd);
-    EXPECT_TRUE(read.NTimeDate);
-    EXPECT_FALSE(read.NNullMass); // beyond the end
-    EXPECT_FALSE(read.NzsFit);
-    options.NPlus = true;
-    options.NCenter = false;
-    options.NRight = true;
+    EXPECT_FALSE(read.header);
+    EXPECT_TRUE(read.reagents);
+    EXPECT_FALSE(read.products);
+    EXPECT_TRUE(read.dateTime);
+    EXPECT_FALSE(read.emptyMasses); // beyond the end
+    EXPECT_FALSE(read.zoomToFit);
+    options.vesselColumn = true;
+    options.centered = false;
+    options.rightAligned = true;
     ApplyOptionsRecordText(OptionsRecordText(options), read);
     EXPECT_EQ(read, options);
     // A non-ASCII character counts as one position.
     ApplyOptionsRecordText("ё+", read);
-    EXPECT_FALSE(read.NHeader);
-    EXPECT_TRUE(read.NIsh);
+    EXPECT_FALSE(read.header);
+    EXPECT_TRUE(read.reagents);
 
     EXPECT_EQ(VesselRecordText(0), "0");
     EXPECT_EQ(VesselRecordText(0.22587), "0.22587");

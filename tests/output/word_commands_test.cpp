@@ -73,9 +73,9 @@ TEST(WordCommandsTest, ChemicalTextRuns) {
 
 TEST(WordCommandsTest, BatchIsSentOnlyOnceItPassesTheThreshold) {
     WordCommands commands;
-    commands.AddWordCommand(std::string(1800, 'A'));
-    commands.AddWordCommand("[B]");
-    commands.AddWordCommand("[C]");
+    commands.add(std::string(1800, 'A'));
+    commands.add("[B]");
+    commands.add("[C]");
     RecordingTransport transport;
     ASSERT_TRUE(SendWordCommands(commands, transport));
     ASSERT_EQ(transport.batches.size(), 2u);
@@ -192,7 +192,7 @@ TEST(WordCommandsTest, HeavyLineNeedsReagentsAndBothSides) {
     EXPECT_EQ(count(stream, "[NextCell]"), 0u);
     EXPECT_EQ(count(stream, "[StartOfRow][StartOfColumn]"), 0u);
 
-    input.options.NIsh = false;
+    input.options.reagents = false;
     BuildWordProtocol(stream, molverix::testing::NitrogenDioxideLines(), input);
     EXPECT_EQ(count(stream, "[NextCell]"), 0u);
 
@@ -200,7 +200,7 @@ TEST(WordCommandsTest, HeavyLineNeedsReagentsAndBothSides) {
     lines[1] = molverix::testing::Line(2, "1", "H2", "", 2);
     lines[2] = molverix::testing::Line(3, "1", "O2", "", 32);
     input.options = ProtocolOptions{};
-    input.options.NPlus = true;
+    input.options.vesselColumn = true;
     input.vesselWeight = 1;
     input.font.PrintFontColor = 0x123456;
     BuildWordProtocol(stream, lines, input);
@@ -233,9 +233,9 @@ TEST(WordDocumentTest, HeavyLineUnderTheLastReagentRowOnlyWithBothSides) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WordProtocolInput input = ExampleInput();
-        input.options.NIsh = c.ish;
-        input.options.NProd = c.prod;
-        input.options.NPlus = c.plus;
+        input.options.reagents = c.ish;
+        input.options.products = c.prod;
+        input.options.vesselColumn = c.plus;
         WordCommands stream;
         BuildWordProtocol(stream, c.lines, input);
         std::optional<WordDocument> cut;

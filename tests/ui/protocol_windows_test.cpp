@@ -203,7 +203,7 @@ void ProtocolWindowsTest::createWindows() {
 
 void ProtocolWindowsTest::designTicksAndTheOptionsRecordAtTheEnd() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     QCOMPARE(preview.Options(), output::ProtocolOptions{});
     QVERIFY(preview.findChild<QAction*>(QStringLiteral("NWord"))->isEnabled());
     QVERIFY(!preview.findChild<QAction*>(QStringLiteral("N3"))->isEnabled());
@@ -220,12 +220,12 @@ void ProtocolWindowsTest::optionsRecordIsLoaded() {
                  std::nullopt, std::nullopt}});
     createWindows();
     const output::ProtocolOptions options = m_windows.preview->Options();
-    QVERIFY(!options.NHeader);
-    QVERIFY(options.NIsh && options.NProd && options.NTimeDate);
-    QVERIFY(!options.NNullMass && !options.NCenter);
-    QVERIFY(options.NRight);
-    QVERIFY(!options.Nzs100 && options.NzsFit);
-    QVERIFY(options.NPlus);
+    QVERIFY(!options.header);
+    QVERIFY(options.reagents && options.products && options.dateTime);
+    QVERIFY(!options.emptyMasses && !options.centered);
+    QVERIFY(options.rightAligned);
+    QVERIFY(!options.zoomOneToOne && options.zoomToFit);
+    QVERIFY(options.vesselColumn);
     QCOMPARE(output::VesselWeight(), 0.22587);
     // A record whose mass cannot be read gives a weight of 0.
     m_windows.preview.reset();
@@ -233,23 +233,23 @@ void ProtocolWindowsTest::optionsRecordIsLoaded() {
         {{104, std::nullopt, std::string("+"), std::string("n/a"), std::nullopt, std::nullopt}});
     createWindows();
     QCOMPARE(output::VesselWeight(), 0.0);
-    QVERIFY(!m_windows.preview->Options().NIsh);
+    QVERIFY(!m_windows.preview->Options().reagents);
 }
 
 void ProtocolWindowsTest::optionChangeLaysOutAgainZoomOnlyRedraws() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    preview.PrepareAndUpdate();
+    output::PreviewWindow& preview = *m_windows.preview;
+    preview.layOutAndShow();
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
-    const output::TPrintForm& layout = *m_windows.layout;
+    const output::ReportLayout& layout = *m_windows.layout;
     QVERIFY(HasBand(preview.pages(), "Title"));
     QVERIFY(HasText(preview.pages(), "NO2"));
 
     int runs = layout.layoutCount();
     ClickMenuItem(&preview, "N1", "NHeader");
     QCOMPARE(layout.layoutCount(), runs + 1);
-    QVERIFY(!preview.Options().NHeader);
+    QVERIFY(!preview.Options().header);
     QVERIFY(!HasBand(preview.pages(), "Title"));
 
     ClickMenuItem(&preview, "N1", "NIsh");
@@ -260,10 +260,10 @@ void ProtocolWindowsTest::optionChangeLaysOutAgainZoomOnlyRedraws() {
     // The placement already ticked: nothing happens.
     ClickMenuItem(&preview, "N1", "NCenter");
     QCOMPARE(layout.layoutCount(), runs + 2);
-    QVERIFY(preview.Options().NCenter);
+    QVERIFY(preview.Options().centered);
     ClickMenuItem(&preview, "N1", "NRight");
     QCOMPARE(layout.layoutCount(), runs + 3);
-    QVERIFY(preview.Options().NRight && !preview.Options().NCenter);
+    QVERIFY(preview.Options().rightAligned && !preview.Options().centered);
 
     // Zoom: no new layout, only a repaint.
     runs = layout.layoutCount();
@@ -271,12 +271,12 @@ void ProtocolWindowsTest::optionChangeLaysOutAgainZoomOnlyRedraws() {
     ClickMenuItem(&preview, "N8", "Nzs100");
     QCOMPARE(layout.layoutCount(), runs);
     QVERIFY(preview.paintCount() > paints);
-    QVERIFY(preview.Options().Nzs100 && !preview.Options().NzsFit);
+    QVERIFY(preview.Options().zoomOneToOne && !preview.Options().zoomToFit);
     ClickMenuItem(&preview, "N8", "Nzs100");
-    QVERIFY(preview.Options().Nzs100);
+    QVERIFY(preview.Options().zoomOneToOne);
     ClickMenuItem(&preview, "N8", "NzsWidth");
     QCOMPARE(layout.layoutCount(), runs);
-    QVERIFY(preview.Options().NzsWidth && !preview.Options().Nzs100);
+    QVERIFY(preview.Options().zoomToWidth && !preview.Options().zoomOneToOne);
 
     // The ticks are what is stored at the end.
     m_windows.preview.reset();
@@ -286,7 +286,7 @@ void ProtocolWindowsTest::optionChangeLaysOutAgainZoomOnlyRedraws() {
 
 // How far below the top of the viewer the top of the page stands, in screen pixels; the view
 // must show the page's top, where the protocol stands.
-int PageTopInView(output::TFormPreview& preview) {
+int PageTopInView(output::PreviewWindow& preview) {
     auto* view = preview.findChild<QGraphicsView*>();
     if (view == nullptr || view->scene() == nullptr) {
         return -1;
@@ -297,8 +297,8 @@ int PageTopInView(output::TFormPreview& preview) {
 
 void ProtocolWindowsTest::zoomShowsTheTopOfThePage() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    preview.PrepareAndUpdate();
+    output::PreviewWindow& preview = *m_windows.preview;
+    preview.layOutAndShow();
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     // Smaller than a page at 1:1 and across the width, whatever the screen.
@@ -336,11 +336,11 @@ void ProtocolWindowsTest::zoomShowsTheTopOfThePage() {
 
 void ProtocolWindowsTest::vesselWeightDialog() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    preview.PrepareAndUpdate();
+    output::PreviewWindow& preview = *m_windows.preview;
+    preview.layOutAndShow();
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
-    const output::TPrintForm& layout = *m_windows.layout;
+    const output::ReportLayout& layout = *m_windows.layout;
 
     // A text that is no number is refused and the dialog stays open; then 0,25 is taken.
     QString refused;
@@ -360,7 +360,7 @@ void ProtocolWindowsTest::vesselWeightDialog() {
     ClickMenuItem(&preview, "N1", "NPlus");
     QCOMPARE(refused, QStringLiteral("Не получается преобразование \"abc\" в число"));
     QCOMPARE(output::VesselWeight(), 0.25);
-    QVERIFY(preview.Options().NPlus);
+    QVERIFY(preview.Options().vesselColumn);
     QCOMPARE(layout.layoutCount(), runs + 1);
     QVERIFY(HasText(preview.pages(), "0.25000"));
     QVERIFY(HasText(preview.pages(), "10.25000"));
@@ -374,14 +374,14 @@ void ProtocolWindowsTest::vesselWeightDialog() {
     runs = layout.layoutCount();
     WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     ClickMenuItem(&preview, "N1", "NPlus");
-    QVERIFY(!preview.Options().NPlus);
+    QVERIFY(!preview.Options().vesselColumn);
     QCOMPARE(layout.layoutCount(), runs);
     QCOMPARE(output::VesselWeight(), 0.25);
 }
 
 void ProtocolWindowsTest::clipboardExports() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
 
@@ -429,8 +429,8 @@ void ProtocolWindowsTest::clipboardExports() {
 
 void ProtocolWindowsTest::fontCommandWritesTheIniKeys() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    preview.PrepareAndUpdate();
+    output::PreviewWindow& preview = *m_windows.preview;
+    preview.layOutAndShow();
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     const int runs = m_windows.layout->layoutCount();
@@ -473,7 +473,7 @@ void ProtocolWindowsTest::printingWithoutPrinterSaysSo() {
         QSKIP("a printer is installed here");
     }
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     QString message;
@@ -484,8 +484,8 @@ void ProtocolWindowsTest::printingWithoutPrinterSaysSo() {
 
 void ProtocolWindowsTest::printerSetupTakesTheOrientation() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    preview.PrepareAndUpdate();
+    output::PreviewWindow& preview = *m_windows.preview;
+    preview.layOutAndShow();
     QVERIFY(preview.pages().pageHeight > preview.pages().pageWidth);
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
@@ -502,7 +502,7 @@ void ProtocolWindowsTest::savesThePdfAsShown() {
         QSKIP("pdftotext is not installed (scripts/setup installs poppler-utils)");
     }
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     const QString path = QString::fromStdString(m_dir->file("protocol"));
@@ -544,7 +544,7 @@ void ProtocolWindowsTest::savesThePdfAsShown() {
     // Sixteen lines with long names in a large font wrap onto three lines each: two pages,
     // the column headings on both.
     app::Settings().PrintFontSize = 16;
-    m_windows.layout->SetPrintFonts();
+    m_windows.layout->applyReportFont();
     std::vector<app::ConfigWrite> lines;
     for (int n = 1; n <= 16; ++n) {
         lines.push_back({n, std::string("1"),
@@ -564,7 +564,7 @@ void ProtocolWindowsTest::savesThePdfAsShown() {
 
 void ProtocolWindowsTest::refusedPdfSaveSaysWhyAndKeepsTheFile() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     m_dir->write("readonly.pdf", "old protocol");
@@ -611,7 +611,7 @@ void ProtocolWindowsTest::refusedPdfSaveSaysWhyAndKeepsTheFile() {
 
 void ProtocolWindowsTest::languagesOfTheMenu() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     const auto text = [&preview](const char* name) {
         return preview.findChild<QAction*>(QString::fromLatin1(name))->text();
     };
@@ -627,7 +627,8 @@ void ProtocolWindowsTest::languagesOfTheMenu() {
     QCOMPARE(text("NWord"), QStringLiteral("MS Word 6.0"));
     QCOMPARE(text("NSavePdf"), QStringLiteral("Save as PDF..."));
     QCOMPARE(preview.windowTitle(), QStringLiteral("Preview"));
-    QCOMPARE(preview.massPlusDialog()->windowTitle(), QStringLiteral("Enter the weight to add"));
+    QCOMPARE(preview.vesselWeightDialog()->windowTitle(),
+             QStringLiteral("Enter the weight to add"));
     QCOMPARE(QString::fromStdString(m_windows.layout->captions().title),
              QStringLiteral("Mass calculation"));
     app::CurrentLanguage() = app::Language::Russian;
@@ -635,7 +636,7 @@ void ProtocolWindowsTest::languagesOfTheMenu() {
 
 void ProtocolWindowsTest::chemTextElementWrapsAndGrows() {
     createWindows();
-    output::TQRChemText* element = m_windows.layout->QRChemText1();
+    output::ReportChemTextWidget* element = m_windows.layout->chemTextWidget();
     QVERIFY(element != nullptr);
     QCOMPARE(element->objectName(), QStringLiteral("QRChemText1"));
     QCOMPARE(element->ScaleFont(), 1.0f);
@@ -677,7 +678,7 @@ void ProtocolWindowsTest::printCommandOnASavedWorksheet() {
         molverix::worksheet::Worksheet sheet(lines, catalog, &config, app::Language::Russian);
         sheet.saveWorksheet();
     }
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     bool shown = false;
     WhenModal(
         [&shown, &preview](QWidget* modal) {
@@ -686,7 +687,7 @@ void ProtocolWindowsTest::printCommandOnASavedWorksheet() {
             ClickMenuItem(&preview, "N14", nullptr);
         },
         nullptr);
-    preview.ShowProtocol();
+    preview.showProtocol();
     QVERIFY(shown);
     QVERIFY(!preview.isVisible());
 }

@@ -106,7 +106,7 @@ QString Text(const char* name) {
     return QString();
 }
 
-using Handler = void (TFormPreview::*)();
+using Handler = void (PreviewWindow::*)();
 
 struct MenuEntry {
     const char* name;
@@ -115,7 +115,7 @@ struct MenuEntry {
     bool ticked; // at design
     bool separatorAbove;
     bool enabled;
-    Handler handler; // nullptr: N_Check_Click (checkable) or none
+    Handler handler; // nullptr: optionToggled (checkable) or none
 };
 
 const MenuEntry kMenu[] = {
@@ -126,34 +126,35 @@ const MenuEntry kMenu[] = {
     {"NTimeDate", "N1", true, true, false, true, nullptr},
     {"NNullMass", "N1", true, true, true, true, nullptr},
     {"NNullKoeff", "N1", true, false, false, true, nullptr},
-    {"NPlus", "N1", true, false, true, true, &TFormPreview::NPlusClick},
+    {"NPlus", "N1", true, false, true, true, &PreviewWindow::toggleVesselColumn},
     {"N3", "N1", false, false, true, false, nullptr},
-    {"NLeft", "N1", true, false, false, true, &TFormPreview::NLeftClick},
-    {"NCenter", "N1", true, true, false, true, &TFormPreview::NCenterClick},
-    {"NRight", "N1", true, false, false, true, &TFormPreview::NRightClick},
+    {"NLeft", "N1", true, false, false, true, &PreviewWindow::alignLeft},
+    {"NCenter", "N1", true, true, false, true, &PreviewWindow::alignCenter},
+    {"NRight", "N1", true, false, false, true, &PreviewWindow::alignRight},
     {"NTop", "N1", true, true, false, true, nullptr},
-    {"NFont", "N1", false, false, true, true, &TFormPreview::NFontClick},
+    {"NFont", "N1", false, false, true, true, &PreviewWindow::chooseFont},
     {"N8", nullptr, false, false, false, true, nullptr},
-    {"Nzs100", "N8", true, false, false, true, &TFormPreview::Nzs100Click},
-    {"NzsWidth", "N8", true, false, false, true, &TFormPreview::NzsWidthClick},
-    {"NzsFit", "N8", true, true, false, true, &TFormPreview::NzsFitClick},
+    {"Nzs100", "N8", true, false, false, true, &PreviewWindow::zoomOneToOne},
+    {"NzsWidth", "N8", true, false, false, true, &PreviewWindow::zoomToWidth},
+    {"NzsFit", "N8", true, true, false, true, &PreviewWindow::zoomToFit},
     {"N13", nullptr, false, false, false, true, nullptr},
-    {"N12", "N13", false, false, false, true, &TFormPreview::N12Click},
-    {"N4", "N13", false, false, false, true, &TFormPreview::N13Click},
-    {"NSavePdf", "N13", false, false, false, true, &TFormPreview::NSavePdfClick},
+    {"N12", "N13", false, false, false, true, &PreviewWindow::setUpPrinter},
+    {"N4", "N13", false, false, false, true, &PreviewWindow::printProtocol},
+    {"NSavePdf", "N13", false, false, false, true, &PreviewWindow::askPdfFile},
     {"N9", "N13", false, false, true, false, nullptr},
-    {"N11", "N13", false, false, false, true, &TFormPreview::N11Click},
-    {"NWord", "N13", false, false, false, false, &TFormPreview::NWordClick},
-    {"MSExcel501", "N13", false, false, false, true, &TFormPreview::MSExcel501Click},
-    {"N14", nullptr, false, false, false, true, &TFormPreview::N14Click},
+    {"N11", "N13", false, false, false, true, &PreviewWindow::copyAsText},
+    {"NWord", "N13", false, false, false, false, &PreviewWindow::copyAsDocument},
+    {"MSExcel501", "N13", false, false, false, true, &PreviewWindow::copyAsSpreadsheet},
+    {"N14", nullptr, false, false, false, true, &PreviewWindow::closePreview},
 };
 
 } // namespace
 
-TFormPreview::TFormPreview(QWidget* parent)
-    : QDialog(parent), m_TM(ui::OpenFormTables<app::ElementTable>()),
-      m_Table1(ui::OpenFormTables<app::CompoundTable>()),
-      m_TConf(ui::OpenFormTables<app::ConfigTable>()), m_elements(chem::Elements::fromTable(m_TM)) {
+PreviewWindow::PreviewWindow(QWidget* parent)
+    : QDialog(parent), m_elementTable(ui::OpenFormTables<app::ElementTable>()),
+      m_compoundTable(ui::OpenFormTables<app::CompoundTable>()),
+      m_configTable(ui::OpenFormTables<app::ConfigTable>()),
+      m_elements(chem::Elements::fromTable(m_elementTable)) {
     setObjectName(QStringLiteral("FormPreview"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui::SetHelpContext(this, kHelpContext);
@@ -161,27 +162,27 @@ TFormPreview::TFormPreview(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    layout->setMenuBar(MainMenu1);
-    QRPreview1 = new QPrintPreviewWidget(&m_printer, this);
-    QRPreview1->setObjectName(QStringLiteral("QRPreview1"));
-    QRPreview1->setViewMode(QPrintPreviewWidget::SinglePageView);
-    layout->addWidget(QRPreview1);
-    connect(QRPreview1, &QPrintPreviewWidget::paintRequested, this, &TFormPreview::paintPreview);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    layout->setMenuBar(m_menuBar);
+    m_preview = new QPrintPreviewWidget(&m_printer, this);
+    m_preview->setObjectName(QStringLiteral("QRPreview1"));
+    m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+    layout->addWidget(m_preview);
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintPreview);
     // The viewer fits the page again when it is resized (the window is maximised after it is
     // shown); the view then goes back to the page's top.
-    connect(QRPreview1, &QPrintPreviewWidget::previewChanged, this, &TFormPreview::showPageTop);
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::showPageTop);
 
     for (const MenuEntry& entry : kMenu) {
         QAction* action = nullptr;
         if (entry.menu == nullptr) {
             if (entry.handler == nullptr) {
-                auto* menu = new QMenu(MainMenu1);
+                auto* menu = new QMenu(m_menuBar);
                 menu->setObjectName(QString::fromUtf8(entry.name) + QStringLiteral("Menu"));
-                action = MainMenu1->addMenu(menu);
+                action = m_menuBar->addMenu(menu);
             } else {
-                action = MainMenu1->addAction(QString());
+                action = m_menuBar->addAction(QString());
             }
         } else {
             QMenu* menu = item(entry.menu)->menu();
@@ -197,15 +198,15 @@ TFormPreview::TFormPreview(QWidget* parent)
         if (entry.handler != nullptr) {
             connect(action, &QAction::triggered, this, entry.handler);
         } else if (entry.checkable) {
-            connect(action, &QAction::triggered, this, [this, action] { N_Check_Click(action); });
+            connect(action, &QAction::triggered, this, [this, action] { optionToggled(action); });
         }
     }
 
-    m_massPlus = new TMassPlusDlg(this);
+    m_vesselWeightDialog = new VesselWeightDialog(this);
 
     // The options record, when there is one; otherwise the design ticks and a weight of 0.
     try {
-        if (const auto record = m_TConf.read(app::kPreviewOptionsRecord)) {
+        if (const auto record = m_configTable.read(app::kPreviewOptionsRecord)) {
             ProtocolOptions options;
             ApplyOptionsRecordText(record->Compound, options);
             const auto marks = options.marks();
@@ -221,14 +222,14 @@ TFormPreview::TFormPreview(QWidget* parent)
         showTableError(error);
     }
     item("NWord")->setEnabled(WordProcessorAvailable());
-    m_wordCommands.ClearWordCommands();
+    m_wordCommands.clear();
     SetLanguage();
 }
 
-TFormPreview::~TFormPreview() {
+PreviewWindow::~PreviewWindow() {
     if (!m_stored) {
         try {
-            FormDestroy();
+            storeOptions();
         } catch (const app::TableError& error) {
             // The program is ending; the options of this run are lost, and the user is told.
             showTableError(error);
@@ -236,21 +237,21 @@ TFormPreview::~TFormPreview() {
     }
 }
 
-void TFormPreview::FormDestroy() {
+void PreviewWindow::storeOptions() {
     app::ConfigWrite write;
     write.Num = app::kPreviewOptionsRecord;
     write.Compound = OptionsRecordText(Options());
     write.Mass = VesselRecordText(VesselWeight());
-    m_TConf.write({write});
+    m_configTable.write({write});
     m_stored = true;
-    m_wordCommands.ClearWordCommands();
+    m_wordCommands.clear();
 }
 
-QAction* TFormPreview::item(const char* name) const {
+QAction* PreviewWindow::item(const char* name) const {
     return findChild<QAction*>(QString::fromUtf8(name));
 }
 
-ProtocolOptions TFormPreview::Options() const {
+ProtocolOptions PreviewWindow::Options() const {
     ProtocolOptions options;
     const auto marks = options.marks();
     const char* const names[] = {"NHeader",    "NIsh",     "NProd",   "NTimeDate", "NNullMass",
@@ -262,26 +263,26 @@ ProtocolOptions TFormPreview::Options() const {
     return options;
 }
 
-void TFormPreview::SetLanguage() {
+void PreviewWindow::SetLanguage() {
     setWindowTitle(Text("caption"));
     for (const MenuEntry& entry : kMenu) {
         item(entry.name)->setText(Text(entry.name));
     }
-    m_massPlus->SetLanguage();
+    m_vesselWeightDialog->SetLanguage();
 }
 
-void TFormPreview::ShowProtocol() {
-    PrepareAndUpdate();
+void PreviewWindow::showProtocol() {
+    layOutAndShow();
     exec();
 }
 
-void TFormPreview::showEvent(QShowEvent* event) {
+void PreviewWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     setWindowState(windowState() | Qt::WindowMaximized);
-    MyUpDate(); // FormActivate
+    applyZoom(); // FormActivate
 }
 
-std::string TFormPreview::now() const {
+std::string PreviewWindow::now() const {
     if (!m_fixedNow.empty()) {
         return m_fixedNow;
     }
@@ -289,41 +290,41 @@ std::string TFormPreview::now() const {
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
 }
 
-void TFormPreview::MyUpDate() {
+void PreviewWindow::applyZoom() {
     if (item("Nzs100")->isChecked()) {
-        QRPreview1->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        QRPreview1->setZoomFactor(1.0);
+        m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        m_preview->setZoomFactor(1.0);
     } else if (item("NzsWidth")->isChecked()) {
-        QRPreview1->setZoomMode(QPrintPreviewWidget::FitToWidth);
+        m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
     } else if (item("NzsFit")->isChecked()) {
-        QRPreview1->setZoomMode(QPrintPreviewWidget::FitInView);
+        m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
     }
-    QRPreview1->updatePreview();
-    QRPreview1->setCurrentPage(1);
+    m_preview->updatePreview();
+    m_preview->setCurrentPage(1);
     showPageTop();
 }
 
-void TFormPreview::showPageTop() {
+void PreviewWindow::showPageTop() {
     // The viewer keeps the middle of the view when the scale changes, which at 1:1 or across
     // the width is the middle or the foot of the page; the protocol stands at its top.
-    auto* view = QRPreview1->findChild<QGraphicsView*>();
+    auto* view = m_preview->findChild<QGraphicsView*>();
     if (view != nullptr) {
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
     }
 }
 
-void TFormPreview::PrepareAndUpdate() {
-    if (m_printForm != nullptr) {
+void PreviewWindow::layOutAndShow() {
+    if (m_reportLayout != nullptr) {
         try {
-            m_pages = m_printForm->Prepare(Options(), GeometryOf(m_printer), now());
+            m_pages = m_reportLayout->Prepare(Options(), GeometryOf(m_printer), now());
         } catch (const app::TableError& error) {
             showTableError(error);
         }
     }
-    MyUpDate();
+    applyZoom();
 }
 
-void TFormPreview::paintPreview(QPrinter* printer) {
+void PreviewWindow::paintPreview(QPrinter* printer) {
     ++m_paintCount;
     if (m_pages.pages.empty()) {
         return;
@@ -331,12 +332,12 @@ void TFormPreview::paintPreview(QPrinter* printer) {
     PaintReportPages(*printer, m_pages);
 }
 
-void TFormPreview::N_Check_Click(QAction*) {
+void PreviewWindow::optionToggled(QAction*) {
     // The item's tick has already been inverted by the click.
-    PrepareAndUpdate();
+    layOutAndShow();
 }
 
-bool TFormPreview::tickOneOf(QAction* chosen, std::initializer_list<const char*> group) {
+bool PreviewWindow::tickOneOf(QAction* chosen, std::initializer_list<const char*> group) {
     if (!chosen->isChecked()) {
         // It was ticked before the click: it stays ticked and nothing happens.
         chosen->setChecked(true);
@@ -351,58 +352,58 @@ bool TFormPreview::tickOneOf(QAction* chosen, std::initializer_list<const char*>
     return true;
 }
 
-void TFormPreview::NLeftClick() {
+void PreviewWindow::alignLeft() {
     if (tickOneOf(item("NLeft"), {"NLeft", "NCenter", "NRight"})) {
-        PrepareAndUpdate();
+        layOutAndShow();
     }
 }
 
-void TFormPreview::NCenterClick() {
+void PreviewWindow::alignCenter() {
     if (tickOneOf(item("NCenter"), {"NLeft", "NCenter", "NRight"})) {
-        PrepareAndUpdate();
+        layOutAndShow();
     }
 }
 
-void TFormPreview::NRightClick() {
+void PreviewWindow::alignRight() {
     if (tickOneOf(item("NRight"), {"NLeft", "NCenter", "NRight"})) {
-        PrepareAndUpdate();
+        layOutAndShow();
     }
 }
 
-void TFormPreview::Nzs100Click() {
+void PreviewWindow::zoomOneToOne() {
     if (tickOneOf(item("Nzs100"), {"Nzs100", "NzsWidth", "NzsFit"})) {
-        MyUpDate();
+        applyZoom();
     }
 }
 
-void TFormPreview::NzsWidthClick() {
+void PreviewWindow::zoomToWidth() {
     if (tickOneOf(item("NzsWidth"), {"Nzs100", "NzsWidth", "NzsFit"})) {
-        MyUpDate();
+        applyZoom();
     }
 }
 
-void TFormPreview::NzsFitClick() {
+void PreviewWindow::zoomToFit() {
     if (tickOneOf(item("NzsFit"), {"Nzs100", "NzsWidth", "NzsFit"})) {
-        MyUpDate();
+        applyZoom();
     }
 }
 
-void TFormPreview::NPlusClick() {
+void PreviewWindow::toggleVesselColumn() {
     QAction* plus = item("NPlus");
-    if (plus->isChecked() && !m_massPlus->AskVesselWeight()) {
+    if (plus->isChecked() && !m_vesselWeightDialog->AskVesselWeight()) {
         plus->setChecked(false);
         return;
     }
-    PrepareAndUpdate();
+    layOutAndShow();
 }
 
-void TFormPreview::NFontClick() {
-    if (m_printForm == nullptr) {
+void PreviewWindow::chooseFont() {
+    if (m_reportLayout == nullptr) {
         return;
     }
     app::AppSettings& settings = app::Settings();
     ReportFontDialog dialog(this);
-    dialog.setChosenFont(ToQFont(m_printForm->reportFont()), settings.PrintFontColor);
+    dialog.setChosenFont(ToQFont(m_reportLayout->reportFont()), settings.PrintFontColor);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -417,8 +418,8 @@ void TFormPreview::NFontClick() {
     settings.PrintFontStrikeout = font.strikeOut();
     settings.PrintFontUnderline = font.underline();
     settings.PrintFontColor = dialog.chosenColour();
-    m_printForm->SetPrintFonts();
-    PrepareAndUpdate();
+    m_reportLayout->applyReportFont();
+    layOutAndShow();
     if (!app::WriteReportFont(settings)) {
         ui::ShowMessageBox(
             this, Text("iniFailed") + QStringLiteral(" ") + ui::ToQString(settings.IniPath),
@@ -426,37 +427,37 @@ void TFormPreview::NFontClick() {
     }
 }
 
-void TFormPreview::N12Click() {
+void PreviewWindow::setUpPrinter() {
     QPageSetupDialog dialog(&m_printer, this);
     ui::SetHelpContext(&dialog, kHelpContext);
     dialog.exec();
     // Whatever the answer, the report takes the printer's orientation now.
-    PrepareAndUpdate();
+    layOutAndShow();
 }
 
-void TFormPreview::N13Click() {
+void PreviewWindow::printProtocol() {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         QApplication::beep();
         ui::ShowMessageBox(this, Text("noPrinter"), QMessageBox::Warning, QMessageBox::Ok,
                            kHelpContext);
         return;
     }
-    PrepareAndUpdate();
+    layOutAndShow();
     if (!PaintReportPages(m_printer, m_pages)) {
         ui::ShowMessageBox(this, Text("printFailed"), QMessageBox::Warning, QMessageBox::Ok,
                            kHelpContext);
     }
 }
 
-bool TFormPreview::SaveAsPdf(const QString& path) {
-    if (m_printForm == nullptr) {
+bool PreviewWindow::SaveAsPdf(const QString& path) {
+    if (m_reportLayout == nullptr) {
         return false;
     }
     const QPageLayout layout = m_printer.pageLayout();
     const bool hadFile = QFileInfo(path).isFile();
     PdfWriteResult written;
     try {
-        const ReportPages pages = m_printForm->Prepare(Options(), GeometryOf(layout), now());
+        const ReportPages pages = m_reportLayout->Prepare(Options(), GeometryOf(layout), now());
         written = WriteProtocolPdf(pages, path, layout);
     } catch (const app::TableError& error) {
         showTableError(error);
@@ -489,7 +490,7 @@ bool TFormPreview::SaveAsPdf(const QString& path) {
     return false;
 }
 
-void TFormPreview::NSavePdfClick() {
+void PreviewWindow::askPdfFile() {
     QFileDialog dialog(this, Text("NSavePdf"), QString(), Text("pdfFilter"));
     dialog.setObjectName(QStringLiteral("pdfFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -501,28 +502,28 @@ void TFormPreview::NSavePdfClick() {
     (void)SaveAsPdf(dialog.selectedFiles().constFirst());
 }
 
-ProtocolLines TFormPreview::readLines() const {
-    return ReadProtocolLines(m_TConf, m_Table1, m_elements);
+ProtocolLines PreviewWindow::readLines() const {
+    return ReadProtocolLines(m_configTable, m_compoundTable, m_elements);
 }
 
-void TFormPreview::showInformation(const char* textName) {
+void PreviewWindow::showInformation(const char* textName) {
     QApplication::beep();
     ui::ShowMessageBox(this, Text(textName), QMessageBox::Information, QMessageBox::Ok,
                        kHelpContext);
 }
 
-void TFormPreview::showTableError(const std::exception& error) {
+void PreviewWindow::showTableError(const std::exception& error) {
     ui::ShowMessageBox(this, ui::ToQString(error.what()), QMessageBox::Critical, QMessageBox::Ok,
                        kHelpContext);
 }
 
-void TFormPreview::N11Click() {
-    if (m_printForm == nullptr) {
+void PreviewWindow::copyAsText() {
+    if (m_reportLayout == nullptr) {
         return;
     }
     try {
-        const std::string text = PlainTextProtocol(readLines(), Options(), m_printForm->captions(),
-                                                   VesselWeight(), now());
+        const std::string text = PlainTextProtocol(
+            readLines(), Options(), m_reportLayout->captions(), VesselWeight(), now());
         QGuiApplication::clipboard()->setText(ui::ToQString(text));
     } catch (const app::TableError& error) {
         showTableError(error);
@@ -531,13 +532,13 @@ void TFormPreview::N11Click() {
     showInformation("textCopied");
 }
 
-void TFormPreview::MSExcel501Click() {
-    if (m_printForm == nullptr) {
+void PreviewWindow::copyAsSpreadsheet() {
+    if (m_reportLayout == nullptr) {
         return;
     }
     try {
         const std::string text =
-            SpreadsheetProtocol(readLines(), Options(), m_printForm->captions(), VesselWeight());
+            SpreadsheetProtocol(readLines(), Options(), m_reportLayout->captions(), VesselWeight());
         QGuiApplication::clipboard()->setText(ui::ToQString(text));
     } catch (const app::TableError& error) {
         showTableError(error);
@@ -546,13 +547,13 @@ void TFormPreview::MSExcel501Click() {
     showInformation("spreadsheetCopied");
 }
 
-void TFormPreview::NWordClick() {
-    if (m_printForm == nullptr) {
+void PreviewWindow::copyAsDocument() {
+    if (m_reportLayout == nullptr) {
         return;
     }
     WordProtocolInput input;
     input.options = Options();
-    input.captions = m_printForm->captions();
+    input.captions = m_reportLayout->captions();
     input.font = app::Settings();
     input.vesselWeight = VesselWeight();
     input.now = now();
@@ -573,15 +574,15 @@ void TFormPreview::NWordClick() {
     ui::ShowMessageBox(this, Text("wordFailed"), QMessageBox::NoIcon, QMessageBox::Ok, 0);
 }
 
-void TFormPreview::N14Click() {
+void PreviewWindow::closePreview() {
     accept();
 }
 
 PrintWindows CreatePrintWindows() {
     PrintWindows windows;
-    windows.preview = std::make_unique<TFormPreview>();
-    windows.layout = std::make_unique<TPrintForm>();
-    windows.preview->setPrintForm(windows.layout.get());
+    windows.preview = std::make_unique<PreviewWindow>();
+    windows.layout = std::make_unique<ReportLayout>();
+    windows.preview->setReportLayout(windows.layout.get());
     return windows;
 }
 

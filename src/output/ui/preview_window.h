@@ -2,15 +2,15 @@
 
 #pragma once
 
-// `TFormPreview`: the preview window of the protocol. It shows page 1 of the laid-out report at
+// `PreviewWindow`: the preview window of the protocol. It shows page 1 of the laid-out report at
 // one of three zooms, and its menu holds the protocol options (blocks, lines, placement, the
 // vessel column, the report font), the printer set-up, printing, saving as PDF and the three
 // clipboard exports. The ticks of its menu are the protocol options; they and `VesselWeight`
 // are loaded from record 104 of the worksheet table at creation and stored there at the end.
 //
 // Opening it from the main window's print command:
-//     SaveConf();  preview->ShowProtocol();  BuildItems();  SetLanguage();
-// `ShowProtocol` lays the report out over the worksheet table as just saved and runs the
+//     SaveConf();  preview->showProtocol();  BuildItems();  SetLanguage();
+// `showProtocol` lays the report out over the worksheet table as just saved and runs the
 // window modally.
 
 #include "app/tables.h"
@@ -30,45 +30,45 @@ class QPrintPreviewWidget;
 
 namespace molverix::output {
 
-class TMassPlusDlg;
-class TPrintForm;
+class VesselWeightDialog;
+class ReportLayout;
 
-class TFormPreview : public QDialog {
+class PreviewWindow : public QDialog {
 public:
     // FormCreate: opens MENDELEV.DB, OUR.DB and CONFIG.DB (a table that cannot be opened ends
     // the program), loads the options record, enables the word command when the transport is
     // there.
-    explicit TFormPreview(QWidget* parent = nullptr);
-    // FormDestroy: stores the options record.
-    ~TFormPreview() override;
+    explicit PreviewWindow(QWidget* parent = nullptr);
+    // storeOptions: stores the options record.
+    ~PreviewWindow() override;
 
     // The report layout this window lays out and prints; set once both exist.
-    void setPrintForm(TPrintForm* printForm) { m_printForm = printForm; }
+    void setReportLayout(ReportLayout* printForm) { m_reportLayout = printForm; }
 
     // The print command's entry: lays the report out and shows the window modally.
-    void ShowProtocol();
+    void showProtocol();
 
     void SetLanguage();
-    void MyUpDate();
-    void PrepareAndUpdate();
-    void N_Check_Click(QAction* item);
-    void NLeftClick();
-    void NCenterClick();
-    void NRightClick();
-    void Nzs100Click();
-    void NzsWidthClick();
-    void NzsFitClick();
-    void NPlusClick();
-    void NFontClick();
-    void N12Click();
-    void N13Click();
-    void NSavePdfClick();
-    void N11Click();
-    void MSExcel501Click();
-    void NWordClick();
-    void N14Click();
+    void applyZoom();
+    void layOutAndShow();
+    void optionToggled(QAction* item);
+    void alignLeft();
+    void alignCenter();
+    void alignRight();
+    void zoomOneToOne();
+    void zoomToWidth();
+    void zoomToFit();
+    void toggleVesselColumn();
+    void chooseFont();
+    void setUpPrinter();
+    void printProtocol();
+    void askPdfFile();
+    void copyAsText();
+    void copyAsSpreadsheet();
+    void copyAsDocument();
+    void closePreview();
     // Writes record 104: the 40 option marks and `VesselWeight`. Throws `app::TableError`.
-    void FormDestroy();
+    void storeOptions();
 
     // The protocol options as the menu's ticks show them now.
     ProtocolOptions Options() const;
@@ -80,7 +80,7 @@ public:
     const ReportPages& pages() const { return m_pages; }
     int paintCount() const { return m_paintCount; }
     QPrinter& printer() { return m_printer; }
-    TMassPlusDlg* massPlusDialog() const { return m_massPlus; }
+    VesselWeightDialog* vesselWeightDialog() const { return m_vesselWeightDialog; }
     // The date and time printed on the protocol; the current time when empty.
     void setPrintTime(const std::string& now) { m_fixedNow = now; }
 
@@ -99,14 +99,14 @@ private:
     void showInformation(const char* textName);
     void showTableError(const std::exception& error);
 
-    app::ElementTable m_TM;
-    app::CompoundTable m_Table1;
-    app::ConfigTable m_TConf;
+    app::ElementTable m_elementTable;
+    app::CompoundTable m_compoundTable;
+    app::ConfigTable m_configTable;
     chem::Elements m_elements;
-    TPrintForm* m_printForm = nullptr;
-    TMassPlusDlg* m_massPlus = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QPrintPreviewWidget* QRPreview1 = nullptr;
+    ReportLayout* m_reportLayout = nullptr;
+    VesselWeightDialog* m_vesselWeightDialog = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QPrintPreviewWidget* m_preview = nullptr;
     QPrinter m_printer;
     ReportPages m_pages;
     WordCommands m_wordCommands;
@@ -118,8 +118,8 @@ private:
 // The preview window and the report layout, created in that order and linked. Throws when one
 // of them cannot be created; the caller keeps `PrintAvailable` false then.
 struct PrintWindows {
-    std::unique_ptr<TFormPreview> preview;
-    std::unique_ptr<TPrintForm> layout;
+    std::unique_ptr<PreviewWindow> preview;
+    std::unique_ptr<ReportLayout> layout;
 };
 PrintWindows CreatePrintWindows();
 

@@ -10,34 +10,35 @@
 
 namespace molverix::output {
 
-TQRChemText::TQRChemText(ReportChemText& element, const ReportFont& font, QWidget* parent)
+ReportChemTextWidget::ReportChemTextWidget(ReportChemText& element, const ReportFont& font,
+                                           QWidget* parent)
     : QWidget(parent), m_element(element), m_font(font) {
     setObjectName(ui::ToQString(element.Name));
     setGeometry(element.Left, element.Top, element.Width, element.Height);
 }
 
-QString TQRChemText::Caption() const {
+QString ReportChemTextWidget::Caption() const {
     return ui::ToQString(m_element.Caption);
 }
 
-void TQRChemText::setCaption(const QString& caption) {
+void ReportChemTextWidget::setCaption(const QString& caption) {
     m_element.Caption = ui::FromQString(caption);
     update();
 }
 
-void TQRChemText::Print(QPainter& painter, double x, double y) const {
+void ReportChemTextWidget::Print(QPainter& painter, double x, double y) const {
     ReportPage page;
     const QtTextMeasure measure;
     m_element.Print(x, y, PrintContext{measure, m_font}, page);
     PaintReportPage(painter, page);
 }
 
-void TQRChemText::ExtraHeight(int& accumulator) const {
+void ReportChemTextWidget::ExtraHeight(int& accumulator) const {
     const QtTextMeasure measure;
     m_element.ExtraHeight(accumulator, PrintContext{measure, m_font});
 }
 
-void TQRChemText::paintEvent(QPaintEvent*) {
+void ReportChemTextWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(ToQFont(m_font));
     painter.setPen(ToQColor(m_font.colour));

@@ -2,10 +2,10 @@
 
 #pragma once
 
-// `TQRChemText`: the report element that shows a compound name as chemical text on the printed
-// protocol. It wraps a `ReportChemText` of the report definition (caption, colour, alignment,
-// transparency, `ScaleFont`, the wrapping rule) and adds what needs a drawing surface: the
-// paint on screen, the print on a page canvas and the extra-height query with real fonts.
+// `ReportChemTextWidget`: the report element that shows a compound name as chemical text on the
+// printed protocol. It wraps a `ReportChemText` of the report definition (caption, colour,
+// alignment, transparency, `ScaleFont`, the wrapping rule) and adds what needs a drawing surface:
+// the paint on screen, the print on a page canvas and the extra-height query with real fonts.
 
 #include "output/band_report.h"
 
@@ -15,10 +15,11 @@ class QPainter;
 
 namespace molverix::output {
 
-class TQRChemText : public QWidget {
+class ReportChemTextWidget : public QWidget {
 public:
     // `element` must outlive the widget; its font follows the parent band: `font`.
-    TQRChemText(ReportChemText& element, const ReportFont& font, QWidget* parent = nullptr);
+    ReportChemTextWidget(ReportChemText& element, const ReportFont& font,
+                         QWidget* parent = nullptr);
 
     QString Caption() const;
     void setCaption(const QString& caption);

@@ -8,33 +8,33 @@
 
 namespace molverix::output {
 
-TPrintForm::TPrintForm(QWidget* parent)
-    : QWidget(parent), m_TM(ui::OpenFormTables<app::ElementTable>()),
-      m_TableComp(ui::OpenFormTables<app::CompoundTable>()),
-      m_Table1(ui::OpenFormTables<app::ConfigTable>()),
-      m_elements(chem::Elements::fromTable(m_TM)) {
+ReportLayout::ReportLayout(QWidget* parent)
+    : QWidget(parent), m_elementTable(ui::OpenFormTables<app::ElementTable>()),
+      m_compoundTable(ui::OpenFormTables<app::CompoundTable>()),
+      m_configTable(ui::OpenFormTables<app::ConfigTable>()),
+      m_elements(chem::Elements::fromTable(m_elementTable)) {
     setObjectName(QStringLiteral("PrintForm"));
-    m_chemText = new TQRChemText(m_report.QRChemText1(), m_report.font(), this);
-    SetPrintFonts();
+    m_chemText = new ReportChemTextWidget(m_report.chemTextElement(), m_report.font(), this);
+    applyReportFont();
     SetLanguage();
 }
 
-TPrintForm::~TPrintForm() = default;
+ReportLayout::~ReportLayout() = default;
 
-void TPrintForm::SetLanguage() {
+void ReportLayout::SetLanguage() {
     m_report.SetLanguage(app::CurrentLanguage());
 }
 
-void TPrintForm::SetPrintFonts() {
-    m_report.SetPrintFonts(app::Settings());
+void ReportLayout::applyReportFont() {
+    m_report.applyReportFont(app::Settings());
 }
 
-ProtocolLines TPrintForm::ReadLines() const {
-    return ReadProtocolLines(m_Table1, m_TableComp, m_elements);
+ProtocolLines ReportLayout::ReadLines() const {
+    return ReadProtocolLines(m_configTable, m_compoundTable, m_elements);
 }
 
-ReportPages TPrintForm::Prepare(const ProtocolOptions& options, const PageGeometry& geometry,
-                                const std::string& now) {
+ReportPages ReportLayout::Prepare(const ProtocolOptions& options, const PageGeometry& geometry,
+                                  const std::string& now) {
     ++m_layoutCount;
     return m_report.Layout(ReadLines(), options, VesselWeight(), now, geometry, QtTextMeasure());
 }

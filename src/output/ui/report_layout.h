@@ -2,7 +2,7 @@
 
 #pragma once
 
-// `TPrintForm`: the layout form of the printed protocol. It is created once at start, after the
+// `ReportLayout`: the layout form of the printed protocol. It is created once at start, after the
 // preview window, and never shown. It opens the three tables, keeps the report definition
 // (`ProtocolReport`) with the report font of the settings and the captions of the current
 // language, and lays the protocol out over the worksheet table as saved at that moment.
@@ -18,19 +18,19 @@
 
 namespace molverix::output {
 
-class TQRChemText;
+class ReportChemTextWidget;
 
-class TPrintForm : public QWidget {
+class ReportLayout : public QWidget {
 public:
     // Opens MENDELEV.DB, OUR.DB and CONFIG.DB in that order (a table that cannot be opened ends
     // the program), then applies the report font.
-    explicit TPrintForm(QWidget* parent = nullptr);
-    ~TPrintForm() override;
+    explicit ReportLayout(QWidget* parent = nullptr);
+    ~ReportLayout() override;
 
     void SetLanguage();
-    void SetPrintFonts();
-    void SetPlusColumn(bool visible) { m_report.SetPlusColumn(visible); }
-    void ResetPlusColumn() { m_report.ResetPlusColumn(); }
+    void applyReportFont();
+    void setVesselColumn(bool visible) { m_report.setVesselColumn(visible); }
+    void resetVesselColumn() { m_report.resetVesselColumn(); }
 
     // The saved worksheet lines with their molar masses, read now.
     ProtocolLines ReadLines() const;
@@ -43,16 +43,16 @@ public:
     int titleFontSize() const { return m_report.titleFontSize(); }
     const ReportFont& reportFont() const { return m_report.font(); }
     ProtocolReport& report() { return m_report; }
-    TQRChemText* QRChemText1() const { return m_chemText; }
+    ReportChemTextWidget* chemTextWidget() const { return m_chemText; }
     int layoutCount() const { return m_layoutCount; }
 
 private:
-    app::ElementTable m_TM;
-    app::CompoundTable m_TableComp;
-    app::ConfigTable m_Table1;
+    app::ElementTable m_elementTable;
+    app::CompoundTable m_compoundTable;
+    app::ConfigTable m_configTable;
     chem::Elements m_elements;
     ProtocolReport m_report;
-    TQRChemText* m_chemText = nullptr;
+    ReportChemTextWidget* m_chemText = nullptr;
     int m_layoutCount = 0;
 };
 

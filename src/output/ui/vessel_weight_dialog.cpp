@@ -27,13 +27,13 @@ const ui::TextPair kHelp{"Справка", "Help"};
 const ui::TextPair kNotNumberStart{"Не получается преобразование", "Invalid transform"};
 const ui::TextPair kNotNumberEnd{"в число", "to digital value"};
 
-constexpr ui::ControlPlace kEdit1{"Edit1", 82, 8, 97, 22};
+constexpr ui::ControlPlace kWeightEditPlace{"Edit1", 82, 8, 97, 22};
 constexpr ui::ControlPlace kButtons[] = {
     {"OKBtn", 8, 44, 77, 27}, {"CancelBtn", 92, 44, 77, 27}, {"HelpBtn", 176, 44, 77, 27}};
 
 } // namespace
 
-TMassPlusDlg::TMassPlusDlg(QWidget* parent) : QDialog(parent) {
+VesselWeightDialog::VesselWeightDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MassPlusDlg"));
     setFixedSize(261, 78);
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -42,39 +42,39 @@ TMassPlusDlg::TMassPlusDlg(QWidget* parent) : QDialog(parent) {
     setFont(font);
     ui::SetHelpContext(this, kHelpContext);
 
-    Edit1 = ui::PlaceControl(new QLineEdit(QStringLiteral("0"), this), kEdit1);
-    QPushButton** buttons[] = {&OKBtn, &CancelBtn, &HelpBtn};
+    m_weightEdit = ui::PlaceControl(new QLineEdit(QStringLiteral("0"), this), kWeightEditPlace);
+    QPushButton** buttons[] = {&m_okButton, &m_cancelButton, &m_helpButton};
     for (std::size_t i = 0; i < 3; ++i) {
         *buttons[i] = ui::PlaceControl(new QPushButton(this), kButtons[i]);
         (*buttons[i])->setAutoDefault(false);
     }
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &TMassPlusDlg::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &VesselWeightDialog::checkAndAccept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_helpButton, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
     SetLanguage();
 }
 
-void TMassPlusDlg::SetLanguage() {
+void VesselWeightDialog::SetLanguage() {
     setWindowTitle(ui::PickText(kCaption));
-    OKBtn->setText(ui::PickText(kOk));
-    CancelBtn->setText(ui::PickText(kCancel));
-    HelpBtn->setText(ui::PickText(kHelp));
+    m_okButton->setText(ui::PickText(kOk));
+    m_cancelButton->setText(ui::PickText(kCancel));
+    m_helpButton->setText(ui::PickText(kHelp));
 }
 
-bool TMassPlusDlg::AskVesselWeight() {
-    Edit1->setText(ui::ToQString(FixedText(VesselWeight(), 5)));
+bool VesselWeightDialog::AskVesselWeight() {
+    m_weightEdit->setText(ui::ToQString(FixedText(VesselWeight(), 5)));
     if (const QScreen* screen = QApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
-    Edit1->setFocus();
-    Edit1->selectAll();
+    m_weightEdit->setFocus();
+    m_weightEdit->selectAll();
     return exec() == QDialog::Accepted;
 }
 
-void TMassPlusDlg::OKBtnClick() {
+void VesselWeightDialog::checkAndAccept() {
     double value = 0;
-    const std::string text = ui::FromQString(Edit1->text());
+    const std::string text = ui::FromQString(m_weightEdit->text());
     if (app::TextToReal(text, value)) {
         VesselWeight() = value;
         accept();
@@ -82,10 +82,11 @@ void TMassPlusDlg::OKBtnClick() {
     }
     QApplication::beep();
     ui::ShowMessageBox(this,
-                       ui::PickText(kNotNumberStart) + QStringLiteral(" \"") + Edit1->text() +
-                           QStringLiteral("\" ") + ui::PickText(kNotNumberEnd),
+                       ui::PickText(kNotNumberStart) + QStringLiteral(" \"") +
+                           m_weightEdit->text() + QStringLiteral("\" ") +
+                           ui::PickText(kNotNumberEnd),
                        QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
-    Edit1->setFocus();
+    m_weightEdit->setFocus();
 }
 
 } // namespace molverix::output

@@ -2,7 +2,7 @@
 
 #pragma once
 
-// `TMassPlusDlg`: asks for the weight of the vessel that the protocol's fifth column adds to
+// `VesselWeightDialog`: asks for the weight of the vessel that the protocol's fifth column adds to
 // every mass. OK stores the typed number in `VesselWeight`; a text that is not a number is
 // refused with a message and the dialog stays open.
 
@@ -13,20 +13,20 @@ class QPushButton;
 
 namespace molverix::output {
 
-class TMassPlusDlg : public QDialog {
+class VesselWeightDialog : public QDialog {
 public:
-    explicit TMassPlusDlg(QWidget* parent = nullptr);
+    explicit VesselWeightDialog(QWidget* parent = nullptr);
 
     void SetLanguage();
     // Shows `VesselWeight` with 5 decimals, runs the dialog modally; true when closed with OK.
     bool AskVesselWeight();
-    void OKBtnClick();
+    void checkAndAccept();
 
 private:
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
+    QLineEdit* m_weightEdit = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace molverix::output
