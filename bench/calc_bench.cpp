@@ -92,7 +92,7 @@ private:
 // A worksheet of sixteen full lines with a reference mass on line 3.
 void FillSixteenLines(worksheet::Worksheet& sheet, lines::MemoryWorksheet& lines) {
     (void)sheet.BuildItems();
-    lines.setAutoKoeff(true);
+    lines.setAutoCoefficients(true);
     sheet.toggleAutoCoefficients();
     for (int line = 1; line <= lines::kLineCount; ++line) {
         lines.selectCompound(line, BenchTables::kCompounds[line - 1]);

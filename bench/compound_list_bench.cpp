@@ -21,9 +21,9 @@
 
 namespace {
 
+using molverix::ui::CompoundComboBox;
 using molverix::ui::KeySearchCache;
 using molverix::ui::KeySearchIndex;
-using molverix::ui::TMendKeyComboBox;
 
 constexpr int kNames = 100000;
 
@@ -72,7 +72,7 @@ void keyInOpenList(benchmark::State& state) {
     application();
     QStringListModel model(compoundNames());
     QWidget window;
-    auto* combo = new TMendKeyComboBox(&window);
+    auto* combo = new CompoundComboBox(&window);
     combo->setModel(&model);
     combo->setMaxVisibleItems(12);
     combo->setGeometry(10, 10, 180, 25);
@@ -148,7 +148,7 @@ void openListByKey(benchmark::State& state) {
     application();
     QStringListModel model(compoundNames());
     QWidget window;
-    auto* combo = new TMendKeyComboBox(&window);
+    auto* combo = new CompoundComboBox(&window);
     combo->setModel(&model);
     combo->setMaxVisibleItems(12);
     combo->setGeometry(10, 10, 180, 25);

@@ -107,7 +107,7 @@ void BM_SixteenListsShareOneModel(benchmark::State& state) {
     QWidget window;
     auto* model = new QStringListModel(&window);
     for (int line = 0; line < 16; ++line) {
-        auto* box = new ui::TMendKeyComboBox(&window);
+        auto* box = new ui::CompoundComboBox(&window);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setModel(model);
     }
@@ -139,8 +139,8 @@ void BM_StartUpToMainWindowShown(benchmark::State& state) {
         clock.start();
         double shownAfter = 0;
         QEventLoop loop;
-        auto* screen = new desktop::TTmpForm;
-        QObject::connect(screen, &desktop::TTmpForm::finished, &loop, &QEventLoop::quit);
+        auto* screen = new desktop::StartupScreen;
+        QObject::connect(screen, &desktop::StartupScreen::finished, &loop, &QEventLoop::quit);
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
             worksheet::MainWindow* main = screen->windows().mainWindow();

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const bool automatic : {true, false}) {
         lines::MemoryWorksheet sheetLines;
-        sheetLines.setAutoKoeff(automatic);
+        sheetLines.setAutoCoefficients(automatic);
         worksheet::Worksheet sheet(sheetLines, catalog, nullptr, app::Language::English);
         static_cast<void>(sheet.BuildItems());
         for (const cli::Placed& p : placed) {
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         // The balance verdict always describes the coefficients as they stand.
-        const bool balanced = balance::Balance(sheetLines, catalog).balanced;
+        const bool balanced = balance::checkBalance(sheetLines, catalog).balanced;
         check(balanced == (sheetLines.balanceLabel().text != "Balance is NOT FULL"));
         check(balanced == sheet.lastBalance().balanced);
         static_cast<void>(sheet.solutionLabelClicked(sheetLines.solutionLabel().text));

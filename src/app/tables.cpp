@@ -388,10 +388,10 @@ void ElementTable::create(const std::string& path, const std::vector<ElementReco
         insert.bind(2, cut(r.Element, kElementSymbolChars));
         insert.bind(3, r.Mass);
         insert.bind(4, r.Row);
-        insert.bind(5, r.Col);
+        insert.bind(5, r.column);
         insert.bind(6, r.Left ? 1 : 0);
         insert.bind(7, cut(r.Name, kElementNameChars));
-        insert.bind(8, cut(r.Name2, kElementNameChars));
+        insert.bind(8, cut(r.englishName, kElementNameChars));
         insert.exec();
         insert.reset();
     }
@@ -409,10 +409,10 @@ std::vector<ElementRecord> ElementTable::readAll() const {
             r.Element = query.getColumn(1).getString();
             r.Mass = query.getColumn(2).getDouble();
             r.Row = query.getColumn(3).getInt();
-            r.Col = query.getColumn(4).getInt();
+            r.column = query.getColumn(4).getInt();
             r.Left = query.getColumn(5).getInt() != 0;
             r.Name = query.getColumn(6).getString();
-            r.Name2 = query.getColumn(7).getString();
+            r.englishName = query.getColumn(7).getString();
             records.push_back(std::move(r));
         }
     } catch (const SQLite::Exception& cause) {
@@ -637,7 +637,7 @@ ConfigTable ConfigTable::open(const std::string& directory) {
     return ConfigTable(kFileName, joinPath(directory, kFileName), std::move(db));
 }
 
-void ConfigTable::create(const std::string& path, bool autoKoeff) {
+void ConfigTable::create(const std::string& path, bool autoCoefficients) {
     auto db = createFile(path);
     SQLite::Transaction transaction(*db);
     db->exec("CREATE TABLE CONFIG (Num INTEGER PRIMARY KEY, Koeff TEXT, Compound TEXT, "
@@ -645,7 +645,7 @@ void ConfigTable::create(const std::string& path, bool autoKoeff) {
     SQLite::Statement insert(*db, "INSERT INTO CONFIG (Num, AutoKoeff) VALUES (?, ?)");
     for (int line = 1; line <= kWorksheetLines; ++line) {
         insert.bind(1, line);
-        insert.bind(2, autoKoeff ? 1 : 0);
+        insert.bind(2, autoCoefficients ? 1 : 0);
         insert.exec();
         insert.reset();
     }
@@ -661,12 +661,12 @@ std::optional<ConfigRecord> ConfigTable::read(int num) const {
             return std::nullopt;
         }
         ConfigRecord record;
-        record.Num = query.getColumn(0).getInt();
-        record.Koeff = query.getColumn(1).getString();
+        record.number = query.getColumn(0).getInt();
+        record.coefficient = query.getColumn(1).getString();
         record.Compound = query.getColumn(2).getString();
         record.Mass = query.getColumn(3).getString();
         record.LastLine = query.getColumn(4).getInt();
-        record.AutoKoeff = query.getColumn(5).getInt() != 0;
+        record.autoCoefficients = query.getColumn(5).getInt() != 0;
         return record;
     } catch (const SQLite::Exception& cause) {
         fail(cause);
@@ -692,10 +692,10 @@ void ConfigTable::write(const std::vector<ConfigWrite>& writes) {
                 }
             };
             for (const ConfigWrite& w : writes) {
-                create.bind(1, w.Num);
+                create.bind(1, w.number);
                 create.exec();
                 create.reset();
-                bindText(1, w.Koeff, kKoeffChars);
+                bindText(1, w.coefficient, kCoefficientFieldChars);
                 bindText(2, w.Compound, kConfigCompoundChars);
                 bindText(3, w.Mass, kMassChars);
                 if (w.LastLine) {
@@ -703,12 +703,12 @@ void ConfigTable::write(const std::vector<ConfigWrite>& writes) {
                 } else {
                     update.bind(4);
                 }
-                if (w.AutoKoeff) {
-                    update.bind(5, *w.AutoKoeff ? 1 : 0);
+                if (w.autoCoefficients) {
+                    update.bind(5, *w.autoCoefficients ? 1 : 0);
                 } else {
                     update.bind(5);
                 }
-                update.bind(6, w.Num);
+                update.bind(6, w.number);
                 update.exec();
                 update.reset();
             }

@@ -95,10 +95,10 @@ struct ElementRecord {
     std::string Element; // symbol, 2 characters; may carry blanks
     double Mass = 0.0;   // g/mol
     int Row = 0;         // place in the periodic-table window
-    int Col = 0;
-    bool Left = false; // symbol written to the left of its button
-    std::string Name;  // Russian name
-    std::string Name2; // English name
+    int column = 0;
+    bool Left = false;       // symbol written to the left of its button
+    std::string Name;        // Russian name
+    std::string englishName; // English name
 };
 
 constexpr int kCompoundSlots = 8;
@@ -114,30 +114,30 @@ struct CompoundRecord {
 
 // One record of CONFIG.DB. Fields a record never had read as "", 0 and false.
 struct ConfigRecord {
-    int Num = 0;
-    std::string Koeff;
+    int number = 0;
+    std::string coefficient;
     std::string Compound;
     std::string Mass;
     int LastLine = 0;
-    bool AutoKoeff = false;
+    bool autoCoefficients = false;
 };
 
 // A write of some fields of one CONFIG.DB record; fields left empty keep their stored values.
 // A record that does not exist yet is created first with only `Num` set.
 struct ConfigWrite {
-    int Num = 0;
-    std::optional<std::string> Koeff;
+    int number = 0;
+    std::optional<std::string> coefficient;
     std::optional<std::string> Compound;
     std::optional<std::string> Mass;
     std::optional<int> LastLine;
-    std::optional<bool> AutoKoeff;
+    std::optional<bool> autoCoefficients;
 };
 
 // Field widths in characters.
 constexpr std::size_t kElementSymbolChars = 2;
 constexpr std::size_t kElementNameChars = 30;
 constexpr std::size_t kCompoundNameChars = 80;
-constexpr std::size_t kKoeffChars = 10;
+constexpr std::size_t kCoefficientFieldChars = 10;
 constexpr std::size_t kConfigCompoundChars = 80;
 constexpr std::size_t kMassChars = 20;
 
@@ -255,8 +255,8 @@ public:
 
     static ConfigTable open(const std::string& directory);
     // Creates a new worksheet table at `path` with the sixteen empty line records; their
-    // automatic-coefficients switch is `autoKoeff`.
-    static void create(const std::string& path, bool autoKoeff = false);
+    // automatic-coefficients switch is `autoCoefficients`.
+    static void create(const std::string& path, bool autoCoefficients = false);
 
     std::optional<ConfigRecord> read(int num) const;
     // Applies the writes in one transaction, in order.

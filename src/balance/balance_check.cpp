@@ -17,7 +17,8 @@ constexpr const char* kBalanceNotFull[] = {"Материальный балан�
 
 } // namespace
 
-BalanceResult Balance(const lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog) {
+BalanceResult checkBalance(const lines::WorksheetLines& lines,
+                           const lines::CompoundCatalog& catalog) {
     std::array<double, kSolverRows + 1> net{};
     std::array<double, kSolverRows + 1> tolerance{};
     std::array<int, kSolverRows + 1> occurrences{};

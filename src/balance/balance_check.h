@@ -34,7 +34,8 @@ struct BalanceResult {
 };
 
 // `Balance`: the check over the sixteen lines. Element numbers outside 1..110 are ignored.
-BalanceResult Balance(const lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
+BalanceResult checkBalance(const lines::WorksheetLines& lines,
+                           const lines::CompoundCatalog& catalog);
 
 // The label LabelBalance: "Материальный баланс ПОЛНЫЙ" / "Balance Ok" in the window-text colour
 // when balanced and some line is not empty, "" in the window-text colour when balanced and every

@@ -49,9 +49,10 @@ bool HasRow(int element) {
 
 } // namespace
 
-lines::LabelText SolutionLabel(bool autoKoeff, SolutionVerdict verdict, app::Language language) {
+lines::LabelText SolutionLabel(bool autoCoefficients, SolutionVerdict verdict,
+                               app::Language language) {
     using lines::LabelColour;
-    if (!autoKoeff) {
+    if (!autoCoefficients) {
         return {"", LabelColour::Unchanged};
     }
     switch (verdict) {
@@ -135,7 +136,7 @@ bool Balancer::solve(WorksheetLines& lines, const CompoundCatalog& catalog, app:
 
     m_solver.ResetSystem();
     ClearElementSides();
-    m_numFixed = lines::GetNumFixed(lines);
+    m_numFixed = lines::fixedCount(lines);
     m_whole.reset();
     // The counts of the free lines, kept only when whole numbers may be asked for.
     const bool keepCounts = m_wholeNumbers && m_numFixed == 0;
@@ -246,7 +247,7 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
         return;
     }
     auto& solution = m_solver.Solution;
-    m_numFixed = lines::GetNumFixed(lines);
+    m_numFixed = lines::fixedCount(lines);
     long double multiplier = 1.0L;
     if (m_numFixed == 0) {
         // A line whose value is exactly 0 is whole for every multiplier: such lines are
@@ -324,7 +325,7 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
 }
 
 void Balancer::updateSolutionLabel(WorksheetLines& lines, app::Language language) const {
-    lines.setSolutionLabel(SolutionLabel(lines.AutoKoeff(), verdict(), language));
+    lines.setSolutionLabel(SolutionLabel(lines.autoCoefficients(), verdict(), language));
 }
 
 SolutionVerdict Balancer::verdict() const {

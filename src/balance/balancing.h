@@ -45,7 +45,8 @@ enum class SolutionVerdict {
 // The verdict label LabelSingle: empty (colour unchanged) when automatic coefficients are off;
 // "Решение единственно" / "One Solution", "Решение НЕ единственно" / "Several solutions" in the
 // window-text colour; "Решение отсутствует" / "No solution" in the alert colour.
-lines::LabelText SolutionLabel(bool autoKoeff, SolutionVerdict verdict, app::Language language);
+lines::LabelText SolutionLabel(bool autoCoefficients, SolutionVerdict verdict,
+                               app::Language language);
 // Whether `text` is the no-solution text of either language.
 bool IsNoSolutionText(const std::string& text);
 

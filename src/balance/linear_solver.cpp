@@ -53,7 +53,7 @@ bool LinearSolver::RowIsZero(int row) const {
         return true;
     }
     for (int c = 1; c <= ColumnCount; ++c) {
-        if (CountsAsNonZero(M(row, c))) {
+        if (CountsAsNonZero(entry(row, c))) {
             return false;
         }
     }
@@ -64,7 +64,7 @@ int LinearSolver::CountNonZero(int row, int& column) const {
     int count = 0;
     column = 0;
     for (int c = 1; c <= ColumnCount; ++c) {
-        if (CountsAsNonZero(M(row, c))) {
+        if (CountsAsNonZero(entry(row, c))) {
             ++count;
             column = c;
         }
@@ -85,7 +85,7 @@ void LinearSolver::DeleteRowAndColumn(int row, int column) {
     if (column < ColumnCount) {
         for (int r = 1; r <= RowCount; ++r) {
             for (int c = column; c < ColumnCount; ++c) {
-                M(r, c) = M(r, c + 1);
+                entry(r, c) = entry(r, c + 1);
             }
         }
         for (int c = column; c < ColumnCount; ++c) {
@@ -95,7 +95,7 @@ void LinearSolver::DeleteRowAndColumn(int row, int column) {
     // The column that fell off the end is no longer part of the system; clear it so that no
     // later step can read a stale copy of the last column.
     for (int r = 1; r <= RowCount; ++r) {
-        M(r, ColumnCount) = 0.0;
+        entry(r, ColumnCount) = 0.0;
     }
     ColumnLine[ColumnCount] = 0;
     --ColumnCount;
@@ -113,13 +113,13 @@ void LinearSolver::SwapColumns(int a, int b) {
     }
     std::swap(ColumnLine[a], ColumnLine[b]);
     for (int r = 1; r <= RowCount; ++r) {
-        std::swap(M(r, a), M(r, b));
+        std::swap(entry(r, a), entry(r, b));
     }
 }
 
 int LinearSolver::FindPivotColumn(int row) const {
     for (int c = row; c <= ColumnCount; ++c) {
-        if (AcceptableAsPivot(M(row, c))) {
+        if (AcceptableAsPivot(entry(row, c))) {
             return c;
         }
     }
@@ -136,16 +136,16 @@ bool LinearSolver::PivotByColumn(int row) {
 
 void LinearSolver::SubtractRowMultiple(int source, int target, long double factor) {
     for (int c = 1; c <= ColumnCount; ++c) {
-        M(target, c) = static_cast<double>(static_cast<long double>(M(target, c)) -
-                                           factor * static_cast<long double>(M(source, c)));
+        entry(target, c) = static_cast<double>(static_cast<long double>(entry(target, c)) -
+                                               factor * static_cast<long double>(entry(source, c)));
     }
 }
 
 void LinearSolver::EliminateRow(int pivot, int target, int column) {
     // Exact tests: a row that already has an exact zero there needs no elimination.
-    if (M(target, column) != 0.0 && M(pivot, column) != 0.0) {
-        const long double factor = static_cast<long double>(M(target, column)) /
-                                   static_cast<long double>(M(pivot, column));
+    if (entry(target, column) != 0.0 && entry(pivot, column) != 0.0) {
+        const long double factor = static_cast<long double>(entry(target, column)) /
+                                   static_cast<long double>(entry(pivot, column));
         SubtractRowMultiple(pivot, target, factor);
     }
 }
@@ -221,7 +221,7 @@ void LinearSolver::ReduceSystem() {
             int r = 0;
             if (k <= ColumnCount) {
                 for (int i = k; i <= RowCount; ++i) {
-                    if (AcceptableAsPivot(M(i, k))) {
+                    if (AcceptableAsPivot(entry(i, k))) {
                         r = i;
                         break;
                     }
@@ -260,11 +260,11 @@ void LinearSolver::BackSubstitute() {
             long double sum = 0.0L;
             for (int j = 1; j <= ColumnCount; ++j) {
                 if (j != c) {
-                    sum -= static_cast<long double>(M(c, j));
+                    sum -= static_cast<long double>(entry(c, j));
                 }
             }
-            if (sum != 0.0L && M(c, c) != 0.0) {
-                Solution[line] = static_cast<double>(sum / static_cast<long double>(M(c, c)));
+            if (sum != 0.0L && entry(c, c) != 0.0) {
+                Solution[line] = static_cast<double>(sum / static_cast<long double>(entry(c, c)));
             } else {
                 Solution[line] = 0.0;
             }

@@ -74,8 +74,8 @@ public:
     void BackSubstitute();
 
 private:
-    double& M(int row, int column) { return ElementMatrix[row][column]; }
-    double M(int row, int column) const { return ElementMatrix[row][column]; }
+    double& entry(int row, int column) { return ElementMatrix[row][column]; }
+    double entry(int row, int column) const { return ElementMatrix[row][column]; }
 
     bool RowIsZero(int row) const;
     // Number of entries of the row above the tolerance, and the highest column of one.

@@ -117,7 +117,7 @@ ElementSource ReadElementCsv(std::string_view text) {
         if (!app::TextToReal(field(2), record.Mass)) {
             return refuse(lineNumber, lines[i], "the mass is no number");
         }
-        if (!readWhole(field(3), record.Row) || !readWhole(field(4), record.Col)) {
+        if (!readWhole(field(3), record.Row) || !readWhole(field(4), record.column)) {
             return refuse(lineNumber, lines[i], "Row and Col must be whole numbers");
         }
         const std::string left = field(5);
@@ -126,9 +126,9 @@ ElementSource ReadElementCsv(std::string_view text) {
         }
         record.Left = left == "true";
         record.Name = field(6);
-        record.Name2 = field(7);
+        record.englishName = field(7);
         if (app::CharCount(record.Name) > app::kElementNameChars ||
-            app::CharCount(record.Name2) > app::kElementNameChars) {
+            app::CharCount(record.englishName) > app::kElementNameChars) {
             return refuse(lineNumber, lines[i], "a name is longer than 30 characters");
         }
         source.records.push_back(std::move(record));

@@ -200,7 +200,7 @@ void PrintJson(std::string& out, const std::string& first, const std::vector<Pla
                const lines::MemoryWorksheet& lines, const worksheet::Worksheet& sheet,
                const lines::CompoundCatalog& catalog, NumberTexts& numbers) {
     const char* solution = "off";
-    if (lines.AutoKoeff()) {
+    if (lines.autoCoefficients()) {
         switch (sheet.balancer().verdict()) {
         case balance::SolutionVerdict::Unique:
             solution = "unique";
@@ -317,7 +317,7 @@ public:
         // The lists hold the blank entry, the new-compound entry and this equation's names:
         // the calculations see names only, so a line shows what it would with the whole table.
         lines::MemoryWorksheet lines;
-        lines.setAutoKoeff(!m_options.manual);
+        lines.setAutoCoefficients(!m_options.manual);
         lines.setCompoundItems(items);
         worksheet::Worksheet sheet(lines, m_catalog, nullptr, m_options.language);
         sheet.setWholeNumbers(m_options.whole);

@@ -200,7 +200,7 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
             catalog.addTransient(p.item.compound, composition);
         }
         lines::MemoryWorksheet lines;
-        lines.setAutoKoeff(!options.has("manual"));
+        lines.setAutoCoefficients(!options.has("manual"));
         worksheet::Worksheet sheet(lines, catalog, nullptr, language);
         (void)sheet.BuildItems();
         lines.clearMessages();
@@ -235,8 +235,8 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
         output::ProtocolLines protocolLines;
         for (int n = 1; n <= output::kProtocolLines; ++n) {
             output::ProtocolLine line;
-            line.Num = n;
-            line.Koeff = lines.coefficientText(n);
+            line.number = n;
+            line.coefficient = lines.coefficientText(n);
             line.Compound = lines.compoundName(n);
             line.Mass = lines.massText(n);
             line.MoleMass = catalog.MoleMassByName(line.Compound);

@@ -31,7 +31,7 @@ std::vector<ElementButtonPlace> PeriodicButtons(const std::vector<app::ElementRe
         place.number = record.Number;
         place.top = PeriodicRowTop(record.Row);
         const bool mainTable = record.Row <= kMainTableRows;
-        place.left = mainTable ? 45 * record.Col - 21 : 33 * record.Col - 9;
+        place.left = mainTable ? 45 * record.column - 21 : 33 * record.column - 9;
         place.width = mainTable ? 46 : 34;
         const std::string blanks(mainTable ? 3 : 2, ' ');
         const std::string symbol = chem::RemoveBlanks(record.Element);
@@ -47,7 +47,7 @@ std::string ElementButtonHint(const app::ElementRecord& record, int language) {
         return hint + "-" + record.Name;
     }
     if (language == 2) {
-        return hint + "-" + record.Name2;
+        return hint + "-" + record.englishName;
     }
     return hint;
 }

@@ -260,16 +260,16 @@ SavedSolutionEntries LoadSolutionEntries(const app::ConfigTable& conf) {
 
 void SaveSolutionEntries(app::ConfigTable& conf, const SolutionEntries& entries) {
     app::ConfigWrite solute;
-    solute.Num = app::kSoluteRecord;
+    solute.number = app::kSoluteRecord;
     solute.Compound = entries.solute;
     solute.Mass = entries.value;
     app::ConfigWrite solvent;
-    solvent.Num = app::kSolventRecord;
+    solvent.number = app::kSolventRecord;
     solvent.Compound = entries.solvent;
     solvent.Mass = entries.density;
     solvent.LastLine = wholeNumber(entries.equivalents).value_or(0);
     app::ConfigWrite method;
-    method.Num = app::kMethodRecord;
+    method.number = app::kMethodRecord;
     method.Mass = entries.methodText;
     conf.write({solute, solvent, method});
 }

@@ -44,8 +44,8 @@ int RunMolverix(QApplication& application) {
     // The program ends when the start-up screen closes, not when the main window does.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TTmpForm screen;
-    QObject::connect(&screen, &TTmpForm::finished, &application,
+    StartupScreen screen;
+    QObject::connect(&screen, &StartupScreen::finished, &application,
                      [](int exitCode) { QCoreApplication::exit(exitCode); });
     screen.show();
     return QApplication::exec();

@@ -34,10 +34,10 @@ struct LabelPlace {
 };
 
 // The title's three labels lie one pixel apart: navy shadow, white light, silver face.
-constexpr LabelPlace kLabel3{3, 3, 434, 60};
-constexpr LabelPlace kLabel2{1, 1, 434, 60};
-constexpr LabelPlace kLabel1{2, 2, 434, 60};
-constexpr LabelPlace kLabel8{0, 64, 433, 41};
+constexpr LabelPlace kTitleShadowPlace{3, 3, 434, 60};
+constexpr LabelPlace kTitleLightPlace{1, 1, 434, 60};
+constexpr LabelPlace kTitlePlace{2, 2, 434, 60};
+constexpr LabelPlace kAdvertPlace{0, 64, 433, 41};
 
 const char* const kPreparing = "Preparing to work...";
 const char* const kWorking = "Working...";
@@ -69,7 +69,7 @@ QPixmap screenPicture() {
 
 } // namespace
 
-TTmpForm::TTmpForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+StartupScreen::StartupScreen(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TTmpForm"));
     setWindowTitle(QStringLiteral("MolVerix Control Center"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -85,47 +85,47 @@ TTmpForm::TTmpForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     ui::InstallFontSubstitute(app::Settings().GraphFontName);
     ui::InstallFontSubstitute(app::Settings().PrintFontName);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, kClientWidth, kClientHeight);
-    Image1->setPixmap(screenPicture());
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_picture->setGeometry(0, 0, kClientWidth, kClientHeight);
+    m_picture->setPixmap(screenPicture());
 
     QFont title(QStringLiteral("Arial Cyr"));
     title.setPixelSize(40);
     title.setBold(true);
     title.setItalic(true);
-    Label3 = makeLabel(this, "Label3", kLabel3, QColor(0x00, 0x00, 0x80));
-    Label2 = makeLabel(this, "Label2", kLabel2, Qt::white);
-    Label1 = makeLabel(this, "Label1", kLabel1, QColor(0xC0, 0xC0, 0xC0));
-    for (QLabel* label : {Label3, Label2, Label1}) {
+    m_titleShadow = makeLabel(this, "Label3", kTitleShadowPlace, QColor(0x00, 0x00, 0x80));
+    m_titleLight = makeLabel(this, "Label2", kTitleLightPlace, Qt::white);
+    m_title = makeLabel(this, "Label1", kTitlePlace, QColor(0xC0, 0xC0, 0xC0));
+    for (QLabel* label : {m_titleShadow, m_titleLight, m_title}) {
         label->setFont(title);
     }
     setTitle(QString::fromLatin1(kPreparing));
 
-    Label8 = makeLabel(this, "Label8", kLabel8, Qt::yellow);
-    Label8->setText(QString::fromLatin1(kAdvert));
+    m_advert = makeLabel(this, "Label8", kAdvertPlace, Qt::yellow);
+    m_advert->setText(QString::fromLatin1(kAdvert));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
     }
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTickMs);
-    connect(Timer1, &QTimer::timeout, this, &TTmpForm::Timer1Timer);
-    Timer1->start();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(kTickMs);
+    connect(m_timer, &QTimer::timeout, this, &StartupScreen::tick);
+    m_timer->start();
 }
 
-TTmpForm::~TTmpForm() = default;
+StartupScreen::~StartupScreen() = default;
 
-void TTmpForm::setTitle(const QString& text) {
-    Label1->setText(text);
-    Label2->setText(Label1->text());
-    Label3->setText(Label1->text());
+void StartupScreen::setTitle(const QString& text) {
+    m_title->setText(text);
+    m_titleLight->setText(m_title->text());
+    m_titleShadow->setText(m_title->text());
 }
 
-void TTmpForm::Timer1Timer() {
+void StartupScreen::tick() {
     if (m_firstTick) {
         // Cleared first: the ticks that arrive while the main window runs come back in here
         // through its modal loop and must find nothing to do.
@@ -141,12 +141,12 @@ void TTmpForm::Timer1Timer() {
         return;
     }
     if (m_mainClosed) {
-        Timer1->stop();
+        m_timer->stop();
         close();
     }
 }
 
-void TTmpForm::closeEvent(QCloseEvent* event) {
+void StartupScreen::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted()) {
         emit finished(0);

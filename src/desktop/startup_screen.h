@@ -2,9 +2,10 @@
 
 #pragma once
 
-// The start-up screen `TTmpForm`: a small red borderless window with a shadowed title. It is the
-// program's anchor: its first timer tick creates the long-lived windows and runs the main window
-// modally; when the main window has closed, the next tick closes the screen and the program ends.
+// The start-up screen `StartupScreen`: a small red borderless window with a shadowed title. It is
+// the program's anchor: its first timer tick creates the long-lived windows and runs the main
+// window modally; when the main window has closed, the next tick closes the screen and the program
+// ends.
 
 #include "desktop/window_set.h"
 
@@ -15,12 +16,12 @@ class QTimer;
 
 namespace molverix::desktop {
 
-class TTmpForm : public QWidget {
+class StartupScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TTmpForm(QWidget* parent = nullptr);
-    ~TTmpForm() override;
+    explicit StartupScreen(QWidget* parent = nullptr);
+    ~StartupScreen() override;
 
     bool FirstTick() const { return m_firstTick; }
     bool MainClosed() const { return m_mainClosed; }
@@ -34,7 +35,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Timer1Timer();
+    void tick();
     // Sets the title on `Label1` and copies it to the two shadow labels.
     void setTitle(const QString& text);
 
@@ -42,12 +43,12 @@ private:
     bool m_mainClosed = false;
     WindowSet m_windows;
 
-    QLabel* Image1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label8 = nullptr;
-    QTimer* Timer1 = nullptr;
+    QLabel* m_picture = nullptr;
+    QLabel* m_titleShadow = nullptr;
+    QLabel* m_titleLight = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_advert = nullptr;
+    QTimer* m_timer = nullptr;
 };
 
 } // namespace molverix::desktop

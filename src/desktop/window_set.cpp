@@ -29,36 +29,36 @@ WindowSet::~WindowSet() {
     // The main window saves the worksheet as it goes, while the dialogs it refers to still exist;
     // then the solution wizard stores its last entries in the same worksheet table.
     m_mainWindow.reset();
-    m_formSolvate.reset();
+    m_solutionWizard.reset();
     // The preview stores its options record as it goes.
     m_preview.reset();
-    m_printForm.reset();
-    m_mnozDlg.reset();
+    m_reportLayout.reset();
+    m_divideDialog.reset();
     dbedit::destroyPeriodicTablePicker();
 }
 
 void WindowSet::createAll() {
-    m_formBalance = std::make_unique<worksheet::BalanceDialog>();
-    m_order << m_formBalance->objectName();
-    addLanguageWindow(m_formBalance->objectName(), false,
-                      [window = m_formBalance.get()] { window->SetLanguage(); });
-    m_formSolution = std::make_unique<worksheet::ReasonsDialog>();
-    m_order << m_formSolution->objectName();
-    addLanguageWindow(m_formSolution->objectName(), false,
-                      [window = m_formSolution.get()] { window->SetLanguage(); });
+    m_balanceDialog = std::make_unique<worksheet::BalanceDialog>();
+    m_order << m_balanceDialog->objectName();
+    addLanguageWindow(m_balanceDialog->objectName(), false,
+                      [window = m_balanceDialog.get()] { window->applyLanguage(); });
+    m_reasonsDialog = std::make_unique<worksheet::ReasonsDialog>();
+    m_order << m_reasonsDialog->objectName();
+    addLanguageWindow(m_reasonsDialog->objectName(), false,
+                      [window = m_reasonsDialog.get()] { window->applyLanguage(); });
     // The solution wizard is the first window to open tables; it restores its last entries.
-    m_formSolvate = std::make_unique<dbedit::SolutionWizard>();
-    m_order << m_formSolvate->objectName();
-    addLanguageWindow(m_formSolvate->objectName(), false,
-                      [window = m_formSolvate.get()] { window->SetLanguage(); });
+    m_solutionWizard = std::make_unique<dbedit::SolutionWizard>();
+    m_order << m_solutionWizard->objectName();
+    addLanguageWindow(m_solutionWizard->objectName(), false,
+                      [window = m_solutionWizard.get()] { window->applyLanguage(); });
     createPrintWindows();
-    m_mnozDlg = std::make_unique<dbedit::DivideDialog>();
-    m_order << m_mnozDlg->objectName();
-    addLanguageWindow(m_mnozDlg->objectName(), false,
-                      [window = m_mnozDlg.get()] { window->SetLanguage(); });
+    m_divideDialog = std::make_unique<dbedit::DivideDialog>();
+    m_order << m_divideDialog->objectName();
+    addLanguageWindow(m_divideDialog->objectName(), false,
+                      [window = m_divideDialog.get()] { window->applyLanguage(); });
     m_mainWindow = std::make_unique<worksheet::MainWindow>(
-        *m_formBalance, *m_formSolution,
-        [this](worksheet::MainWindow& main) { SetAllLanguages(main); });
+        *m_balanceDialog, *m_reasonsDialog,
+        [this](worksheet::MainWindow& main) { applyLanguageToAll(main); });
     m_order << m_mainWindow->objectName();
     connectMainWindow();
 }
@@ -97,17 +97,17 @@ void WindowSet::createPrintWindows() {
     try {
         output::PrintWindows windows = output::CreatePrintWindows();
         m_preview = std::move(windows.preview);
-        m_printForm = std::move(windows.layout);
+        m_reportLayout = std::move(windows.layout);
     } catch (const std::exception&) {
         m_preview.reset();
-        m_printForm.reset();
+        m_reportLayout.reset();
         return;
     }
-    m_order << m_preview->objectName() << m_printForm->objectName();
+    m_order << m_preview->objectName() << m_reportLayout->objectName();
     addLanguageWindow(m_preview->objectName(), true,
-                      [window = m_preview.get()] { window->SetLanguage(); });
-    addLanguageWindow(m_printForm->objectName(), true,
-                      [window = m_printForm.get()] { window->SetLanguage(); });
+                      [window = m_preview.get()] { window->applyLanguage(); });
+    addLanguageWindow(m_reportLayout->objectName(), true,
+                      [window = m_reportLayout.get()] { window->applyLanguage(); });
     app::PrintAvailable() = true;
 }
 
@@ -116,7 +116,7 @@ void WindowSet::addLanguageWindow(const QString& name, bool needsPrinting,
     m_languageWindows.push_back({name, needsPrinting, std::move(setLanguage)});
 }
 
-void WindowSet::SetAllLanguages(worksheet::MainWindow& main) {
+void WindowSet::applyLanguageToAll(worksheet::MainWindow& main) {
     // Qt's own texts (message box buttons, the file dialog) follow the program's language.
     ui::UseQtTranslations(app::CurrentLanguage());
     QStringList reached;
@@ -131,7 +131,7 @@ void WindowSet::SetAllLanguages(worksheet::MainWindow& main) {
     // A switch that happens inside the main window's rebuild runs nested in this one; the
     // outermost record is the one kept.
     m_lastLanguageOrder = reached;
-    main.SetLanguage();
+    main.applyLanguage();
 }
 
 void WindowSet::destroyMainWindow() {

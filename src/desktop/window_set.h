@@ -10,7 +10,7 @@
 // are created under a guard: when either fails, `PrintAvailable` stays false and start-up goes
 // on. The main window comes last.
 //
-// `SetAllLanguages` switches the windows to the current language in the same order: every
+// `applyLanguageToAll` switches the windows to the current language in the same order: every
 // window registered with `addLanguageWindow`, those that need printing only while
 // `PrintAvailable`, and the main window last (its part rebuilds the worksheet).
 
@@ -52,8 +52,8 @@ public:
     // Destroys the main window (it saves the worksheet as it goes).
     void destroyMainWindow();
 
-    // Every registered window's `SetLanguage` in creation order, then `main`'s.
-    void SetAllLanguages(worksheet::MainWindow& main);
+    // Every registered window's `applyLanguage` in creation order, then `main`'s.
+    void applyLanguageToAll(worksheet::MainWindow& main);
 
     // Adds a window to the language switch, after the ones added before. `needsPrinting`: the
     // window exists only when printing is available and is skipped otherwise.
@@ -61,11 +61,11 @@ public:
                            std::function<void()> setLanguage);
 
     worksheet::MainWindow* mainWindow() const { return m_mainWindow.get(); }
-    worksheet::BalanceDialog* formBalance() const { return m_formBalance.get(); }
-    worksheet::ReasonsDialog* formSolution() const { return m_formSolution.get(); }
+    worksheet::BalanceDialog* balanceDialog() const { return m_balanceDialog.get(); }
+    worksheet::ReasonsDialog* reasonsDialog() const { return m_reasonsDialog.get(); }
     // The object names of the windows created so far, in creation order.
     const QStringList& creationOrder() const { return m_order; }
-    // The names of the windows the last `SetAllLanguages` reached, in its order.
+    // The names of the windows the last `applyLanguageToAll` reached, in its order.
     const QStringList& lastLanguageOrder() const { return m_lastLanguageOrder; }
 
 private:
@@ -79,12 +79,12 @@ private:
     // Gives the main window the windows it opens: the compound editors, the about box, the web.
     void connectMainWindow();
 
-    std::unique_ptr<worksheet::BalanceDialog> m_formBalance;
-    std::unique_ptr<worksheet::ReasonsDialog> m_formSolution;
-    std::unique_ptr<dbedit::SolutionWizard> m_formSolvate;
+    std::unique_ptr<worksheet::BalanceDialog> m_balanceDialog;
+    std::unique_ptr<worksheet::ReasonsDialog> m_reasonsDialog;
+    std::unique_ptr<dbedit::SolutionWizard> m_solutionWizard;
     std::unique_ptr<output::PreviewWindow> m_preview;
-    std::unique_ptr<output::ReportLayout> m_printForm;
-    std::unique_ptr<dbedit::DivideDialog> m_mnozDlg;
+    std::unique_ptr<output::ReportLayout> m_reportLayout;
+    std::unique_ptr<dbedit::DivideDialog> m_divideDialog;
     std::unique_ptr<worksheet::MainWindow> m_mainWindow;
     std::vector<LanguageWindow> m_languageWindows;
     QStringList m_order;

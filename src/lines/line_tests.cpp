@@ -44,7 +44,7 @@ bool IsFixed(const WorksheetLines& lines, int line) {
            ReadNumber(lines.coefficientText(line), value);
 }
 
-int GetNumFixed(const WorksheetLines& lines) {
+int fixedCount(const WorksheetLines& lines) {
     int count = 0;
     for (int line = 1; line <= kLineCount; ++line) {
         if (IsFixed(lines, line)) {

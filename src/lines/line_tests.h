@@ -34,7 +34,7 @@ bool EmptyLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int 
 // line is balanced as a free one. False for a line outside 1..16.
 bool IsFixed(const WorksheetLines& lines, int line);
 // The number of lines 1..16 for which `IsFixed` holds.
-int GetNumFixed(const WorksheetLines& lines);
+int fixedCount(const WorksheetLines& lines);
 
 // The index of the first entry from index 1 on that equals `name` exactly (not trimmed); 0 when
 // the trimmed name is empty or no entry equals it.

@@ -34,8 +34,8 @@ public:
 
     int LastLine() const override { return m_lastLine; }
     void setLastLine(int line) override { m_lastLine = line; }
-    bool AutoKoeff() const override { return m_autoKoeff; }
-    void setAutoKoeff(bool checked) override { m_autoKoeff = checked; }
+    bool autoCoefficients() const override { return m_autoCoefficients; }
+    void setAutoCoefficients(bool checked) override { m_autoCoefficients = checked; }
     bool Updating() const override { return m_updating; }
     void setUpdating(bool updating) override { m_updating = updating; }
 
@@ -75,7 +75,7 @@ private:
     std::array<Line, kLineCount> m_lines{};
     std::vector<std::string> m_items;
     int m_lastLine = 0;
-    bool m_autoKoeff = true;
+    bool m_autoCoefficients = true;
     bool m_updating = false;
     LabelText m_solutionLabel;
     LabelText m_balanceLabel;

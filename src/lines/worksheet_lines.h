@@ -8,7 +8,7 @@
 //   WorksheetLines     the lines and the few window states the calculations read and write;
 //                      the main window implements it on its controls, MemoryWorksheet in memory
 //   CompoundCatalog    (compound_catalog.h) compound names -> compositions and molar masses
-//   line_tests.h       FullLine, EmptyLine, IsFixed, GetNumFixed, IndexFromName
+//   line_tests.h       FullLine, EmptyLine, IsFixed, fixedCount, IndexFromName
 //   Worksheet          (worksheet.h) the order of work after every kind of edit
 //
 // A typical edit: the user types "3" into K1; the window calls `Worksheet::coefficientTyped(1)`,
@@ -121,8 +121,8 @@ public:
     virtual void setLastLine(int line) = 0;
     // The check box of automatic coefficients. Setting it must not run its click handler; the
     // core runs `toggleAutoCoefficients` itself when it changes the box.
-    virtual bool AutoKoeff() const = 0;
-    virtual void setAutoKoeff(bool checked) = 0;
+    virtual bool autoCoefficients() const = 0;
+    virtual void setAutoCoefficients(bool checked) = 0;
     // Set while the core writes into the lines; the window's change handlers return at once.
     virtual bool Updating() const = 0;
     virtual void setUpdating(bool updating) = 0;

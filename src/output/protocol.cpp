@@ -78,8 +78,8 @@ ProtocolLines ReadProtocolLines(const app::ConfigTable& config, const app::Compo
             continue;
         }
         ProtocolLine line;
-        line.Num = num;
-        line.Koeff = record->Koeff;
+        line.number = num;
+        line.coefficient = record->coefficient;
         line.Compound = record->Compound;
         line.Mass = record->Mass;
         line.MoleMass = chem::MoleMassByName(compounds, elements, line.Compound);
@@ -99,11 +99,11 @@ bool IsBlank(std::string_view text) {
 } // namespace
 
 bool LineSelected(const ProtocolLine& line, const ProtocolOptions& options) {
-    return line.Num >= 1 && line.Num <= kProtocolLines &&
-           (!IsBlank(line.Koeff) || options.emptyCoefficients) && !IsBlank(line.Compound) &&
+    return line.number >= 1 && line.number <= kProtocolLines &&
+           (!IsBlank(line.coefficient) || options.emptyCoefficients) && !IsBlank(line.Compound) &&
            (!IsBlank(line.Mass) || options.emptyMasses) &&
-           (line.Num <= kReagentLines || options.products) &&
-           (line.Num > kReagentLines || options.reagents);
+           (line.number <= kReagentLines || options.products) &&
+           (line.number > kReagentLines || options.reagents);
 }
 
 std::string FixedText(double value, int decimals) {

@@ -72,8 +72,8 @@ double& VesselWeight();
 
 // One worksheet line of the saved worksheet.
 struct ProtocolLine {
-    int Num = 0;
-    std::string Koeff;
+    int number = 0;
+    std::string coefficient;
     std::string Compound;
     std::string Mass;
     double MoleMass = 0; // of Compound in the compound table; 0 when it is not there

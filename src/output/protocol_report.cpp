@@ -138,7 +138,7 @@ ProtocolReport::ProtocolReport() {
     m_report.ColumnHeader = &band("PageHeader");
     m_report.DetailBand = &band("Detail");
 
-    SetLanguage(app::Language::Russian);
+    applyLanguage(app::Language::Russian);
     applyReportFont(app::AppSettings{});
 }
 
@@ -173,7 +173,7 @@ void ProtocolReport::setHeights(std::initializer_list<const char*> names, int he
     }
 }
 
-void ProtocolReport::SetLanguage(app::Language language) {
+void ProtocolReport::applyLanguage(app::Language language) {
     m_captions = CaptionsFor(language);
     applyCaptions();
 }
@@ -255,7 +255,7 @@ void ProtocolReport::computeLineFields(const ProtocolLine& line) {
     m_record = line;
     m_chemText->Caption = line.Compound;
     m_massPlusVessel = MassPlusVessel(line.Mass, m_vesselWeight).value_or("");
-    label("QRDBText1").Caption = line.Koeff;
+    label("QRDBText1").Caption = line.coefficient;
     label("QRDBText3").Caption = ReportMoleMassText(line.MoleMass);
     label("QRDBText4").Caption = line.Mass;
     label("QRDBT2_d").Caption = m_massPlusVessel;

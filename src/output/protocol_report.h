@@ -33,7 +33,7 @@ public:
     ProtocolReport& operator=(const ProtocolReport&) = delete;
 
     // The texts of the report for `language`.
-    void SetLanguage(app::Language language);
+    void applyLanguage(app::Language language);
     // The report font of the settings: every text in it, the title at 1.6 times the size, the
     // lines in its colour.
     void applyReportFont(const app::AppSettings& settings);
@@ -54,9 +54,9 @@ public:
     void afterColumnHeader();
     bool beforeDetail();
     void afterDetail();
-    bool printsClosingLine() const { return m_record.Num == kProtocolLines; }
+    bool printsClosingLine() const { return m_record.number == kProtocolLines; }
     bool printsSeparator() const {
-        return m_record.Num == kReagentLines && m_options.reagents && m_options.products;
+        return m_record.number == kReagentLines && m_options.reagents && m_options.products;
     }
 
     // Lays the report out over the saved lines with the options, the vessel weight and the

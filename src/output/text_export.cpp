@@ -65,8 +65,8 @@ std::string PlainTextProtocol(const ProtocolLines& lines, const ProtocolOptions&
     text += rule;
     for (int i = 1; i <= kProtocolLines; ++i) {
         const auto& line = lines[static_cast<std::size_t>(i - 1)];
-        if (line && line->Num == i && LineSelected(*line, options)) {
-            text += Padded(line->Koeff, 11, app::PadLeft);
+        if (line && line->number == i && LineSelected(*line, options)) {
+            text += Padded(line->coefficient, 11, app::PadLeft);
             text += Padded(app::CutToChars(line->Compound, kCompoundChars), 42, app::PadCenter);
             text += Padded(PlainMoleMassText(line->MoleMass), 8, app::PadLeft) + " ";
             text += Padded(line->Mass, 9, app::PadLeft) + " ";
@@ -98,11 +98,11 @@ std::string SpreadsheetProtocol(const ProtocolLines& lines, const ProtocolOption
     text += kLineEnd;
     for (int i = 1; i <= kProtocolLines; ++i) {
         const auto& line = lines[static_cast<std::size_t>(i - 1)];
-        if (!line || line->Num != i || !LineSelected(*line, options)) {
+        if (!line || line->number != i || !LineSelected(*line, options)) {
             continue;
         }
-        text += line->Koeff + "\t" + line->Compound + "\t" + FixedText(line->MoleMass, 4) + "\t" +
-                line->Mass;
+        text += line->coefficient + "\t" + line->Compound + "\t" + FixedText(line->MoleMass, 4) +
+                "\t" + line->Mass;
         if (options.vesselColumn) {
             // A mass that is no number gives one blank (appended as characters: g++ 12 warns
             // about an overlap that cannot happen when short literals are concatenated here).

@@ -114,10 +114,10 @@ void BuildWordProtocol(WordCommands& commands, const ProtocolLines& lines,
     int reagentRows = 0;
     for (int i = 1; i <= kProtocolLines; ++i) {
         const auto& line = lines[static_cast<std::size_t>(i - 1)];
-        if (!line || line->Num != i || !LineSelected(*line, options)) {
+        if (!line || line->number != i || !LineSelected(*line, options)) {
             continue;
         }
-        commands.add(Insert(line->Koeff + "\t"));
+        commands.add(Insert(line->coefficient + "\t"));
         commands.InsertChemTextCommands(line->Compound);
         // The cells are appended piece by piece: g++ 12 warns about an overlap that cannot
         // happen when short literals are concatenated here.

@@ -81,8 +81,7 @@ qsizetype characterCount(const QString& text) {
 // Draws the entries of the open list as chemical text in the control's font and colours.
 class ChemItemDelegate : public QAbstractItemDelegate {
 public:
-    explicit ChemItemDelegate(TCustomKeyCombo* combo)
-        : QAbstractItemDelegate(combo), m_combo(combo) {}
+    explicit ChemItemDelegate(KeyComboBox* combo) : QAbstractItemDelegate(combo), m_combo(combo) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -103,12 +102,12 @@ public:
     }
 
 private:
-    TCustomKeyCombo* m_combo;
+    KeyComboBox* m_combo;
 };
 
 } // namespace
 
-TCustomKeyCombo::TCustomKeyCombo(QWidget* parent) : QComboBox(parent) {
+KeyComboBox::KeyComboBox(QWidget* parent) : QComboBox(parent) {
     InstallKeyComboAccessible();
     setEditable(false);
     setMaxVisibleItems(8);
@@ -141,11 +140,11 @@ TCustomKeyCombo::TCustomKeyCombo(QWidget* parent) : QComboBox(parent) {
     m_hintWindow->setFont(m_hintFont);
     m_hintWindow->hide();
 
-    connect(this, &QComboBox::activated, this, &TCustomKeyCombo::entryActivated);
+    connect(this, &QComboBox::activated, this, &KeyComboBox::entryActivated);
     watchPopup();
 }
 
-TCustomKeyCombo::~TCustomKeyCombo() {
+KeyComboBox::~KeyComboBox() {
     // The list part is destroyed after this part of the control; it must not call back into it.
     if (m_watchedView != nullptr) {
         m_watchedView->removeEventFilter(this);
@@ -155,7 +154,7 @@ TCustomKeyCombo::~TCustomKeyCombo() {
     }
 }
 
-void TCustomKeyCombo::setHintFont(const QFont& font) {
+void KeyComboBox::setHintFont(const QFont& font) {
     m_hintFont = font;
     m_hintWindow->setFont(font);
     if (m_searching) {
@@ -163,14 +162,14 @@ void TCustomKeyCombo::setHintFont(const QFont& font) {
     }
 }
 
-void TCustomKeyCombo::setItemHeight(int height) {
+void KeyComboBox::setItemHeight(int height) {
     m_itemHeight = std::max(1, height);
     view()->doItemsLayout();
     updateGeometry();
     update();
 }
 
-void TCustomKeyCombo::SelectMatchingItem() {
+void KeyComboBox::SelectMatchingItem() {
     if (count() == 0) {
         return;
     }
@@ -189,7 +188,7 @@ void TCustomKeyCombo::SelectMatchingItem() {
     emit changed();
 }
 
-void TCustomKeyCombo::showPopup() {
+void KeyComboBox::showPopup() {
     if (count() == 0) {
         return;
     }
@@ -209,20 +208,20 @@ void TCustomKeyCombo::showPopup() {
     }
 }
 
-void TCustomKeyCombo::hidePopup() {
+void KeyComboBox::hidePopup() {
     QComboBox::hidePopup();
     if (!popupVisible()) {
         listClosed();
     }
 }
 
-void TCustomKeyCombo::wheelEvent(QWheelEvent* event) {
+void KeyComboBox::wheelEvent(QWheelEvent* event) {
     // The wheel scrolls the open list (its own view takes those events) and never changes the
     // entry of a closed one; the parent may scroll instead.
     event->ignore();
 }
 
-void TCustomKeyCombo::keyPressEvent(QKeyEvent* event) {
+void KeyComboBox::keyPressEvent(QKeyEvent* event) {
     if (keyDown(event) || keyCharacter(event)) {
         event->accept();
         return;
@@ -230,12 +229,12 @@ void TCustomKeyCombo::keyPressEvent(QKeyEvent* event) {
     QComboBox::keyPressEvent(event);
 }
 
-void TCustomKeyCombo::focusOutEvent(QFocusEvent* event) {
+void KeyComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     focusLeft(event->reason());
 }
 
-void TCustomKeyCombo::focusLeft(Qt::FocusReason reason) {
+void KeyComboBox::focusLeft(Qt::FocusReason reason) {
     // Opening the list moves the focus into it and closing it brings the focus back; only a
     // focus that leaves both for good closes the list, without a choice.
     const QWidget* focus = QApplication::focusWidget();
@@ -246,7 +245,7 @@ void TCustomKeyCombo::focusLeft(Qt::FocusReason reason) {
     }
 }
 
-bool TCustomKeyCombo::eventFilter(QObject* watched, QEvent* event) {
+bool KeyComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_watchedView && m_watchedView != nullptr) {
         if (event->type() == QEvent::FocusOut) {
             focusLeft(static_cast<QFocusEvent*>(event)->reason());
@@ -289,7 +288,7 @@ bool TCustomKeyCombo::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
-void TCustomKeyCombo::ShowList() {
+void KeyComboBox::ShowList() {
     if (count() == 0) {
         return;
     }
@@ -300,19 +299,19 @@ void TCustomKeyCombo::ShowList() {
     }
 }
 
-void TCustomKeyCombo::HideList() {
+void KeyComboBox::HideList() {
     hidePopup();
     listClosed();
     finishClose();
 }
 
-void TCustomKeyCombo::cancelList() {
+void KeyComboBox::cancelList() {
     m_picked = false;
     m_chosen = false;
     HideList();
 }
 
-void TCustomKeyCombo::BeginKeySearch() {
+void KeyComboBox::BeginKeySearch() {
     m_searching = true;
     m_hintAnchor = mapToGlobal(QPoint(2, height() / 2));
     setHintText(QString());
@@ -320,14 +319,14 @@ void TCustomKeyCombo::BeginKeySearch() {
     setHintText(m_searchText);
 }
 
-void TCustomKeyCombo::EndKeySearch() {
+void KeyComboBox::EndKeySearch() {
     m_searching = false;
     m_searchText.clear();
     m_hintWindow->setText(QString());
     m_hintWindow->hide();
 }
 
-bool TCustomKeyCombo::keyDown(const QKeyEvent* event) {
+bool KeyComboBox::keyDown(const QKeyEvent* event) {
     const int key = event->key();
     switch (key) {
     case Qt::Key_Escape:
@@ -386,7 +385,7 @@ bool TCustomKeyCombo::keyDown(const QKeyEvent* event) {
     return true;
 }
 
-bool TCustomKeyCombo::keyCharacter(const QKeyEvent* event) {
+bool KeyComboBox::keyCharacter(const QKeyEvent* event) {
     if (count() == 0) {
         return false;
     }
@@ -413,7 +412,7 @@ bool TCustomKeyCombo::keyCharacter(const QKeyEvent* event) {
     return true;
 }
 
-void TCustomKeyCombo::moveInList(const QKeyEvent* event) {
+void KeyComboBox::moveInList(const QKeyEvent* event) {
     const int key = event->key();
     if (event->modifiers().testFlag(Qt::AltModifier) &&
         (key == Qt::Key_Up || key == Qt::Key_Down)) {
@@ -456,7 +455,7 @@ void TCustomKeyCombo::moveInList(const QKeyEvent* event) {
     }
 }
 
-void TCustomKeyCombo::closeChoosing() {
+void KeyComboBox::closeChoosing() {
     const int row = highlightedRow();
     if (row >= 0 && row != currentIndex()) {
         setCurrentIndex(row);
@@ -466,12 +465,12 @@ void TCustomKeyCombo::closeChoosing() {
     HideList();
 }
 
-void TCustomKeyCombo::selectEntry(int row, bool toTop) {
+void KeyComboBox::selectEntry(int row, bool toTop) {
     setCurrentIndex(row);
     highlightEntry(row, toTop);
 }
 
-void TCustomKeyCombo::highlightEntry(int row, bool toTop) {
+void KeyComboBox::highlightEntry(int row, bool toTop) {
     if (!popupVisible()) {
         return;
     }
@@ -485,16 +484,16 @@ void TCustomKeyCombo::highlightEntry(int row, bool toTop) {
     }
 }
 
-int TCustomKeyCombo::highlightedRow() const {
+int KeyComboBox::highlightedRow() const {
     const QModelIndex index = view()->currentIndex();
     return popupVisible() && index.isValid() ? index.row() : currentIndex();
 }
 
-bool TCustomKeyCombo::popupVisible() const {
+bool KeyComboBox::popupVisible() const {
     return m_watchedContainer != nullptr && m_watchedContainer->isVisible();
 }
 
-void TCustomKeyCombo::watchPopup() {
+void KeyComboBox::watchPopup() {
     QAbstractItemView* list = view();
     if (list != m_watchedView) {
         if (m_watchedView != nullptr) {
@@ -515,7 +514,7 @@ void TCustomKeyCombo::watchPopup() {
     }
 }
 
-void TCustomKeyCombo::setHintText(const QString& text) {
+void KeyComboBox::setHintText(const QString& text) {
     m_hintWindow->setText(text);
     const QFontMetrics metrics(m_hintFont);
     const QSize size(metrics.horizontalAdvance(text) + 6, metrics.height() + 4);
@@ -535,7 +534,7 @@ void TCustomKeyCombo::setHintText(const QString& text) {
     m_hintWindow->setGeometry(QRect(place, size));
 }
 
-void TCustomKeyCombo::listClosed() {
+void KeyComboBox::listClosed() {
     if (!m_dropped) {
         return;
     }
@@ -550,10 +549,10 @@ void TCustomKeyCombo::listClosed() {
     m_closePending = true;
     // A click on an entry closes the list first and selects the entry right after; the report
     // waits for it (entryActivated) or, when no entry was clicked, for the next turn of the loop.
-    QTimer::singleShot(0, this, &TCustomKeyCombo::finishClose);
+    QTimer::singleShot(0, this, &KeyComboBox::finishClose);
 }
 
-void TCustomKeyCombo::finishClose() {
+void KeyComboBox::finishClose() {
     if (!m_closePending) {
         return;
     }
@@ -567,7 +566,7 @@ void TCustomKeyCombo::finishClose() {
     }
 }
 
-void TCustomKeyCombo::entryActivated() {
+void KeyComboBox::entryActivated() {
     if (m_closePending) {
         m_chosen = true;
         m_picked = true;
@@ -577,11 +576,11 @@ void TCustomKeyCombo::entryActivated() {
     }
 }
 
-TMendKeyComboBox::TMendKeyComboBox(QWidget* parent) : TCustomKeyCombo(parent) {
+CompoundComboBox::CompoundComboBox(QWidget* parent) : KeyComboBox(parent) {
     setItemDelegate(new ChemItemDelegate(this));
 }
 
-void TMendKeyComboBox::paintEvent(QPaintEvent* /*event*/) {
+void CompoundComboBox::paintEvent(QPaintEvent* /*event*/) {
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
@@ -597,7 +596,7 @@ void TMendKeyComboBox::paintEvent(QPaintEvent* /*event*/) {
         field.setHeight(ItemHeight());
     }
     // The closed control shows its entry as the list does, highlighted while it has the focus.
-    const bool selected = hasFocus() && !Dropped();
+    const bool selected = hasFocus() && !isDropped();
     const QPalette& colours = palette();
     painter.setFont(font());
     painter.setBrush(colours.brush(selected ? QPalette::Highlight : QPalette::Base));

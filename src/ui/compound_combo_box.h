@@ -5,15 +5,15 @@
 // The compound lists: a drop-down list without an edit field whose entries are drawn as
 // chemical text, with an incremental key search shown in a small tip window.
 //
-//   TCustomKeyCombo    the list with the key search, the tip window and the `Dropped` state
-//   TMendKeyComboBox   a TCustomKeyCombo whose closed face and entries are chemical text
+//   KeyComboBox    the list with the key search, the tip window and the `Dropped` state
+//   CompoundComboBox   a KeyComboBox whose closed face and entries are chemical text
 //   KeySearchCache     (key_search_index.h) the search over the shared model
 //
 // Typing "h2" on a closed list: the first character opens the list on the entry the line has,
 // starts the search and selects the first entry beginning with "H"; the second narrows it to
 // "H2". A search that matches nothing leaves the selection where it was. Every selection made
-// while the list is open is reported by `changed()` with `Dropped()` true; when the list closes
-// `Dropped()` becomes false first and the final choice is reported by `changed()` again, so a
+// while the list is open is reported by `changed()` with `isDropped()` true; when the list closes
+// `isDropped()` becomes false first and the final choice is reported by `changed()` again, so a
 // listener that ignores changes while the list is open acts once.
 //
 // Many lists may show one shared model (`setModel`), so a long compound table costs one list.
@@ -42,17 +42,17 @@ class QLabel;
 
 namespace molverix::ui {
 
-class TCustomKeyCombo : public QComboBox {
+class KeyComboBox : public QComboBox {
     Q_OBJECT
 
 public:
-    explicit TCustomKeyCombo(QWidget* parent = nullptr);
-    ~TCustomKeyCombo() override;
+    explicit KeyComboBox(QWidget* parent = nullptr);
+    ~KeyComboBox() override;
 
     // True from the moment the list is shown until it is closed.
-    bool Dropped() const { return m_dropped; }
+    bool isDropped() const { return m_dropped; }
     // A key search is in progress; `SearchText()` is empty whenever this is false.
-    bool Searching() const { return m_searching; }
+    bool isSearching() const { return m_searching; }
     QString SearchText() const { return m_searchText; }
     // Compare without regard to letter case (Unicode upper-casing, Cyrillic included).
     bool UpperKey() const { return m_upperKey; }
@@ -76,7 +76,7 @@ public:
 signals:
     // The user changed the selection, or the key search selected another entry.
     void changed();
-    // The list is about to open (`Dropped()` is already true).
+    // The list is about to open (`isDropped()` is already true).
     void droppedDown();
 
 protected:
@@ -135,11 +135,11 @@ private:
     bool m_picked = false;
 };
 
-class TMendKeyComboBox : public TCustomKeyCombo {
+class CompoundComboBox : public KeyComboBox {
     Q_OBJECT
 
 public:
-    explicit TMendKeyComboBox(QWidget* parent = nullptr);
+    explicit CompoundComboBox(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

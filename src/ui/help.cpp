@@ -120,7 +120,7 @@ void installKeyFilter() {
 } // namespace
 
 void ShowHelpTopic(int context) {
-    helpHook().HelpContext(context);
+    helpHook().showContext(context);
 }
 
 void SetHelpContext(QWidget* window, int context) {
@@ -145,11 +145,11 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& text,
 }
 
 void InstallHelpHook() {
-    helpHook().ResetNesting();
+    helpHook().resetNesting();
 }
 
 void QuitHelp() {
-    helpHook().HelpCommand(app::HelpCommandCode::Quit, 0);
+    helpHook().runCommand(app::HelpCommandCode::Quit, 0);
 }
 
 } // namespace molverix::ui

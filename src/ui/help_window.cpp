@@ -173,10 +173,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     // F1 inside the help itself shows the contents.
     SetHelpContext(this, kHelpContents);
     m_back->setEnabled(false);
-    SetLanguage();
+    applyLanguage();
 }
 
-void HelpWindow::SetLanguage() {
+void HelpWindow::applyLanguage() {
     setWindowTitle(PickText(kCaption));
     setAccessibleName(PickText(kCaption));
     m_back->setText(PickText(kBack));
@@ -189,7 +189,7 @@ void HelpWindow::SetLanguage() {
 }
 
 void HelpWindow::ShowTopic(int topic) {
-    SetLanguage();
+    applyLanguage();
     display(topic);
     present();
 }

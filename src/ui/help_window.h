@@ -31,7 +31,7 @@ public:
     // brings the window to the front.
     void ShowTopic(int topic);
     // Sets the caption and the buttons for the current language.
-    void SetLanguage();
+    void applyLanguage();
 
     // The topic shown, or 0 while the window shows a message instead of a topic.
     int shownTopic() const { return m_shownTopic; }

@@ -16,9 +16,9 @@ namespace molverix::ui {
 namespace {
 
 QAccessibleInterface* KeyComboFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(TCustomKeyCombo::staticMetaObject.className()) &&
+    if (className == QLatin1String(KeyComboBox::staticMetaObject.className()) &&
         object != nullptr && object->isWidgetType()) {
-        if (auto* combo = qobject_cast<TCustomKeyCombo*>(object)) {
+        if (auto* combo = qobject_cast<KeyComboBox*>(object)) {
             return new KeyComboAccessible(combo);
         }
     }
@@ -27,11 +27,11 @@ QAccessibleInterface* KeyComboFactory(const QString& className, QObject* object)
 
 } // namespace
 
-KeyComboAccessible::KeyComboAccessible(TCustomKeyCombo* combo)
+KeyComboAccessible::KeyComboAccessible(KeyComboBox* combo)
     : QAccessibleWidget(combo, QAccessible::ComboBox) {}
 
-TCustomKeyCombo* KeyComboAccessible::combo() const {
-    return static_cast<TCustomKeyCombo*>(widget());
+KeyComboBox* KeyComboAccessible::combo() const {
+    return static_cast<KeyComboBox*>(widget());
 }
 
 QString KeyComboAccessible::shown() const {
@@ -58,8 +58,8 @@ QString KeyComboAccessible::text(QAccessible::Text kind) const {
 QAccessible::State KeyComboAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
     state.expandable = true;
-    state.expanded = combo()->Dropped();
-    state.collapsed = !combo()->Dropped();
+    state.expanded = combo()->isDropped();
+    state.collapsed = !combo()->isDropped();
     state.readOnly = true;
     return state;
 }
@@ -70,7 +70,7 @@ QStringList KeyComboAccessible::actionNames() const {
 
 void KeyComboAccessible::doAction(const QString& action) {
     if (action == showMenuAction() || action == pressAction()) {
-        if (!combo()->Dropped()) {
+        if (!combo()->isDropped()) {
             combo()->showPopup();
         }
         return;

@@ -4,7 +4,7 @@
 
 // What a screen reader learns of a compound list over the accessibility bus.
 //
-//   KeyComboAccessible          the interface of every TCustomKeyCombo: a combo box whose name
+//   KeyComboAccessible          the interface of every KeyComboBox: a combo box whose name
 //                               says what the list is for and whose value and text are the
 //                               compound shown
 //   InstallKeyComboAccessible   registers it once; the lists call it when they are created
@@ -19,11 +19,11 @@
 
 namespace molverix::ui {
 
-class TCustomKeyCombo;
+class KeyComboBox;
 
 class KeyComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit KeyComboAccessible(TCustomKeyCombo* combo);
+    explicit KeyComboAccessible(KeyComboBox* combo);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text kind) const override;
@@ -48,7 +48,7 @@ public:
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
 private:
-    TCustomKeyCombo* combo() const;
+    KeyComboBox* combo() const;
     QString shown() const;
 };
 

@@ -2,7 +2,7 @@
 
 #pragma once
 
-// `OpenFormTables`: the one way a window opens a table of the table directory. A table that is
+// `openTable`: the one way a window opens a table of the table directory. A table that is
 // missing, that the database engine cannot use or that another program keeps locked ends the
 // program: the box (caption "Error", stop icon, one button) with the table's message and, on a
 // line of its own, the folder it was looked for in; then exit code 1.
@@ -24,7 +24,7 @@ void ShowFatalTableBox(const QString& text);
 
 // Opens table `T` (ElementTable, CompoundTable or ConfigTable) in the table directory
 // (`DbPath`, or the current directory when it is empty). Returns only when the table is open.
-template <typename T> T OpenFormTables() {
+template <typename T> T openTable() {
     try {
         return T::open(app::Settings().DbPath);
     } catch (const app::TableOpenError& error) {

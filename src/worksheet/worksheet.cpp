@@ -50,7 +50,7 @@ bool Worksheet::EmptyLine(int line) const {
 // ---- user edits
 
 void Worksheet::RebalanceOrCalculate(int typedLine) {
-    if (m_lines.AutoKoeff()) {
+    if (m_lines.autoCoefficients()) {
         m_balancer.ClearSolution();
         solve(typedLine);
     } else {
@@ -158,7 +158,7 @@ void Worksheet::freeCoefficient(int line) {
 
 void Worksheet::toggleAutoCoefficients() {
     m_catalog.Refresh();
-    if (m_lines.AutoKoeff()) {
+    if (m_lines.autoCoefficients()) {
         solve(); // returns at once while the earlier solution is still current
     }
     updateSolutionLabel();
@@ -253,7 +253,7 @@ std::optional<app::Language> Worksheet::RestoreWorksheet() {
         if (!record) {
             missing.push_back(app::ConfigWrite{line, {}, {}, {}, {}, {}});
             record = app::ConfigRecord{};
-            record->Num = line;
+            record->number = line;
         }
         records.push_back(std::move(*record));
     }
@@ -263,7 +263,7 @@ std::optional<app::Language> Worksheet::RestoreWorksheet() {
 
     for (int line = 1; line <= kLineCount; ++line) {
         const app::ConfigRecord& record = records[static_cast<std::size_t>(line - 1)];
-        m_lines.setCoefficientText(line, record.Koeff);
+        m_lines.setCoefficientText(line, record.coefficient);
         m_lines.setCompoundIndex(line, IndexFromName(m_items, record.Compound));
         m_lines.setMassText(line, record.Mass);
     }
@@ -273,8 +273,8 @@ std::optional<app::Language> Worksheet::RestoreWorksheet() {
     for (int line = 1; line <= kLineCount; ++line) {
         m_lines.setReference(line, line == lastLine);
     }
-    if (m_lines.AutoKoeff() != last.AutoKoeff) {
-        m_lines.setAutoKoeff(last.AutoKoeff);
+    if (m_lines.autoCoefficients() != last.autoCoefficients) {
+        m_lines.setAutoCoefficients(last.autoCoefficients);
         toggleAutoCoefficients();
     }
 
@@ -315,7 +315,7 @@ Worksheet::solutionLabelClicked(const std::string& shownText) const {
     if (!balance::IsNoSolutionText(shownText)) {
         return std::nullopt;
     }
-    return m_balancer.Reasons(GetNumFixed(m_lines), m_catalog);
+    return m_balancer.Reasons(fixedCount(m_lines), m_catalog);
 }
 
 std::optional<balance::BalanceLists>
@@ -409,7 +409,7 @@ void Worksheet::calculateMasses() {
 }
 
 void Worksheet::RefreshBalance() {
-    m_lastBalance = balance::Balance(m_lines, m_catalog);
+    m_lastBalance = balance::checkBalance(m_lines, m_catalog);
     bool everyLineEmpty = true;
     for (int line = 1; line <= kLineCount && everyLineEmpty; ++line) {
         everyLineEmpty = EmptyLine(line);

@@ -75,7 +75,7 @@ public:
     // Whole numbers for large reactions (`Balancer::setWholeNumbers`); off until set. The
     // window sets it from the INI key WHOLECOEFFICIENTS, the command line from --whole.
     void setWholeNumbers(bool on) { m_balancer.setWholeNumbers(on); }
-    // The language of every text the worksheet hands out from now on. The window's SetLanguage
+    // The language of every text the worksheet hands out from now on. The window's applyLanguage
     // then runs BuildItems and updateSolutionLabel.
     void setLanguage(app::Language language) { m_language = language; }
 

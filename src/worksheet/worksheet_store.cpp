@@ -65,31 +65,31 @@ std::vector<app::ConfigWrite> worksheetWrites(const WorksheetLines& lines, app::
     writes.reserve(kLineCount + 3);
     for (int line = 1; line <= kLineCount; ++line) {
         app::ConfigWrite write;
-        write.Num = line;
-        write.Koeff = lines.coefficientText(line);
+        write.number = line;
+        write.coefficient = lines.coefficientText(line);
         write.Compound = lines.compoundName(line);
         write.Mass = lines.massText(line);
         write.LastLine = lines.LastLine();
-        write.AutoKoeff = lines.AutoKoeff();
+        write.autoCoefficients = lines.autoCoefficients();
         writes.push_back(std::move(write));
     }
     const WindowPlacement place = lines.placement();
     app::ConfigWrite placement;
-    placement.Num = app::kPlacementRecord;
-    placement.Koeff = DecimalText(place.left);
+    placement.number = app::kPlacementRecord;
+    placement.coefficient = DecimalText(place.left);
     placement.Compound = DecimalText(place.top);
     placement.Mass = DecimalText(place.width);
     placement.LastLine = place.height;
-    placement.AutoKoeff = place.maximized;
+    placement.autoCoefficients = place.maximized;
     writes.push_back(std::move(placement));
 
     app::ConfigWrite languageWrite;
-    languageWrite.Num = app::kLanguageRecord;
-    languageWrite.Koeff = DecimalText(static_cast<int>(language));
+    languageWrite.number = app::kLanguageRecord;
+    languageWrite.coefficient = DecimalText(static_cast<int>(language));
     writes.push_back(std::move(languageWrite));
 
     app::ConfigWrite marks;
-    marks.Num = app::kFixedMarksRecord;
+    marks.number = app::kFixedMarksRecord;
     marks.Compound = FixedMarks(lines);
     writes.push_back(std::move(marks));
     return writes;
@@ -98,8 +98,8 @@ std::vector<app::ConfigWrite> worksheetWrites(const WorksheetLines& lines, app::
 std::optional<WindowPlacement> PlacementFromRecord(const app::ConfigRecord& record) {
     WindowPlacement placement;
     placement.height = record.LastLine;
-    placement.maximized = record.AutoKoeff;
-    const auto left = DecimalNumber(record.Koeff);
+    placement.maximized = record.autoCoefficients;
+    const auto left = DecimalNumber(record.coefficient);
     const auto top = DecimalNumber(record.Compound);
     const auto width = DecimalNumber(record.Mass);
     if (left && top && width) {
@@ -149,7 +149,7 @@ WindowPlacement FitPlacement(const WindowPlacement& saved, const ScreenArea& are
 }
 
 std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record) {
-    const auto number = DecimalNumber(record.Koeff);
+    const auto number = DecimalNumber(record.coefficient);
     if (number && *number == static_cast<int>(app::Language::Russian)) {
         return app::Language::Russian;
     }

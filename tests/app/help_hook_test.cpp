@@ -76,9 +76,9 @@ TEST_F(HelpHookTest, RequestsReachTheEngineOnceWithTheTopicOfTheLanguage) {
         m_calls.clear();
         CurrentLanguage() = c.language;
         HelpHook hook = recordingHook();
-        hook.HelpCommand(c.command, c.data);
+        hook.runCommand(c.command, c.data);
         EXPECT_EQ(m_calls, std::vector<Call>{c.expected});
-        EXPECT_EQ(hook.Nesting(), 0);
+        EXPECT_EQ(hook.nesting(), 0);
     }
 }
 
@@ -87,13 +87,13 @@ TEST_F(HelpHookTest, TheHookTakesOverOnlyContextRequests) {
     HelpHook hook = recordingHook();
 
     bool callHelp = true;
-    hook.MyOnHelp(HelpCommandCode::Context, 71257, callHelp);
+    hook.hook(HelpCommandCode::Context, 71257, callHelp);
     EXPECT_FALSE(callHelp) << "the shifted request has been made in its place";
     EXPECT_EQ(m_calls, (std::vector<Call>{{HelpCommandCode::Context, 71357}}));
 
     m_calls.clear();
     callHelp = true;
-    hook.MyOnHelp(HelpCommandCode::Quit, 0, callHelp);
+    hook.hook(HelpCommandCode::Quit, 0, callHelp);
     EXPECT_TRUE(callHelp);
     EXPECT_TRUE(m_calls.empty());
 }
@@ -105,32 +105,32 @@ TEST_F(HelpHookTest, ARequestMadeWhileTheHookRunsPassesUnshifted) {
     HelpHook* self = nullptr;
     HelpHook hook([&](HelpCommandCode command, int data) {
         calls.emplace_back(command, data);
-        nesting.push_back(self->Nesting());
+        nesting.push_back(self->nesting());
         if (calls.size() == 1) {
             // The engine asks for a topic itself, as a help window's link would.
-            self->HelpContext(71254);
+            self->showContext(71254);
         }
     });
     self = &hook;
-    hook.HelpContext(71252);
+    hook.showContext(71252);
     EXPECT_EQ(calls, (std::vector<Call>{{HelpCommandCode::Context, 71352},
                                         {HelpCommandCode::Context, 71254}}));
     // The engine runs after the inner hook call has returned, inside the outer one.
     EXPECT_EQ(nesting, (std::vector<int>{1, 1}));
-    EXPECT_EQ(hook.Nesting(), 0);
+    EXPECT_EQ(hook.nesting(), 0);
 }
 
 TEST_F(HelpHookTest, AFailingEngineLeavesTheNestingCountAtZero) {
     CurrentLanguage() = Language::English;
     HelpHook hook([](HelpCommandCode, int) { throw std::runtime_error("engine failed"); });
-    EXPECT_THROW(hook.HelpContext(71252), std::runtime_error);
-    EXPECT_EQ(hook.Nesting(), 0);
+    EXPECT_THROW(hook.showContext(71252), std::runtime_error);
+    EXPECT_EQ(hook.nesting(), 0);
 
     // The next request is shifted again, as the first one at level 1.
     std::vector<Call> calls;
     HelpHook recording(
         [&](HelpCommandCode command, int data) { calls.emplace_back(command, data); });
-    recording.HelpContext(71259);
+    recording.showContext(71259);
     EXPECT_EQ(calls, (std::vector<Call>{{HelpCommandCode::Context, 71359}}));
 }
 

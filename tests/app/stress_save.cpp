@@ -87,8 +87,8 @@ int runChild(const std::string& dir, int fd, long first) {
         std::vector<ConfigWrite> writes;
         for (int line = 1; line <= kWorksheetLines; ++line) {
             ConfigWrite w;
-            w.Num = line;
-            w.Koeff = std::to_string(g);
+            w.number = line;
+            w.coefficient = std::to_string(g);
             w.Compound = "Compound " + std::to_string(g) + " of line " + std::to_string(line);
             w.Mass = std::to_string(g * line);
             w.LastLine = static_cast<int>(g % 17);
@@ -174,7 +174,7 @@ long configGeneration(const std::string& dir) {
             if (!record) {
                 return -3;
             }
-            const long g = record->Koeff.empty() ? 0 : std::stol(record->Koeff);
+            const long g = record->coefficient.empty() ? 0 : std::stol(record->coefficient);
             if (record->Compound != (g == 0 ? std::string()
                                             : "Compound " + std::to_string(g) + " of line " +
                                                   std::to_string(line)) ||

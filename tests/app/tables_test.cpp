@@ -44,7 +44,7 @@ TEST(TablesTest, ElementTableRoundTripInKeyOrderWithCuts) {
     EXPECT_DOUBLE_EQ(records[1].Mass, 15.9994);
     EXPECT_EQ(records[2].Element, "Fe") << "cut to two characters";
     EXPECT_FALSE(records[2].Left);
-    EXPECT_EQ(records[2].Col, 8);
+    EXPECT_EQ(records[2].column, 8);
 }
 
 TEST(TablesTest, CompoundNamesRepeatAndIdsAreNotReused) {
@@ -143,7 +143,7 @@ TEST(TablesTest, ConfigWritesOnlyGivenFieldsInOneTransaction) {
     for (int line = 1; line <= 16; ++line) {
         const auto record = table.read(line);
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->Koeff, "");
+        EXPECT_EQ(record->coefficient, "");
         EXPECT_EQ(record->LastLine, 0);
     }
     EXPECT_FALSE(table.read(100));
@@ -152,14 +152,14 @@ TEST(TablesTest, ConfigWritesOnlyGivenFieldsInOneTransaction) {
                  {103, std::nullopt, "+-+", std::nullopt, std::nullopt, std::nullopt}});
     table.write({{103, std::nullopt, std::nullopt, "2.5", std::nullopt, std::nullopt}});
     const auto line1 = table.read(1);
-    EXPECT_EQ(line1->Koeff, "1234567890");
+    EXPECT_EQ(line1->coefficient, "1234567890");
     EXPECT_EQ(line1->Mass.size(), 20u);
-    EXPECT_TRUE(line1->AutoKoeff);
+    EXPECT_TRUE(line1->autoCoefficients);
     const auto marks = table.read(103);
     ASSERT_TRUE(marks);
     EXPECT_EQ(marks->Compound, "+-+");
     EXPECT_EQ(marks->Mass, "2.5");
-    EXPECT_EQ(marks->Koeff, "");
+    EXPECT_EQ(marks->coefficient, "");
 }
 
 TEST(TablesTest, FailedWorkRollsBackTheWholeTransaction) {
@@ -336,15 +336,15 @@ TEST(TablesTest, AWriteProtectedTableReadsAndRefusesEveryWrite) {
     ConfigTable config = ConfigTable::open(dir.str());
     ASSERT_TRUE(config.read(1).has_value());
     ConfigWrite write;
-    write.Num = 1;
-    write.Koeff = "2";
+    write.number = 1;
+    write.coefficient = "2";
     try {
         config.write({write});
         ADD_FAILURE() << "written";
     } catch (const TableError& error) {
         EXPECT_EQ(error.failure(), TableFailure::ReadOnly);
     }
-    EXPECT_EQ(config.read(1)->Koeff, "");
+    EXPECT_EQ(config.read(1)->coefficient, "");
     EXPECT_EQ(compounds.count(), 1);
     fs::permissions(dir.file("OUR.DB"), fs::perms(0644));
     CurrentLanguage() = Language::Russian;

@@ -86,7 +86,7 @@ TEST(BalanceCheckTest, ChecksEveryElement) {
             lines.selectCompound(e.line, e.compound);
             lines.setCoefficientText(e.line, e.coefficient);
         }
-        const BalanceResult result = Balance(lines, chem.catalog());
+        const BalanceResult result = checkBalance(lines, chem.catalog());
         EXPECT_EQ(result.balanced, c.balanced);
         EXPECT_EQ(result.unbalanced, c.unbalanced);
         EXPECT_EQ(result.balancedElements, c.balancedElements);

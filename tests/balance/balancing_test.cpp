@@ -216,7 +216,7 @@ TEST(BalancingTest, BalancesTheWorksheet) {
         EXPECT_EQ(lines.solutionLabel().text, expectedLabel);
         if (c.verdict == SolutionVerdict::None) {
             const SolutionReasons reasons =
-                balancer.Reasons(lines::GetNumFixed(lines), chem.catalog());
+                balancer.Reasons(lines::fixedCount(lines), chem.catalog());
             EXPECT_EQ(reasons.reagentsOnly, c.reagentsOnly);
             EXPECT_EQ(reasons.productsOnly, c.productsOnly);
             EXPECT_EQ(reasons.showReagentsOnly, !c.reagentsOnly.empty());
@@ -363,7 +363,7 @@ TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
             continue;
         }
         ++checked;
-        const BalanceResult check = Balance(lines, chem.catalog());
+        const BalanceResult check = checkBalance(lines, chem.catalog());
         EXPECT_TRUE(check.balanced) << JoinSymbols(check.unbalanced);
     }
     EXPECT_GT(checked, 50);

@@ -30,10 +30,10 @@ TEST(ElementCsvTest, ReadsTheDeliveredElementData) {
     EXPECT_EQ(iron.Element, "Fe");
     EXPECT_DOUBLE_EQ(iron.Mass, 55.845);
     EXPECT_EQ(iron.Row, 4);
-    EXPECT_EQ(iron.Col, 8);
+    EXPECT_EQ(iron.column, 8);
     EXPECT_FALSE(iron.Left);
     EXPECT_EQ(iron.Name, "Железо");
-    EXPECT_EQ(iron.Name2, "Iron");
+    EXPECT_EQ(iron.englishName, "Iron");
     EXPECT_TRUE(source.records[0].Left);
 }
 
@@ -42,7 +42,7 @@ TEST(ElementCsvTest, ColumnsInAnyOrderQuotesAndCrLf) {
                                        "\"Hydro, gen\",1,H,1.00794,1,1,true,\"Во\"\"дород\"\r\n");
     ASSERT_FALSE(source.fault.has_value()) << molverix::chem::DescribeFault(*source.fault);
     ASSERT_EQ(source.records.size(), 1u);
-    EXPECT_EQ(source.records[0].Name2, "Hydro, gen");
+    EXPECT_EQ(source.records[0].englishName, "Hydro, gen");
     EXPECT_EQ(source.records[0].Name, "Во\"дород");
 }
 

@@ -184,13 +184,13 @@ TEST(DeliveredTablesTest, HoldTheStarterCompoundsWithTheirCompositions) {
     const auto elements = molverix::app::ElementTable::open(MOLVERIX_TABLES_DIR).readAll();
     ASSERT_EQ(elements.size(), 110u);
     EXPECT_EQ(elements[25].Element, "Fe");
-    EXPECT_EQ(elements[25].Name2, "Iron");
+    EXPECT_EQ(elements[25].englishName, "Iron");
 
     const auto config = molverix::app::ConfigTable::open(MOLVERIX_TABLES_DIR);
     for (int line = 1; line <= 16; ++line) {
         const auto record = config.read(line);
         ASSERT_TRUE(record.has_value()) << line;
-        EXPECT_TRUE(record->AutoKoeff) << "a first start balances automatically";
+        EXPECT_TRUE(record->autoCoefficients) << "a first start balances automatically";
     }
 }
 

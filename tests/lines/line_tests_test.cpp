@@ -94,7 +94,7 @@ TEST(LineTestsTest, IsFixedNeedsTheLockANumberAndAChosenCompound) {
     }
     EXPECT_FALSE(IsFixed(lines, 0));
     EXPECT_FALSE(IsFixed(lines, 17));
-    EXPECT_EQ(GetNumFixed(lines), fixed);
+    EXPECT_EQ(fixedCount(lines), fixed);
 }
 
 TEST(LineTestsTest, IndexFromName) {

@@ -12,8 +12,8 @@ namespace molverix::testing {
 inline output::ProtocolLine Line(int num, const char* koeff, const char* compound, const char* mass,
                                  double moleMass) {
     output::ProtocolLine line;
-    line.Num = num;
-    line.Koeff = koeff;
+    line.number = num;
+    line.coefficient = koeff;
     line.Compound = compound;
     line.Mass = mass;
     line.MoleMass = moleMass;

@@ -251,7 +251,7 @@ TEST(ProtocolReportTest, PrintFontsAndTitleSize) {
     EXPECT_EQ(report.titleFontSize(), 18);
     EXPECT_TRUE(report.font().italic);
     EXPECT_EQ(static_cast<ReportShape*>(report.element("QRShape9"))->PenColor, 0x0000FFu);
-    report.SetLanguage(app::Language::English);
+    report.applyLanguage(app::Language::English);
     EXPECT_EQ(report.captions().massHeading, "Compound");
     EXPECT_EQ(static_cast<ReportLabel*>(report.element("QRLabel5"))->Caption, "Chemical compound");
 }

@@ -40,7 +40,8 @@ inline std::vector<app::ElementRecord> ElementRecords(std::initializer_list<Elem
 // no formula (a description) is stored without composition.
 inline chem::Elements CreateFixtureTables(const TempDir& dir,
                                           const std::vector<app::ElementRecord>& elementRecords,
-                                          const std::vector<std::string>& names, bool autoKoeff) {
+                                          const std::vector<std::string>& names,
+                                          bool autoCoefficients) {
     app::ElementTable::create(dir.file(app::ElementTable::kFileName), elementRecords);
     chem::Elements elements = chem::Elements::load(dir.str());
     std::vector<app::CompoundRecord> records;
@@ -54,7 +55,7 @@ inline chem::Elements CreateFixtureTables(const TempDir& dir,
         records.push_back(record);
     }
     app::CompoundTable::create(dir.file(app::CompoundTable::kFileName), records);
-    app::ConfigTable::create(dir.file(app::ConfigTable::kFileName), autoKoeff);
+    app::ConfigTable::create(dir.file(app::ConfigTable::kFileName), autoCoefficients);
     return elements;
 }
 

@@ -35,18 +35,18 @@ struct Fixture {
     QStringListModel model;
     QList<Report> reports;
     QWidget window;
-    TMendKeyComboBox* combo = nullptr;
+    CompoundComboBox* combo = nullptr;
 
     explicit Fixture(const QStringList& entries, int current = 0) : model(entries) {
         auto* layout = new QVBoxLayout(&window);
-        combo = new TMendKeyComboBox(&window);
+        combo = new CompoundComboBox(&window);
         combo->setObjectName(QStringLiteral("MendKeyComboBox1"));
         combo->setModel(&model);
         combo->setCurrentIndex(current);
         layout->addWidget(combo);
         window.resize(220, 80);
-        QObject::connect(combo, &TCustomKeyCombo::changed, combo, [this] {
-            reports.append({combo->currentText(), combo->Dropped()});
+        QObject::connect(combo, &KeyComboBox::changed, combo, [this] {
+            reports.append({combo->currentText(), combo->isDropped()});
         });
     }
 
@@ -256,11 +256,11 @@ void MendKeyComboBoxTest::keyRules() {
     typeAll(keys.replace(QLatin1String("  "), QLatin1String(" \x01 ")));
     QTest::qWait(0);
 
-    TCustomKeyCombo* combo = fixture.combo;
+    KeyComboBox* combo = fixture.combo;
     QCOMPARE(combo->currentText(), selected);
-    QCOMPARE(combo->Dropped(), dropped);
+    QCOMPARE(combo->isDropped(), dropped);
     QCOMPARE(combo->view()->isVisible(), dropped);
-    QCOMPARE(combo->Searching(), !tip.isEmpty());
+    QCOMPARE(combo->isSearching(), !tip.isEmpty());
     QCOMPARE(combo->SearchText(), tip);
     QCOMPARE(combo->HintWindow()->isVisible(), !tip.isEmpty());
     if (!tip.isEmpty()) {
@@ -279,21 +279,21 @@ void MendKeyComboBoxTest::finalChoiceIsReportedAfterDroppedIsCleared() {
     Fixture fixture(kAcids, 3);
     QVERIFY(fixture.show());
     QStringList chosen;
-    QObject::connect(fixture.combo, &TCustomKeyCombo::changed, fixture.combo, [&] {
-        if (!fixture.combo->Dropped()) {
+    QObject::connect(fixture.combo, &KeyComboBox::changed, fixture.combo, [&] {
+        if (!fixture.combo->isDropped()) {
             chosen.append(fixture.combo->currentText());
         }
     });
     bool droppedAtSignal = false;
-    QObject::connect(fixture.combo, &TCustomKeyCombo::droppedDown, fixture.combo,
-                     [&] { droppedAtSignal = fixture.combo->Dropped(); });
+    QObject::connect(fixture.combo, &KeyComboBox::droppedDown, fixture.combo,
+                     [&] { droppedAtSignal = fixture.combo->isDropped(); });
     typeAll("h 2 s");
     QVERIFY(droppedAtSignal);
     QVERIFY(chosen.isEmpty());
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
     press("Enter");
     QCOMPARE(chosen, QStringList{"H2SO4"});
-    QVERIFY(!fixture.combo->Dropped());
+    QVERIFY(!fixture.combo->isDropped());
     QTest::qWait(10);
     QCOMPARE(chosen, QStringList{"H2SO4"});
 }
@@ -302,14 +302,14 @@ void MendKeyComboBoxTest::clickOnAnEntryIsTheChoice() {
     Fixture fixture(kAcids, 0);
     QVERIFY(fixture.show());
     press("F4");
-    QVERIFY(fixture.combo->Dropped());
+    QVERIFY(fixture.combo->isDropped());
     QVERIFY(fixture.reports.isEmpty());
     QAbstractItemView* list = fixture.combo->view();
     QTRY_VERIFY(list->isVisible());
     const QRect entry = list->visualRect(fixture.model.index(2));
     QTest::mouseMove(list->viewport(), entry.center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
-    QTRY_VERIFY(!fixture.combo->Dropped());
+    QTRY_VERIFY(!fixture.combo->isDropped());
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
     QCOMPARE(fixture.reports.size(), 1);
     QCOMPARE(fixture.reports.front().text, QStringLiteral("H2SO4"));
@@ -329,7 +329,7 @@ void MendKeyComboBoxTest::hoverMovesOnlyTheHighlight() {
     press("Up");
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
     press("Esc");
-    QVERIFY(!fixture.combo->Dropped());
+    QVERIFY(!fixture.combo->isDropped());
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2O"));
     QTest::qWait(10);
     QCOMPARE(fixture.reports.size(), 1);
@@ -349,7 +349,7 @@ void MendKeyComboBoxTest::tabTakesTheSearchedEntryNotTheMouseHighlight() {
     QTest::mouseMove(list->viewport(), over);
     QTRY_COMPARE(list->currentIndex().row(), 3);
     press("Tab");
-    QVERIFY(!fixture.combo->Dropped());
+    QVERIFY(!fixture.combo->isDropped());
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
     QTest::qWait(10);
     QCOMPARE(fixture.finalReports(), 1);
@@ -360,13 +360,13 @@ void MendKeyComboBoxTest::clickBesideTheListGoesBackToTheEntryOfTheOpening() {
     Fixture fixture(kAcids, 3);
     QVERIFY(fixture.show());
     typeAll("h 2 s");
-    QVERIFY(fixture.combo->Dropped());
+    QVERIFY(fixture.combo->isDropped());
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("H2SO4"));
     // Through the window, as the platform delivers it: the open list takes the click first.
     QTest::mouseClick(fixture.window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTRY_VERIFY(!fixture.combo->Dropped());
+    QTRY_VERIFY(!fixture.combo->isDropped());
     QVERIFY(!fixture.combo->HintWindow()->isVisible());
-    QVERIFY(!fixture.combo->Searching());
+    QVERIFY(!fixture.combo->isSearching());
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("HCl"));
     QTest::qWait(10);
     QCOMPARE(fixture.finalReports(), 0);
@@ -383,7 +383,7 @@ void MendKeyComboBoxTest::focusLeavingClosesTheListWithoutAChoice() {
     QVERIFY(fixture.combo->view()->hasFocus());
     other->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(!fixture.combo->view()->isVisible());
-    QVERIFY(!fixture.combo->Dropped());
+    QVERIFY(!fixture.combo->isDropped());
     QVERIFY(!fixture.combo->HintWindow()->isVisible());
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("HCl"));
     QTest::qWait(10);
@@ -394,7 +394,7 @@ void MendKeyComboBoxTest::escapeOnAClosedListIsConsumed() {
     // In a dialog an unconsumed Escape would cancel the dialog.
     QStringListModel model(kAcids);
     QDialog dialog;
-    auto* combo = new TMendKeyComboBox(&dialog);
+    auto* combo = new CompoundComboBox(&dialog);
     combo->setModel(&model);
     combo->setCurrentIndex(2);
     (new QVBoxLayout(&dialog))->addWidget(combo);
@@ -406,7 +406,7 @@ void MendKeyComboBoxTest::escapeOnAClosedListIsConsumed() {
     QTest::qWait(10);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
-    QVERIFY(!combo->Dropped());
+    QVERIFY(!combo->isDropped());
     QCOMPARE(combo->currentText(), QStringLiteral("H2SO4"));
 }
 
@@ -414,21 +414,21 @@ void MendKeyComboBoxTest::wheelNeverChangesAClosedList() {
     QStringListModel model(kAcids);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* focused = new TMendKeyComboBox(&window);
-    auto* unfocused = new TMendKeyComboBox(&window);
-    QList<TMendKeyComboBox*> reported;
-    for (TMendKeyComboBox* combo : {focused, unfocused}) {
+    auto* focused = new CompoundComboBox(&window);
+    auto* unfocused = new CompoundComboBox(&window);
+    QList<CompoundComboBox*> reported;
+    for (CompoundComboBox* combo : {focused, unfocused}) {
         combo->setModel(&model);
         combo->setCurrentIndex(1);
         layout->addWidget(combo);
-        QObject::connect(combo, &TCustomKeyCombo::changed, combo,
+        QObject::connect(combo, &KeyComboBox::changed, combo,
                          [&reported, combo] { reported.append(combo); });
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     focused->setFocus();
     QTRY_VERIFY(focused->hasFocus());
-    for (TMendKeyComboBox* combo : {focused, unfocused}) {
+    for (CompoundComboBox* combo : {focused, unfocused}) {
         for (const int notch : {-120, 120, 120}) {
             const QPoint at = combo->rect().center();
             QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
@@ -436,7 +436,7 @@ void MendKeyComboBoxTest::wheelNeverChangesAClosedList() {
             QApplication::sendEvent(combo, &wheel);
         }
         QCOMPARE(combo->currentText(), QStringLiteral("H2O"));
-        QVERIFY(!combo->Dropped());
+        QVERIFY(!combo->isDropped());
     }
     QTest::qWait(10);
     QVERIFY(reported.isEmpty());
@@ -481,9 +481,9 @@ void MendKeyComboBoxTest::listsSharingOneModelKeepTheirOwnSelection() {
     QStringListModel model(kAcids);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* first = new TMendKeyComboBox(&window);
-    auto* second = new TMendKeyComboBox(&window);
-    for (TMendKeyComboBox* combo : {first, second}) {
+    auto* first = new CompoundComboBox(&window);
+    auto* second = new CompoundComboBox(&window);
+    for (CompoundComboBox* combo : {first, second}) {
         combo->setModel(&model);
         combo->setCurrentIndex(0);
         layout->addWidget(combo);
@@ -530,12 +530,12 @@ void MendKeyComboBoxTest::screenReaderHearsTheNameAndTheCompound() {
     Fixture fixture(entries, 1);
     fixture.combo->setAccessibleName(QStringLiteral("Compound, line 1"));
     auto* label = new QLabel(QStringLiteral("Solvent"), &fixture.window);
-    auto* labelled = new TMendKeyComboBox(&fixture.window);
+    auto* labelled = new CompoundComboBox(&fixture.window);
     labelled->setModel(&fixture.model);
     label->setBuddy(labelled);
     QVERIFY(fixture.show());
 
-    const auto exposed = [](TCustomKeyCombo* combo) {
+    const auto exposed = [](KeyComboBox* combo) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(combo);
         QAccessibleTextInterface* text = face->textInterface();
         if (text == nullptr) {

@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label1"))->toolTip(),
                  QStringLiteral("Лантаноиды в предпоследней строке"));
         dbedit::PickerLanguage() = 2;
-        form.SetLanguage();
+        form.applyLanguage();
         QCOMPARE(form.windowTitle(), QStringLiteral("Periodic Table"));
         QCOMPARE(iron->toolTip(), QStringLiteral("26-Iron"));
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label2"))->toolTip(),

@@ -64,8 +64,8 @@ QLineEdit* coefficientEdit(MainWindow* main, int line) {
 QLineEdit* massEdit(MainWindow* main, int line) {
     return control<QLineEdit>(main, QStringLiteral("E%1").arg(line));
 }
-ui::TMendKeyComboBox* compoundBox(MainWindow* main, int line) {
-    return control<ui::TMendKeyComboBox>(main, QStringLiteral("MendKeyComboBox%1").arg(line));
+ui::CompoundComboBox* compoundBox(MainWindow* main, int line) {
+    return control<ui::CompoundComboBox>(main, QStringLiteral("MendKeyComboBox%1").arg(line));
 }
 QLabel* Label(QObject* window, const char* name) {
     return control<QLabel>(window, QString::fromLatin1(name));
@@ -84,7 +84,7 @@ QWidget* KeyTarget(QWidget* control) {
 
 // Picks a compound by typing its beginning into the closed list, then Enter, as the user does.
 void ChooseCompound(MainWindow* main, int line, const QString& typed) {
-    ui::TMendKeyComboBox* box = compoundBox(main, line);
+    ui::CompoundComboBox* box = compoundBox(main, line);
     box->setFocus();
     for (const QChar character : typed) {
         if (character.unicode() < 128) {
@@ -312,9 +312,10 @@ void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
 void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    auto* autoKoeff = control<QCheckBox>(main, "AutoKoeff");
-    QTest::mouseClick(autoKoeff, Qt::LeftButton, {}, QPoint(8, autoKoeff->height() / 2));
-    QVERIFY(!autoKoeff->isChecked());
+    auto* autoCoefficients = control<QCheckBox>(main, "AutoKoeff");
+    QTest::mouseClick(autoCoefficients, Qt::LeftButton, {},
+                      QPoint(8, autoCoefficients->height() / 2));
+    QVERIFY(!autoCoefficients->isChecked());
     QCOMPARE(Label(main, "LabelSingle")->text(), QString());
     WriteWater(main);
     QCOMPARE(coefficientEdit(main, 1)->text(),
@@ -356,7 +357,8 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     QCOMPARE(watcher.count(), 1);
 
     // Switched on again with every line locked, nothing is left to balance.
-    QTest::mouseClick(autoKoeff, Qt::LeftButton, {}, QPoint(8, autoKoeff->height() / 2));
+    QTest::mouseClick(autoCoefficients, Qt::LeftButton, {},
+                      QPoint(8, autoCoefficients->height() / 2));
     QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
     QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
     fixture.stop();
@@ -484,7 +486,7 @@ void MainWindowTest::restoredLockWithoutANumberIsBalancedAsFree() {
                 {line.num, std::string(), std::string(line.compound), std::string(), 0, true});
         }
         app::ConfigWrite marks;
-        marks.Num = 103;
+        marks.number = 103;
         marks.Compound = "-+";
         writes.push_back(marks);
         config.write(writes);
@@ -627,14 +629,14 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
                  QString::fromUtf8(english ? "New compound" : "Новое соединение"));
         QCOMPARE(control<QAction>(main, "NEnglish")->isChecked(), english);
         QCOMPARE(control<QAction>(main, "NRussian")->isChecked(), !english);
-        QCOMPARE(fixture.windows().formSolution()->windowTitle(),
+        QCOMPARE(fixture.windows().reasonsDialog()->windowTitle(),
                  QString::fromUtf8(english ? "Reasons of invalid solution"
                                            : "Причины отсутствия решения"));
-        QCOMPARE(Label(fixture.windows().formSolution(), "Label6")->text().left(12),
+        QCOMPARE(Label(fixture.windows().reasonsDialog(), "Label6")->text().left(12),
                  QString::fromUtf8(english ? "Some proport" : "Некоторые пр"));
-        QCOMPARE(fixture.windows().formBalance()->windowTitle(),
+        QCOMPARE(fixture.windows().balanceDialog()->windowTitle(),
                  QString::fromUtf8(english ? "Balance of elements" : "Баланс по элементам"));
-        QCOMPARE(Label(fixture.windows().formBalance(), "Label3")->text(),
+        QCOMPARE(Label(fixture.windows().balanceDialog(), "Label3")->text(),
                  QString::fromUtf8(english ? "Balance is full for following elements:"
                                            : "Баланс полный по элементам:"));
     };

@@ -619,8 +619,8 @@ void ProtocolWindowsTest::languagesOfTheMenu() {
     QCOMPARE(text("NNullKoeff"), QStringLiteral("Строки с нулевыми коэффициентами"));
     QCOMPARE(preview.windowTitle(), QStringLiteral("Окно печати"));
     app::CurrentLanguage() = app::Language::English;
-    preview.SetLanguage();
-    m_windows.layout->SetLanguage();
+    preview.applyLanguage();
+    m_windows.layout->applyLanguage();
     QCOMPARE(text("N1"), QStringLiteral(" Format "));
     QCOMPARE(text("NProd"), QStringLiteral("Reactants"));
     QCOMPARE(text("N3"), QStringLiteral("   Justify :"));

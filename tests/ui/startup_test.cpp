@@ -110,8 +110,8 @@ void StartupTest::startUpShowsScreenThenMainWindowAndEndsWhenItCloses() {
     bool screenHidden = false;
     QStringList order;
     QString titleWhileMain;
-    auto* screen = new desktop::TTmpForm;
-    QSignalSpy finished(screen, &desktop::TTmpForm::finished);
+    auto* screen = new desktop::StartupScreen;
+    QSignalSpy finished(screen, &desktop::StartupScreen::finished);
     QVERIFY(screen->FirstTick());
     QCOMPARE(screen->size(), QSize(434, 150));
     QCOMPARE(app::Settings().GraphFontSize, 16);

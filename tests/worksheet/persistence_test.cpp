@@ -51,7 +51,7 @@ TEST(PersistenceTest, RoundTripOfTheWholeWorksheet) {
     {
         ProgramRun first(chem);
         EXPECT_FALSE(first.start());
-        first.lines.setAutoKoeff(true);
+        first.lines.setAutoCoefficients(true);
         first.sheet.toggleAutoCoefficients();
         first.choose(1, "H2");
         first.choose(2, "O2");
@@ -83,7 +83,7 @@ TEST(PersistenceTest, RoundTripOfTheWholeWorksheet) {
         EXPECT_EQ(second.lines.reference(line), line == 1) << line;
     }
     EXPECT_EQ(second.lines.LastLine(), 1);
-    EXPECT_TRUE(second.lines.AutoKoeff());
+    EXPECT_TRUE(second.lines.autoCoefficients());
     EXPECT_EQ(second.lines.placement(), (WindowPlacement{116, 93, 640, 420, false}));
     // The labels of the rebuild are in the restored language.
     EXPECT_EQ(second.lines.balanceLabel().text, "Balance Ok");
@@ -107,7 +107,7 @@ TEST(PersistenceTest, ARestoredLockWithoutANumberIsBalancedAsFree) {
     {
         ProgramRun first(chem);
         (void)first.start();
-        first.lines.setAutoKoeff(true);
+        first.lines.setAutoCoefficients(true);
         first.sheet.toggleAutoCoefficients();
         first.choose(1, "H2");
         first.choose(2, "O2");
@@ -118,7 +118,8 @@ TEST(PersistenceTest, ARestoredLockWithoutANumberIsBalancedAsFree) {
     Exec(chem, "UPDATE CONFIG SET Compound = '++' WHERE Num = 103");
 
     ProgramRun run(chem);
-    run.lines.setAutoKoeff(false); // as the window's box starts; restoring checks it and balances
+    run.lines.setAutoCoefficients(
+        false); // as the window's box starts; restoring checks it and balances
     (void)run.start();
     EXPECT_EQ(run.lines.coefficientText(1), "2");
     EXPECT_EQ(run.lines.coefficientText(2), "1");
@@ -132,7 +133,7 @@ TEST(PersistenceTest, RecordLayout) {
     testing::ChemFixture chem;
     ProgramRun run(chem);
     (void)run.start();
-    run.lines.setAutoKoeff(false);
+    run.lines.setAutoCoefficients(false);
     run.choose(16, "NaCl");
     run.lines.setCoefficientText(16, "12345678901");
     run.lines.setMassText(16, std::string(25, '7'));
@@ -143,21 +144,21 @@ TEST(PersistenceTest, RecordLayout) {
 
     const auto line16 = run.config.read(16);
     ASSERT_TRUE(line16);
-    EXPECT_EQ(line16->Koeff, "1234567890");
+    EXPECT_EQ(line16->coefficient, "1234567890");
     EXPECT_EQ(line16->Compound, "NaCl");
     EXPECT_EQ(line16->Mass, std::string(20, '7'));
     EXPECT_EQ(line16->LastLine, 16);
-    EXPECT_FALSE(line16->AutoKoeff);
+    EXPECT_FALSE(line16->autoCoefficients);
     const auto line3 = run.config.read(3);
     EXPECT_EQ(line3->LastLine, 16);
     EXPECT_EQ(line3->Compound, "  ");
     const auto placement = run.config.read(app::kPlacementRecord);
-    EXPECT_EQ(placement->Koeff, "-8");
+    EXPECT_EQ(placement->coefficient, "-8");
     EXPECT_EQ(placement->Compound, "12");
     EXPECT_EQ(placement->Mass, "1024");
     EXPECT_EQ(placement->LastLine, 700);
-    EXPECT_TRUE(placement->AutoKoeff);
-    EXPECT_EQ(run.config.read(app::kLanguageRecord)->Koeff, "1");
+    EXPECT_TRUE(placement->autoCoefficients);
+    EXPECT_EQ(run.config.read(app::kLanguageRecord)->coefficient, "1");
     EXPECT_EQ(run.config.read(app::kFixedMarksRecord)->Compound, "---+------------");
 }
 
@@ -174,7 +175,7 @@ TEST(PersistenceTest, SaveConfIsOneTransaction) {
     run.lines.setCoefficientText(5, "9");
     EXPECT_THROW(run.sheet.saveWorksheet(), app::TableError);
     EXPECT_EQ(run.config.read(1)->Compound, "H2");
-    EXPECT_EQ(run.config.read(5)->Koeff, "");
+    EXPECT_EQ(run.config.read(5)->coefficient, "");
 }
 
 TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
@@ -243,7 +244,7 @@ TEST(PersistenceTest, FixedMarks) {
         if (c.marks) {
             app::ConfigTable config = app::ConfigTable::open(chem.dir().str());
             app::ConfigWrite write;
-            write.Num = app::kFixedMarksRecord;
+            write.number = app::kFixedMarksRecord;
             write.Compound = *c.marks;
             config.write({write});
         }
@@ -277,7 +278,7 @@ TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
 
     ProgramRun run(chem);
     run.lines.setPlacement({1, 1, 1, 1, false});
-    run.lines.setAutoKoeff(false);
+    run.lines.setAutoCoefficients(false);
     EXPECT_FALSE(run.start());
     // The deleted compound comes back blank; its coefficient is kept.
     EXPECT_EQ(run.lines.compoundIndex(3), 0);
@@ -285,7 +286,7 @@ TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
     // A reference line outside 1..16 is no reference line.
     EXPECT_EQ(run.lines.LastLine(), 0);
     // LastLine and AutoKoeff come from line 16.
-    EXPECT_TRUE(run.lines.AutoKoeff());
+    EXPECT_TRUE(run.lines.autoCoefficients());
     // A placement whose texts are not numbers is ignored.
     EXPECT_EQ(run.lines.placement(), (WindowPlacement{1, 1, 1, 1, false}));
     // The missing line record is created again.
@@ -295,14 +296,14 @@ TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
 
 TEST(PersistenceTest, RecordParsers) {
     app::ConfigRecord placement;
-    placement.Koeff = " 10 ";
+    placement.coefficient = " 10 ";
     placement.Compound = "+20";
     placement.Mass = "300";
     placement.LastLine = 400;
     EXPECT_EQ(PlacementFromRecord(placement), (WindowPlacement{10, 20, 300, 400, false}));
     placement.Mass = "3e2";
     EXPECT_FALSE(PlacementFromRecord(placement));
-    placement.AutoKoeff = true;
+    placement.autoCoefficients = true;
     ASSERT_TRUE(PlacementFromRecord(placement));
     EXPECT_TRUE(PlacementFromRecord(placement)->maximized);
 
@@ -319,7 +320,7 @@ TEST(PersistenceTest, RecordParsers) {
                  {"0", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        language.Koeff = c.text;
+        language.coefficient = c.text;
         EXPECT_EQ(LanguageFromRecord(language), c.language);
     }
 }

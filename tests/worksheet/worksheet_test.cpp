@@ -133,7 +133,7 @@ TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
 }
 
 TEST_F(WorksheetTest, WithoutAutomaticCoefficientsOnlyMassesAreComputed) {
-    lines.setAutoKoeff(false);
+    lines.setAutoCoefficients(false);
     sheet.toggleAutoCoefficients();
     EXPECT_EQ(lines.solutionLabel().text, "");
     choose(1, "H2");
@@ -161,7 +161,7 @@ TEST_F(WorksheetTest, WithoutAutomaticCoefficientsOnlyMassesAreComputed) {
     EXPECT_FALSE(sheet.balanceLabelClicked("Материальный баланс ПОЛНЫЙ"));
 
     // Switching automatic coefficients on balances around the three locks.
-    lines.setAutoKoeff(true);
+    lines.setAutoCoefficients(true);
     sheet.toggleAutoCoefficients();
     EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
     const auto reasons = sheet.solutionLabelClicked(lines.solutionLabel().text);
@@ -210,7 +210,7 @@ TEST_F(WorksheetTest, MassRules) {
 }
 
 TEST_F(WorksheetTest, NegativeZeroAndWeightlessMasses) {
-    lines.setAutoKoeff(false);
+    lines.setAutoCoefficients(false);
     sheet.toggleAutoCoefficients();
     choose(1, "H2");
     choose(2, "Раствор");
@@ -267,12 +267,12 @@ TEST_F(WorksheetTest, ACoefficientTypedWithoutAutomaticCoefficientsKeepsTheSolut
     choose(2, "O2");
     choose(9, "H2O");
     EXPECT_EQ(lines.coefficientText(1), "2");
-    lines.setAutoKoeff(false);
+    lines.setAutoCoefficients(false);
     sheet.toggleAutoCoefficients();
     typeCoefficient(2, "5");
     EXPECT_TRUE(lines.locked(2));
     // Switching back on finds the earlier solution current: no pass around the new lock.
-    lines.setAutoKoeff(true);
+    lines.setAutoCoefficients(true);
     sheet.toggleAutoCoefficients();
     EXPECT_EQ(lines.coefficientText(1), "2");
     EXPECT_EQ(lines.coefficientText(9), "2");

@@ -258,7 +258,7 @@ CompoundBrowser::CompoundBrowser(QWidget* parent) : CompoundEditor(parent, Verif
 
     // Tab order: the grid first, then the panel as it reads.
     setTabOrder(grid, m_nameFromCompositionButton);
-    SetLanguage();
+    applyLanguage();
     syncGrid();
     grid->setFocus();
 }
@@ -267,7 +267,7 @@ CompoundBrowser::~CompoundBrowser() {
     disconnectChildren();
 }
 
-void CompoundBrowser::SetLanguage() {
+void CompoundBrowser::applyLanguage() {
     const app::Language language = app::CurrentLanguage();
     if (language != app::Language::Russian && language != app::Language::English) {
         return;

@@ -89,7 +89,7 @@ public:
     explicit CompoundBrowser(QWidget* parent = nullptr);
     ~CompoundBrowser() override;
 
-    void SetLanguage();
+    void applyLanguage();
 
     // The before-post step, run on the record about to be stored: true to store it, false to
     // remove it (no name and no composition).

@@ -64,10 +64,9 @@ constexpr int kCountHeight = 24;
 
 CompoundEditor::CompoundEditor(QWidget* parent, VerifyRule rule, int countOffset)
     // The element table first, then the compound table, as every window opens them; a table
-    // that cannot be opened ends the program from OpenFormTables.
-    : QDialog(parent),
-      m_elements(chem::Elements::fromTable(ui::OpenFormTables<app::ElementTable>())),
-      m_compoundTable(ui::OpenFormTables<app::CompoundTable>()), m_rule(rule),
+    // that cannot be opened ends the program from openTable.
+    : QDialog(parent), m_elements(chem::Elements::fromTable(ui::openTable<app::ElementTable>())),
+      m_compoundTable(ui::openTable<app::CompoundTable>()), m_rule(rule),
       m_countOffset(countOffset) {
     m_rows = std::make_unique<CompoundRows>(m_compoundTable);
     m_dataSet = std::make_unique<CompoundDataSet>(*m_rows);

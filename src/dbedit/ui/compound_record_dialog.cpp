@@ -89,7 +89,7 @@ CompoundRecordDialog::CompoundRecordDialog(QWidget* parent)
                              namePreview->width(), nameEdit->height() + 3);
     m_frame->setFixedHeight(namePreview->y() + namePreview->height() + 1 - m_frame->y());
 
-    SetLanguage();
+    applyLanguage();
     showNamePreview();
     nameEdit->setFocus();
 }
@@ -98,7 +98,7 @@ CompoundRecordDialog::~CompoundRecordDialog() {
     disconnectChildren();
 }
 
-void CompoundRecordDialog::SetLanguage() {
+void CompoundRecordDialog::applyLanguage() {
     const app::Language language = app::CurrentLanguage();
     if (language != app::Language::Russian && language != app::Language::English) {
         return;

@@ -28,7 +28,7 @@ public:
     explicit CompoundRecordDialog(QWidget* parent = nullptr);
     ~CompoundRecordDialog() override;
 
-    void SetLanguage();
+    void applyLanguage();
 
     void storeAndClose();
     void cancelAndClose();

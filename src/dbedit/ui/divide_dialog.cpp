@@ -52,7 +52,7 @@ DivideDialog::DivideDialog(QWidget* parent)
     connect(m_helpButton, &QPushButton::clicked, this,
             [] { ui::ShowHelpTopic(kDivideHelpContext); });
     ui::SetHelpContext(this, kDivideHelpContext);
-    SetLanguage();
+    applyLanguage();
     g_instance.adopt(this);
 }
 
@@ -64,7 +64,7 @@ DivideDialog& DivideDialog::instance() {
     return g_instance.get();
 }
 
-void DivideDialog::SetLanguage() {
+void DivideDialog::applyLanguage() {
     m_caption->setText(ui::ToQString(DivideCaption(app::CurrentLanguage())));
     m_cancelButton->setText(ui::PickText(kCancel));
     m_helpButton->setText(ui::PickText(kHelp));

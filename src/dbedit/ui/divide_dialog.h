@@ -27,7 +27,7 @@ public:
     explicit DivideDialog(QWidget* parent = nullptr);
     ~DivideDialog() override;
 
-    void SetLanguage();
+    void applyLanguage();
 
     // Sets the limits and the text of `Edit1` before the dialog is shown.
     void setProposal(const DivideProposal& proposal);

@@ -82,7 +82,7 @@ PeriodicTablePicker* PeriodicTablePicker::instance() {
 
 void PeriodicTablePicker::createButtons() {
     {
-        const app::ElementTable table = ui::OpenFormTables<app::ElementTable>();
+        const app::ElementTable table = ui::openTable<app::ElementTable>();
         g_records = table.readAll();
     }
     // Arrow keys move to the nearest button in their direction within one group.
@@ -99,11 +99,11 @@ void PeriodicTablePicker::createButtons() {
         m_buttons.push_back(button);
         m_numbers.push_back(number);
     }
-    m_language = -1; // the first SetLanguage sets every text
-    SetLanguage();
+    m_language = -1; // the first applyLanguage sets every text
+    applyLanguage();
 }
 
-void PeriodicTablePicker::SetLanguage() {
+void PeriodicTablePicker::applyLanguage() {
     m_language = PickerLanguage();
     setWindowTitle(pick(kCaption, m_language));
     m_lanthanoids->setToolTip(pick(kLanthanoids, m_language));
@@ -138,7 +138,7 @@ void PickElement(int& number) {
     }
     PeriodicTablePicker& form = *g_picker;
     if (form.language() != PickerLanguage()) {
-        form.SetLanguage();
+        form.applyLanguage();
     }
     if (QPushButton* button = form.buttonOf(number); button != nullptr && number > 0) {
         button->setFocus();

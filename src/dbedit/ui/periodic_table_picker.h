@@ -25,7 +25,7 @@ public:
     ~PeriodicTablePicker() override;
 
     // Texts for `PickerLanguage`: 0 or 1 Russian, 2 English.
-    void SetLanguage();
+    void applyLanguage();
     int language() const { return m_language; }
 
     // Button k (1-based) stands for the k-th element record; `ElementButtons()[k - 1]`.

@@ -78,10 +78,9 @@ double& SoluteFraction() {
 }
 
 SolutionWizard::SolutionWizard(QWidget* parent)
-    : QDialog(parent),
-      m_elements(chem::Elements::fromTable(ui::OpenFormTables<app::ElementTable>())),
-      m_compoundTable(ui::OpenFormTables<app::CompoundTable>()),
-      m_configTable(ui::OpenFormTables<app::ConfigTable>()) {
+    : QDialog(parent), m_elements(chem::Elements::fromTable(ui::openTable<app::ElementTable>())),
+      m_compoundTable(ui::openTable<app::CompoundTable>()),
+      m_configTable(ui::openTable<app::ConfigTable>()) {
     setObjectName(QStringLiteral("FormSolvate"));
     setFixedSize(kClientWidth, kClientHeight);
     QFont font = this->font();
@@ -89,10 +88,10 @@ SolutionWizard::SolutionWizard(QWidget* parent)
     setFont(font);
 
     m_soluteCaption = rightLabel(this, kSolutePlace);
-    soluteList = ui::PlaceControl(new ui::TMendKeyComboBox(this), kSoluteListPlace);
+    soluteList = ui::PlaceControl(new ui::CompoundComboBox(this), kSoluteListPlace);
     soluteList->setMaxVisibleItems(kVisibleEntries);
     m_solventCaption = rightLabel(this, kSolventPlace);
-    solventList = ui::PlaceControl(new ui::TMendKeyComboBox(this), kSolventListPlace);
+    solventList = ui::PlaceControl(new ui::CompoundComboBox(this), kSolventListPlace);
     solventList->setMaxVisibleItems(kVisibleEntries);
     // One list of names for both: a long compound table costs one list.
     solventList->setModel(soluteList->model());
@@ -125,15 +124,15 @@ SolutionWizard::SolutionWizard(QWidget* parent)
     m_okButton->setDefault(true);
 
     connect(methodList, &QComboBox::currentIndexChanged, this, &SolutionWizard::methodChosen);
-    connect(soluteList, &ui::TCustomKeyCombo::changed, this, &SolutionWizard::compoundsChosen);
-    connect(solventList, &ui::TCustomKeyCombo::changed, this, &SolutionWizard::compoundsChosen);
+    connect(soluteList, &ui::KeyComboBox::changed, this, &SolutionWizard::compoundsChosen);
+    connect(solventList, &ui::KeyComboBox::changed, this, &SolutionWizard::compoundsChosen);
     connect(m_okButton, &QPushButton::clicked, this, &SolutionWizard::checkAndAccept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_helpButton, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
     ui::SetHelpContext(this, kHelpContext);
 
     loadEntries();
-    SetLanguage();
+    applyLanguage();
     g_instance.adopt(this);
 }
 
@@ -178,7 +177,7 @@ bool SolutionWizard::SaveEntries() {
     return true;
 }
 
-void SolutionWizard::SetLanguage() {
+void SolutionWizard::applyLanguage() {
     setWindowTitle(ui::PickText(kCaption));
     m_soluteCaption->setText(ui::PickText(kSoluteCaption));
     m_solventCaption->setText(ui::PickText(kSolventCaption));

@@ -22,7 +22,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace molverix::ui {
-class TMendKeyComboBox;
+class CompoundComboBox;
 }
 
 namespace molverix::dbedit {
@@ -39,7 +39,7 @@ public:
     explicit SolutionWizard(QWidget* parent = nullptr);
     ~SolutionWizard() override;
 
-    void SetLanguage();
+    void applyLanguage();
     // Fills both compound lists from the compound table, keeping the chosen names.
     void fillCompoundLists();
     // The number of different elements of the substance and the solvent together.
@@ -56,8 +56,8 @@ public:
     // The instance, made now when start-up did not make it.
     static SolutionWizard& instance();
 
-    ui::TMendKeyComboBox* soluteList = nullptr;
-    ui::TMendKeyComboBox* solventList = nullptr;
+    ui::CompoundComboBox* soluteList = nullptr;
+    ui::CompoundComboBox* solventList = nullptr;
     QComboBox* methodList = nullptr;
     QLineEdit* valueEdit = nullptr;
     QLineEdit* densityEdit = nullptr;

@@ -151,9 +151,9 @@ const MenuEntry kMenu[] = {
 } // namespace
 
 PreviewWindow::PreviewWindow(QWidget* parent)
-    : QDialog(parent), m_elementTable(ui::OpenFormTables<app::ElementTable>()),
-      m_compoundTable(ui::OpenFormTables<app::CompoundTable>()),
-      m_configTable(ui::OpenFormTables<app::ConfigTable>()),
+    : QDialog(parent), m_elementTable(ui::openTable<app::ElementTable>()),
+      m_compoundTable(ui::openTable<app::CompoundTable>()),
+      m_configTable(ui::openTable<app::ConfigTable>()),
       m_elements(chem::Elements::fromTable(m_elementTable)) {
     setObjectName(QStringLiteral("FormPreview"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -223,7 +223,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     }
     item("NWord")->setEnabled(WordProcessorAvailable());
     m_wordCommands.clear();
-    SetLanguage();
+    applyLanguage();
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -239,7 +239,7 @@ PreviewWindow::~PreviewWindow() {
 
 void PreviewWindow::storeOptions() {
     app::ConfigWrite write;
-    write.Num = app::kPreviewOptionsRecord;
+    write.number = app::kPreviewOptionsRecord;
     write.Compound = OptionsRecordText(Options());
     write.Mass = VesselRecordText(VesselWeight());
     m_configTable.write({write});
@@ -263,12 +263,12 @@ ProtocolOptions PreviewWindow::Options() const {
     return options;
 }
 
-void PreviewWindow::SetLanguage() {
+void PreviewWindow::applyLanguage() {
     setWindowTitle(Text("caption"));
     for (const MenuEntry& entry : kMenu) {
         item(entry.name)->setText(Text(entry.name));
     }
-    m_vesselWeightDialog->SetLanguage();
+    m_vesselWeightDialog->applyLanguage();
 }
 
 void PreviewWindow::showProtocol() {

@@ -9,7 +9,7 @@
 // are loaded from record 104 of the worksheet table at creation and stored there at the end.
 //
 // Opening it from the main window's print command:
-//     SaveConf();  preview->showProtocol();  BuildItems();  SetLanguage();
+//     SaveConf();  preview->showProtocol();  BuildItems();  applyLanguage();
 // `showProtocol` lays the report out over the worksheet table as just saved and runs the
 // window modally.
 
@@ -48,7 +48,7 @@ public:
     // The print command's entry: lays the report out and shows the window modally.
     void showProtocol();
 
-    void SetLanguage();
+    void applyLanguage();
     void applyZoom();
     void layOutAndShow();
     void optionToggled(QAction* item);

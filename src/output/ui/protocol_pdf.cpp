@@ -202,7 +202,7 @@ bool WriteProtocolPdfFile(const ProtocolRequest& request, std::string& error) {
     }
     ui::InstallFontSubstitutes();
     ProtocolReport report;
-    report.SetLanguage(request.language == 2 ? app::Language::English : app::Language::Russian);
+    report.applyLanguage(request.language == 2 ? app::Language::English : app::Language::Russian);
     report.applyReportFont(app::Settings());
     const ReportPages pages =
         report.Layout(request.lines, request.options, request.vesselWeight, request.now,

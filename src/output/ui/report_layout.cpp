@@ -9,20 +9,20 @@
 namespace molverix::output {
 
 ReportLayout::ReportLayout(QWidget* parent)
-    : QWidget(parent), m_elementTable(ui::OpenFormTables<app::ElementTable>()),
-      m_compoundTable(ui::OpenFormTables<app::CompoundTable>()),
-      m_configTable(ui::OpenFormTables<app::ConfigTable>()),
+    : QWidget(parent), m_elementTable(ui::openTable<app::ElementTable>()),
+      m_compoundTable(ui::openTable<app::CompoundTable>()),
+      m_configTable(ui::openTable<app::ConfigTable>()),
       m_elements(chem::Elements::fromTable(m_elementTable)) {
     setObjectName(QStringLiteral("PrintForm"));
     m_chemText = new ReportChemTextWidget(m_report.chemTextElement(), m_report.font(), this);
     applyReportFont();
-    SetLanguage();
+    applyLanguage();
 }
 
 ReportLayout::~ReportLayout() = default;
 
-void ReportLayout::SetLanguage() {
-    m_report.SetLanguage(app::CurrentLanguage());
+void ReportLayout::applyLanguage() {
+    m_report.applyLanguage(app::CurrentLanguage());
 }
 
 void ReportLayout::applyReportFont() {

@@ -27,7 +27,7 @@ public:
     explicit ReportLayout(QWidget* parent = nullptr);
     ~ReportLayout() override;
 
-    void SetLanguage();
+    void applyLanguage();
     void applyReportFont();
     void setVesselColumn(bool visible) { m_report.setVesselColumn(visible); }
     void resetVesselColumn() { m_report.resetVesselColumn(); }

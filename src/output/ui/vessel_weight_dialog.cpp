@@ -52,10 +52,10 @@ VesselWeightDialog::VesselWeightDialog(QWidget* parent) : QDialog(parent) {
     connect(m_okButton, &QPushButton::clicked, this, &VesselWeightDialog::checkAndAccept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_helpButton, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
-    SetLanguage();
+    applyLanguage();
 }
 
-void VesselWeightDialog::SetLanguage() {
+void VesselWeightDialog::applyLanguage() {
     setWindowTitle(ui::PickText(kCaption));
     m_okButton->setText(ui::PickText(kOk));
     m_cancelButton->setText(ui::PickText(kCancel));

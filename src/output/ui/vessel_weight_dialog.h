@@ -17,7 +17,7 @@ class VesselWeightDialog : public QDialog {
 public:
     explicit VesselWeightDialog(QWidget* parent = nullptr);
 
-    void SetLanguage();
+    void applyLanguage();
     // Shows `VesselWeight` with 5 decimals, runs the dialog modally; true when closed with OK.
     bool AskVesselWeight();
     void checkAndAccept();

@@ -70,14 +70,14 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     ui::SetHelpContext(this, kAboutHelpContext);
     ui::SetHelpContext(m_okButton, kAboutHelpContext);
     ui::SetHelpContext(m_helpButton, kAboutHelpContext);
-    SetLanguage();
+    applyLanguage();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
 }
 
-void AboutBox::SetLanguage() {
+void AboutBox::applyLanguage() {
     setWindowTitle(ui::PickText(kCaption));
     setAccessibleName(ui::PickText(kCaption));
     m_description->setText(ui::PickText(kDescription));

@@ -19,7 +19,7 @@ public:
     explicit AboutBox(QWidget* parent = nullptr);
 
     // Sets the caption, `Label1` and `Label4` for the current language.
-    void SetLanguage();
+    void applyLanguage();
 
 private:
     void showHelp();

@@ -48,10 +48,10 @@ BalanceDialog::BalanceDialog(QWidget* parent) : QDialog(parent) {
     m_helpButton->setAutoDefault(false);
     connect(m_helpButton, &QPushButton::clicked, this, &BalanceDialog::showHelp);
 
-    SetLanguage();
+    applyLanguage();
 }
 
-void BalanceDialog::SetLanguage() {
+void BalanceDialog::applyLanguage() {
     setWindowTitle(PickText(kCaption));
     m_unbalancedHeading->setText(PickText(kUnbalancedHeading));
     m_balancedHeading->setText(PickText(kBalancedHeading));

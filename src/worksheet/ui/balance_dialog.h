@@ -21,7 +21,7 @@ public:
     explicit BalanceDialog(QWidget* parent = nullptr);
 
     // Caption and the two headings for the current language.
-    void SetLanguage();
+    void applyLanguage();
     // Fills the two lists (the heading of the balanced list only when it has elements), then
     // runs the dialog modally, centred on the screen.
     void showBalance(const balance::BalanceLists& content);

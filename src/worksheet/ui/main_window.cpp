@@ -105,17 +105,17 @@ chem::Elements LoadElements(const app::ElementTable& table) {
 } // namespace
 
 MainWindow::MainWindow(BalanceDialog& balanceDialog, ReasonsDialog& reasonsDialog,
-                       SetAllLanguagesFunction setAllLanguages, QWidget* parent)
-    : QMainWindow(parent), m_configTable(ui::OpenFormTables<app::ConfigTable>()),
-      m_elementTable(ui::OpenFormTables<app::ElementTable>()),
-      m_compoundTable(ui::OpenFormTables<app::CompoundTable>()),
+                       ApplyLanguageToAllFunction applyLanguageToAll, QWidget* parent)
+    : QMainWindow(parent), m_configTable(ui::openTable<app::ConfigTable>()),
+      m_elementTable(ui::openTable<app::ElementTable>()),
+      m_compoundTable(ui::openTable<app::CompoundTable>()),
       m_elements(LoadElements(m_elementTable)),
       m_catalog(std::make_unique<lines::TableCatalog>(m_compoundTable, m_elements)),
       m_lines(std::make_unique<Lines>(*this)),
       m_sheet(std::make_unique<Worksheet>(*m_lines, *m_catalog, &m_configTable,
                                           app::CurrentLanguage())),
       m_balanceDialog(balanceDialog), m_reasonsDialog(reasonsDialog),
-      m_setAllLanguages(std::move(setAllLanguages)) {
+      m_applyLanguageToAll(std::move(applyLanguageToAll)) {
     setObjectName(QStringLiteral("TForm1"));
     // WHOLECOEFFICIENTS of the INI file: unique solutions without locks as whole numbers.
     m_sheet->setWholeNumbers(app::Settings().WholeCoefficients);
@@ -144,7 +144,7 @@ MainWindow::MainWindow(BalanceDialog& balanceDialog, ReasonsDialog& reasonsDialo
     }
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        m_compoundBoxes[line] = qobject_cast<ui::TMendKeyComboBox*>(
+        m_compoundBoxes[line] = qobject_cast<ui::CompoundComboBox*>(
             findControl(QStringLiteral("MendKeyComboBox%1").arg(line)));
         m_coefficientEdits[line] =
             qobject_cast<QLineEdit*>(findControl(QStringLiteral("K%1").arg(line)));
@@ -162,7 +162,7 @@ MainWindow::MainWindow(BalanceDialog& balanceDialog, ReasonsDialog& reasonsDialo
 
     placeAtStart();
 
-    m_setAllLanguages(*this);
+    m_applyLanguageToAll(*this);
 }
 
 MainWindow::~MainWindow() {
@@ -272,7 +272,7 @@ void MainWindow::updateLanguageTicks() {
     m_englishItem->setChecked(app::CurrentLanguage() == app::Language::English);
 }
 
-void MainWindow::SetLanguage() {
+void MainWindow::applyLanguage() {
     m_sheet->setLanguage(app::CurrentLanguage());
     updateLanguageTicks();
     setWindowTitle(PickText(kCaption));
@@ -327,7 +327,7 @@ void MainWindow::BuildItems() {
         // The saved language differs: every window takes it over; this window's part rebuilds
         // once more and then finds the language equal.
         app::CurrentLanguage() = *switched;
-        m_setAllLanguages(*this);
+        m_applyLanguageToAll(*this);
     }
 }
 
@@ -353,7 +353,7 @@ void MainWindow::switchLanguage(app::Language language) {
                            kHelpContext);
         return;
     }
-    m_setAllLanguages(*this);
+    m_applyLanguageToAll(*this);
 }
 
 void MainWindow::chooseRussian() {
@@ -446,7 +446,7 @@ void MainWindow::massTyped(int line) {
 void MainWindow::compoundChosen(int line) {
     // While the list is open the selection only follows the keys; the choice is final (and
     // reported once more) when it closes.
-    if (m_updating || m_compoundBoxes[line]->Dropped()) {
+    if (m_updating || m_compoundBoxes[line]->isDropped()) {
         return;
     }
     Guarded(this, [&] { showCompoundChange(line, m_sheet->compoundChosen(line, false)); });
@@ -657,7 +657,7 @@ void MainWindow::openDatabase() {
     Guarded(this, [&] { switched = m_sheet->openDatabase(m_hooks.compoundBrowser); });
     if (switched) {
         app::CurrentLanguage() = *switched;
-        m_setAllLanguages(*this);
+        m_applyLanguageToAll(*this);
     }
 }
 
@@ -666,7 +666,7 @@ void MainWindow::openPreview() {
         return;
     }
     m_hooks.preview();
-    SetLanguage(); // rebuilds the lists and the texts after the preview
+    applyLanguage(); // rebuilds the lists and the texts after the preview
 }
 
 void MainWindow::showHelpContents() {

@@ -48,7 +48,7 @@ class QMenuBar;
 class QStringListModel;
 
 namespace molverix::ui {
-class TMendKeyComboBox;
+class CompoundComboBox;
 }
 
 namespace molverix::worksheet {
@@ -80,20 +80,20 @@ public:
     };
 
     // Switches every long-lived window to the current language, this one last.
-    using SetAllLanguagesFunction = std::function<void(MainWindow&)>;
+    using ApplyLanguageToAllFunction = std::function<void(MainWindow&)>;
 
     // Runs the creation steps: tables, controls, locks from the worksheet table, size, and the
     // language switch of every window, which fills the lists and restores the worksheet. A table
     // that cannot be opened ends the program.
     MainWindow(BalanceDialog& balanceDialog, ReasonsDialog& reasonsDialog,
-               SetAllLanguagesFunction setAllLanguages, QWidget* parent = nullptr);
+               ApplyLanguageToAllFunction applyLanguageToAll, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     void setHooks(Hooks hooks);
 
     // Every caption, hint and accessible name for the current language; then the lists are
     // rebuilt from the saved worksheet and the solution label is set again.
-    void SetLanguage();
+    void applyLanguage();
     // Rebuilds the compound lists and restores the worksheet from CONFIG.DB; switches every
     // window when the saved language differs.
     void BuildItems();
@@ -192,7 +192,7 @@ private:
 
     BalanceDialog& m_balanceDialog;
     ReasonsDialog& m_reasonsDialog;
-    SetAllLanguagesFunction m_setAllLanguages;
+    ApplyLanguageToAllFunction m_applyLanguageToAll;
     Hooks m_hooks;
 
     // The reference line and the flag that silences the change handlers while the program
@@ -209,7 +209,7 @@ private:
     QWidget* m_client = nullptr;
     QStringListModel* m_items = nullptr;
     std::array<QLineEdit*, 17> m_coefficientEdits{};
-    std::array<ui::TMendKeyComboBox*, 17> m_compoundBoxes{};
+    std::array<ui::CompoundComboBox*, 17> m_compoundBoxes{};
     std::array<QLineEdit*, 17> m_massEdits{};
     std::array<QLabel*, 13> m_headings{};
     // The headings' font of the settings; drawn smaller where the columns are too narrow for it.

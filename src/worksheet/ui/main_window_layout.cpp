@@ -145,7 +145,7 @@ void MainWindow::createControls() {
                     openLockMenu(line, coefficient->mapToGlobal(at), false);
                 });
 
-        auto* compound = new ui::TMendKeyComboBox(m_client);
+        auto* compound = new ui::CompoundComboBox(m_client);
         compound->setObjectName(QStringLiteral("MendKeyComboBox%1").arg(line));
         compound->setGeometry(lefts[1], top, kCompoundWidth, kLineHeight);
         // The sixteen lists show one model, so a long compound table is held once; their width
@@ -158,8 +158,7 @@ void MainWindow::createControls() {
         tip.setPixelSize(kSearchTipPixels);
         compound->setHintFont(tip);
         compound->installEventFilter(this);
-        connect(compound, &ui::TCustomKeyCombo::changed, this,
-                [this, line] { compoundChosen(line); });
+        connect(compound, &ui::KeyComboBox::changed, this, [this, line] { compoundChosen(line); });
 
         auto* mass = new QLineEdit(m_client);
         mass->setObjectName(QStringLiteral("E%1").arg(line));
@@ -293,7 +292,7 @@ void MainWindow::layOutControls() {
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
         QLineEdit* coefficient = m_coefficientEdits[line];
-        ui::TMendKeyComboBox* compound = m_compoundBoxes[line];
+        ui::CompoundComboBox* compound = m_compoundBoxes[line];
         QLineEdit* mass = m_massEdits[line];
         compound->setItemHeight(coefficient->height() - 6);
         compound->resize(c - 12, compound->height());

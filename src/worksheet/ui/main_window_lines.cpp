@@ -86,7 +86,7 @@ int MainWindow::Lines::compoundIndex(int line) const {
 }
 
 void MainWindow::Lines::setCompoundIndex(int line, int index) {
-    ui::TMendKeyComboBox* box = m_window.m_compoundBoxes[line];
+    ui::CompoundComboBox* box = m_window.m_compoundBoxes[line];
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
@@ -124,11 +124,11 @@ void MainWindow::Lines::setLastLine(int line) {
     m_window.m_lastLine = line;
 }
 
-bool MainWindow::Lines::AutoKoeff() const {
+bool MainWindow::Lines::autoCoefficients() const {
     return m_window.m_autoCoefficients->isChecked();
 }
 
-void MainWindow::Lines::setAutoKoeff(bool checked) {
+void MainWindow::Lines::setAutoCoefficients(bool checked) {
     // `clicked` is the box's user signal; setting the state raises only `toggled`.
     m_window.m_autoCoefficients->setChecked(checked);
 }

@@ -28,8 +28,8 @@ public:
 
     int LastLine() const override;
     void setLastLine(int line) override;
-    bool AutoKoeff() const override;
-    void setAutoKoeff(bool checked) override;
+    bool autoCoefficients() const override;
+    void setAutoCoefficients(bool checked) override;
     bool Updating() const override;
     void setUpdating(bool updating) override;
 

@@ -55,10 +55,10 @@ ReasonsDialog::ReasonsDialog(QWidget* parent) : QDialog(parent) {
     m_helpButton->setAutoDefault(false);
     connect(m_helpButton, &QPushButton::clicked, this, &ReasonsDialog::showHelp);
 
-    SetLanguage();
+    applyLanguage();
 }
 
-void ReasonsDialog::SetLanguage() {
+void ReasonsDialog::applyLanguage() {
     setWindowTitle(PickText(kCaption));
     m_reagentsOnlyHeading->setText(ReasonText(balance::ReasonLabel::ReagentsOnly));
     m_productsOnlyHeading->setText(ReasonText(balance::ReasonLabel::ProductsOnly));

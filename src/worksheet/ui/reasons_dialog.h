@@ -23,7 +23,7 @@ public:
     explicit ReasonsDialog(QWidget* parent = nullptr);
 
     // Caption and the four explanation texts for the current language.
-    void SetLanguage();
+    void applyLanguage();
     // Fills the element lists and shows exactly the explanations `reasons` names, then runs the
     // dialog modally, centred on the screen.
     void showReasons(const balance::SolutionReasons& reasons);
