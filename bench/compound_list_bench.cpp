@@ -93,7 +93,7 @@ void keyInOpenList(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (combo->currentText() != QLatin1String("ZrO2") &&
-        combo->SearchText() != QLatin1String("z")) {
+        combo->searchText() != QLatin1String("z")) {
         state.SkipWithError("the search did not find the last name");
     }
 }

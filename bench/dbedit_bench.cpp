@@ -41,7 +41,7 @@ const std::string& tableDirectory() {
         std::ifstream in(MOLVERIX_DATA_DIR "/elements.csv", std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        const chem::Elements elements(chem::ReadElementCsv(text).records);
+        const chem::Elements elements(chem::readElementCsv(text).records);
         app::ElementTable::create((path / "MENDELEV.DB").string(), elements.records());
         std::mt19937 random(12345);
         const char* symbols[] = {"C", "H", "N", "O", "S", "Cl", "Na", "Fe"};
@@ -58,16 +58,16 @@ const std::string& tableDirectory() {
                 formula = "H2O";
             }
             app::CompoundRecord record;
-            record.Name = formula + " compound " + std::to_string(i);
+            record.name = formula + " compound " + std::to_string(i);
             chem::Composition c{};
             if (chem::NameToFormula(elements, formula, c)) {
-                chem::StoreComposition(c, record);
+                chem::storeComposition(c, record);
             }
             records.push_back(std::move(record));
         }
         app::CompoundTable::create((path / "OUR.DB").string(), records);
         app::ConfigTable::create((path / "CONFIG.DB").string());
-        app::Settings().DbPath = path.string();
+        app::settings().dbPath = path.string();
         return path.string();
     }();
     return directory;

@@ -33,7 +33,7 @@ namespace {
 
 using namespace molverix;
 
-QApplication& Application() {
+QApplication& offscreenApplication() {
     static int argc = 1;
     static char name[] = "molverix-bench";
     static char* argv[] = {name, nullptr};
@@ -66,7 +66,7 @@ private:
 // The window's BuildItems: the list of 100 000 names sorted and handed to the one model of the
 // sixteen lists, the worksheet restored from CONFIG.DB and recomputed.
 void BM_WindowBuildItems(benchmark::State& state) {
-    QApplication& application = Application();
+    QApplication& application = offscreenApplication();
     ScratchDir dir;
     app::ElementTable::create(dir.file(app::ElementTable::kFileName),
                               {{1, "H", 1.00794, 1, 1, false, "Водород", "Hydrogen"},
@@ -76,19 +76,19 @@ void BM_WindowBuildItems(benchmark::State& state) {
     std::mt19937 random(20261221);
     for (int i = 0; i < state.range(0); ++i) {
         app::CompoundRecord record;
-        record.Name = std::string(stems[random() % 6]) + " " + std::to_string(i);
+        record.name = std::string(stems[random() % 6]) + " " + std::to_string(i);
         records.push_back(record);
     }
     app::CompoundTable::create(dir.file(app::CompoundTable::kFileName), records);
     app::ConfigTable::create(dir.file(app::ConfigTable::kFileName), true);
-    app::ResetSettings(dir.str());
-    app::Settings().DbPath = dir.str();
+    app::resetSettings(dir.str());
+    app::settings().dbPath = dir.str();
     {
         desktop::WindowSet windows;
         windows.createAll();
         worksheet::MainWindow* main = windows.mainWindow();
         for (auto _ : state) {
-            main->BuildItems();
+            main->buildItems();
             application.processEvents();
         }
     }
@@ -99,7 +99,7 @@ BENCHMARK(BM_WindowBuildItems)->Arg(100000)->Unit(benchmark::kMillisecond)->UseR
 // The window's own share of BuildItems: 100 000 names converted once and handed to the one
 // model that sixteen compound lists show.
 void BM_SixteenListsShareOneModel(benchmark::State& state) {
-    Application();
+    offscreenApplication();
     std::vector<std::string> items;
     for (int i = 0; i < state.range(0); ++i) {
         items.push_back("CuSO4*5H2O " + std::to_string(i));
@@ -125,16 +125,16 @@ BENCHMARK(BM_SixteenListsShareOneModel)->Arg(100000)->Unit(benchmark::kMilliseco
 // From the start-up screen's creation to the main window shown, on a copy of the delivered
 // tables (the screen's first tick comes 100 ms after it is shown, by design).
 void BM_StartUpToMainWindowShown(benchmark::State& state) {
-    QApplication& application = Application();
+    QApplication& application = offscreenApplication();
     ScratchDir dir;
     for (const char* name : {"MENDELEV.DB", "OUR.DB", "CONFIG.DB"}) {
-        std::filesystem::copy_file(std::filesystem::path(app::DeliveredTablesDirectory()) / name,
+        std::filesystem::copy_file(std::filesystem::path(app::deliveredTablesDirectory()) / name,
                                    dir.file(name));
     }
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir.str()));
     for (auto _ : state) {
-        app::ResetSettings(dir.str());
+        app::resetSettings(dir.str());
         QElapsedTimer clock;
         clock.start();
         double shownAfter = 0;
@@ -164,15 +164,15 @@ BENCHMARK(BM_StartUpToMainWindowShown)->Unit(benchmark::kMillisecond)->UseManual
 // The part of the start-up that is the program's own work: every long-lived window created and
 // the main window shown on the delivered tables.
 void BM_CreateWindowsAndShowMain(benchmark::State& state) {
-    QApplication& application = Application();
+    QApplication& application = offscreenApplication();
     ScratchDir dir;
     for (const char* name : {"MENDELEV.DB", "OUR.DB", "CONFIG.DB"}) {
-        std::filesystem::copy_file(std::filesystem::path(app::DeliveredTablesDirectory()) / name,
+        std::filesystem::copy_file(std::filesystem::path(app::deliveredTablesDirectory()) / name,
                                    dir.file(name));
     }
     for (auto _ : state) {
-        app::ResetSettings(dir.str());
-        app::Settings().DbPath = dir.str();
+        app::resetSettings(dir.str());
+        app::settings().dbPath = dir.str();
         desktop::WindowSet windows;
         windows.createAll();
         windows.mainWindow()->show();

@@ -67,7 +67,7 @@ void checkItems(const std::vector<cli::EquationItem>& items) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const cli::Equation equation = cli::ParseEquation(text);
+    const cli::Equation equation = cli::parseEquation(text);
     if (!equation.error.empty()) {
         check(equation.reagents.empty() && equation.products.empty());
         return 0;
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const chem::Elements& elements = deliveredElements();
     lines::TableCatalog catalog(emptyCompoundTable(), elements);
-    const std::vector<cli::Placed> placed = cli::PlaceEquation(equation);
+    const std::vector<cli::Placed> placed = cli::placeEquation(equation);
     for (const cli::Placed& p : placed) {
         chem::Composition composition{};
         if (!chem::NameToFormula(elements, p.item.compound, composition)) {
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines::MemoryWorksheet sheetLines;
         sheetLines.setAutoCoefficients(automatic);
         worksheet::Worksheet sheet(sheetLines, catalog, nullptr, app::Language::English);
-        static_cast<void>(sheet.BuildItems());
+        static_cast<void>(sheet.buildItems());
         for (const cli::Placed& p : placed) {
             sheetLines.selectCompound(p.line, p.item.compound);
             static_cast<void>(sheet.compoundChosen(p.line, false));

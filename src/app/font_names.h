@@ -43,11 +43,11 @@ constexpr FontStandIn kFontStandIns[] = {
 
 // `family` without a trailing character-set suffix (compared blind to case); a name without
 // one, or one that would be left empty, comes back unchanged.
-std::string FontFamilyWithoutCharset(std::string_view family);
+std::string fontFamilyWithoutCharset(std::string_view family);
 
 // The families to try, in order, when `family` is not installed: the family without its
 // character-set suffix (when it had one), then its stand-ins of kFontStandIns (its family found
 // blind to case). Empty for a family without a suffix that is not one of those.
-std::vector<std::string> FontStandIns(std::string_view family);
+std::vector<std::string> fontStandIns(std::string_view family);
 
 } // namespace molverix::app

@@ -23,7 +23,7 @@ private:
 
 } // namespace
 
-int HelpContextOffset(Language language) {
+int helpContextOffset(Language language) {
     return language == Language::English ? kEnglishHelpOffset : 0;
 }
 
@@ -41,7 +41,7 @@ void HelpHook::hook(HelpCommandCode command, int data, bool& callHelp) {
     const NestingLevel level(m_nesting);
     if (m_nesting == 1 && command == HelpCommandCode::Context) {
         callHelp = false;
-        showContext(data + HelpContextOffset(CurrentLanguage()));
+        showContext(data + helpContextOffset(currentLanguage()));
     }
 }
 

@@ -32,7 +32,7 @@ constexpr int kEnglishHelpOffset = 100;
 
 // The amount added to a Russian context number to get the topic of `language`: 0 for Russian,
 // 100 for English.
-int HelpContextOffset(Language language);
+int helpContextOffset(Language language);
 
 class HelpHook {
 public:

@@ -48,6 +48,6 @@ struct HelpTopicHtml {
 // Rewrites a topic's inner HTML as described above. Faults: TooDeep at the start tag that
 // nests too deeply, UnclosedTag at a tag without its ">" (or with an unclosed attribute quote),
 // UnclosedComment at a "<!--" without "-->". The empty text gives the empty topic.
-HelpTopicHtml NormalizeHelpTopic(std::string_view topic);
+HelpTopicHtml normalizeHelpTopic(std::string_view topic);
 
 } // namespace molverix::app

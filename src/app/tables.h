@@ -50,12 +50,12 @@ enum class TableFailure {
 constexpr int kTableBusyTimeoutMs = 3000;
 
 // The fixed English texts shown when a table cannot be used; the program ends after them.
-std::string TableNotFoundMessage(std::string_view tableName);
-std::string TableEngineErrorMessage(std::string_view tableName);
+std::string tableNotFoundMessage(std::string_view tableName);
+std::string tableEngineErrorMessage(std::string_view tableName);
 // The texts of a table locked by another program and of a refused write, in `language`
 // (1 Russian, 2 English; see `Language`). Neither advises restoring the file: it is intact.
-std::string TableInUseMessage(std::string_view tableName, int language);
-std::string TableReadOnlyMessage(std::string_view tableName, int language);
+std::string tableInUseMessage(std::string_view tableName, int language);
+std::string tableReadOnlyMessage(std::string_view tableName, int language);
 
 // A table could not be used; what() is the message the program shows for it (InUse and ReadOnly
 // in the language current when it was thrown). A statement that failed on an open table throws
@@ -84,20 +84,20 @@ public:
 };
 
 // The text the desktop program shows for `error`: what() and, on a line of its own, the folder.
-std::string DesktopTableMessage(const TableError& error);
+std::string desktopTableMessage(const TableError& error);
 // The text the command line prints for `error`: the same facts in one line, with the folder it
 // looked in and without the desktop's button.
-std::string CommandLineTableMessage(const TableError& error);
+std::string commandLineTableMessage(const TableError& error);
 
 // One element of MENDELEV.DB.
 struct ElementRecord {
-    int Number = 0;      // atomic number, primary key
-    std::string Element; // symbol, 2 characters; may carry blanks
-    double Mass = 0.0;   // g/mol
-    int Row = 0;         // place in the periodic-table window
+    int number = 0;      // atomic number, primary key
+    std::string element; // symbol, 2 characters; may carry blanks
+    double mass = 0.0;   // g/mol
+    int row = 0;         // place in the periodic-table window
     int column = 0;
-    bool Left = false;       // symbol written to the left of its button
-    std::string Name;        // Russian name
+    bool left = false;       // symbol written to the left of its button
+    std::string name;        // Russian name
     std::string englishName; // English name
 };
 
@@ -107,7 +107,7 @@ constexpr int kCompoundSlots = 8;
 // fields N(i+1)/K(i+1); element 0 marks a free slot, an empty count reads as 0.
 struct CompoundRecord {
     int id = 0; // handed out by the table, greater than 0
-    std::string Name;
+    std::string name;
     std::array<int, kCompoundSlots> elements{};
     std::array<double, kCompoundSlots> counts{};
 };
@@ -116,9 +116,9 @@ struct CompoundRecord {
 struct ConfigRecord {
     int number = 0;
     std::string coefficient;
-    std::string Compound;
-    std::string Mass;
-    int LastLine = 0;
+    std::string compound;
+    std::string mass;
+    int lastLine = 0;
     bool autoCoefficients = false;
 };
 
@@ -127,9 +127,9 @@ struct ConfigRecord {
 struct ConfigWrite {
     int number = 0;
     std::optional<std::string> coefficient;
-    std::optional<std::string> Compound;
-    std::optional<std::string> Mass;
-    std::optional<int> LastLine;
+    std::optional<std::string> compound;
+    std::optional<std::string> mass;
+    std::optional<int> lastLine;
     std::optional<bool> autoCoefficients;
 };
 

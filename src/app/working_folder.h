@@ -16,13 +16,13 @@
 namespace molverix::app {
 
 // The folder named above; "" when neither MOLVERIX_HOME, XDG_DATA_HOME nor HOME is set.
-std::string UserWorkingFolder();
+std::string userWorkingFolder();
 
 // Creates `folder` (and its parents) when missing. A folder without any of MENDELEV.DB, OUR.DB
 // and CONFIG.DB gets the three from `deliveredTables`, copied under temporary names and then
 // renamed into place; a folder that has some is the user's own and is left as it is (a missing
 // table there is reported by the program itself). Returns "" on success, else the reason in a
 // sentence naming the path.
-std::string PrepareWorkingFolder(const std::string& folder, const std::string& deliveredTables);
+std::string prepareWorkingFolder(const std::string& folder, const std::string& deliveredTables);
 
 } // namespace molverix::app

@@ -25,10 +25,10 @@ BalanceResult checkBalance(const lines::WorksheetLines& lines,
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
         double coefficient = 0;
-        if (!lines::ReadNumber(lines.coefficientText(line), coefficient)) {
+        if (!lines::readNumber(lines.coefficientText(line), coefficient)) {
             continue;
         }
-        const app::CompoundRecord* compound = catalog.FindCompoundRecord(lines.compoundName(line));
+        const app::CompoundRecord* compound = catalog.findCompoundRecord(lines.compoundName(line));
         if (compound == nullptr) {
             continue;
         }
@@ -42,7 +42,7 @@ BalanceResult checkBalance(const lines::WorksheetLines& lines,
             tolerance[element] =
                 static_cast<double>(tolerance[element] + kBalanceTolerancePerAtom * count);
             const long double amount = count * coefficient;
-            net[element] = static_cast<double>(lines::IsProductLine(line) ? net[element] - amount
+            net[element] = static_cast<double>(lines::isProductLine(line) ? net[element] - amount
                                                                           : net[element] + amount);
         }
     }
@@ -54,15 +54,15 @@ BalanceResult checkBalance(const lines::WorksheetLines& lines,
         }
         if (std::fabs(net[element]) > tolerance[element]) {
             result.balanced = false;
-            result.unbalanced.push_back(catalog.ElementSymbol(element));
+            result.unbalanced.push_back(catalog.elementSymbol(element));
         } else {
-            result.balancedElements.push_back(catalog.ElementSymbol(element));
+            result.balancedElements.push_back(catalog.elementSymbol(element));
         }
     }
     return result;
 }
 
-lines::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language language) {
+lines::LabelText balanceLabel(bool balanced, bool everyLineEmpty, app::Language language) {
     const int index = language == app::Language::English ? 1 : 0;
     if (!balanced) {
         return {kBalanceNotFull[index], lines::LabelColour::Alert};
@@ -70,14 +70,14 @@ lines::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language 
     return {everyLineEmpty ? "" : kBalanceFull[index], lines::LabelColour::WindowText};
 }
 
-bool IsNotBalancedText(const std::string& text) {
+bool isNotBalancedText(const std::string& text) {
     return text == kBalanceNotFull[0] || text == kBalanceNotFull[1];
 }
 
 BalanceLists balanceListsOf(const BalanceResult& result) {
     BalanceLists dialog;
-    dialog.unbalancedText = JoinSymbols(result.unbalanced);
-    dialog.balancedText = JoinSymbols(result.balancedElements);
+    dialog.unbalancedText = joinSymbols(result.unbalanced);
+    dialog.balancedText = joinSymbols(result.balancedElements);
     dialog.showBalancedHeading = !dialog.balancedText.empty();
     return dialog;
 }

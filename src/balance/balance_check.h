@@ -41,9 +41,9 @@ BalanceResult checkBalance(const lines::WorksheetLines& lines,
 // when balanced and some line is not empty, "" in the window-text colour when balanced and every
 // line is empty, "Материальный баланс НЕПОЛНЫЙ" / "Balance is NOT FULL" in the alert colour
 // otherwise.
-lines::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language language);
+lines::LabelText balanceLabel(bool balanced, bool everyLineEmpty, app::Language language);
 // Whether `text` is the not-balanced text of either language.
-bool IsNotBalancedText(const std::string& text);
+bool isNotBalancedText(const std::string& text);
 
 // What the balance dialog shows when the label is clicked.
 struct BalanceLists {

@@ -45,16 +45,16 @@ enum class SolutionVerdict {
 // The verdict label LabelSingle: empty (colour unchanged) when automatic coefficients are off;
 // "Решение единственно" / "One Solution", "Решение НЕ единственно" / "Several solutions" in the
 // window-text colour; "Решение отсутствует" / "No solution" in the alert colour.
-lines::LabelText SolutionLabel(bool autoCoefficients, SolutionVerdict verdict,
+lines::LabelText solutionLabel(bool autoCoefficients, SolutionVerdict verdict,
                                app::Language language);
 // Whether `text` is the no-solution text of either language.
-bool IsNoSolutionText(const std::string& text);
+bool isNoSolutionText(const std::string& text);
 
 // A coefficient as written into a coefficient edit: fixed notation with six decimals, then up
 // to six trailing zeros and a trailing point removed: 2 -> "2", 0.5 -> "0.5", 10 -> "10",
 // 1/3 -> "0.333333", -1.25 -> "-1.25". Values within kZeroCoefficient of 0 and values that are
 // not finite give ""; so does a value of more than 500 digits, which no pass produces.
-std::string CoefficientText(long double value);
+std::string coefficientText(long double value);
 
 // What the reasons dialog (no solution) shows: the elements found on one side only, each list
 // in ascending element number, and which of its four explanation labels are visible.
@@ -68,7 +68,7 @@ struct SolutionReasons {
 };
 
 // Joins element symbols with ", " ('Fe, S').
-std::string JoinSymbols(const std::vector<std::string>& symbols);
+std::string joinSymbols(const std::vector<std::string>& symbols);
 
 // The explanation labels of the reasons dialog, in the order they stand there.
 enum class ReasonLabel { ReagentsOnly, ProductsOnly, Proportions, Locks };
@@ -76,10 +76,10 @@ enum class ReasonLabel { ReagentsOnly, ProductsOnly, Proportions, Locks };
 // elements are in reagents and absent in reactants:" (showReagentsOnly), the products-only heading
 // (showProductsOnly), the text about the set of compounds (proportionsImpossible) and about the
 // locks (locksImpossible).
-const char* SolutionReasonText(ReasonLabel label, app::Language language);
+const char* solutionReasonText(ReasonLabel label, app::Language language);
 // The dialog as lines of text, for a display without the dialog: each visible heading followed
 // by a blank and its symbols ('... absent in reactants: H'), then the visible explanation.
-std::vector<std::string> SolutionReasonLines(const SolutionReasons& reasons,
+std::vector<std::string> solutionReasonLines(const SolutionReasons& reasons,
                                              app::Language language);
 
 // How the last call of `Balancer::solve` ended.
@@ -120,27 +120,27 @@ public:
     bool wholeNumbers() const { return m_wholeNumbers; }
 
     // The shown solution is no longer current: the next pass balances again.
-    void ClearSolution() { m_solver.SolutionValid = false; }
-    bool SolutionValid() const { return m_solver.SolutionValid; }
+    void clearSolution() { m_solver.solutionValid = false; }
+    bool solutionValid() const { return m_solver.solutionValid; }
     SolutionVerdict verdict() const;
 
     // The content of the reasons dialog after the last pass, with `numFixed` locked lines.
-    SolutionReasons Reasons(int numFixed, const lines::CompoundCatalog& catalog) const;
+    SolutionReasons reasons(int numFixed, const lines::CompoundCatalog& catalog) const;
     // The number of locked lines counted by the last pass.
-    int NumFixed() const { return m_numFixed; }
+    int numFixed() const { return m_numFixed; }
     PassEnd lastPassEnd() const { return m_lastPass; }
     const LinearSolver& solver() const { return m_solver; }
 
 private:
-    void ClearElementSides();
+    void clearElementSides();
     // writeSolution with the look-ups done: `known[line]` tells that a free line's compound is
     // known; `typedLine` keeps its text.
-    void WriteCoefficients(lines::WorksheetLines& lines,
+    void writeCoefficients(lines::WorksheetLines& lines,
                            const std::array<bool, lines::kLineCount + 1>& known, int typedLine);
 
     LinearSolver m_solver;
-    std::array<bool, kSolverRows + 1> ReagentHasElement{};
-    std::array<bool, kSolverRows + 1> ProductHasElement{};
+    std::array<bool, kSolverRows + 1> m_reagentHasElement{};
+    std::array<bool, kSolverRows + 1> m_productHasElement{};
     int m_numFixed = 0;
     bool m_wholeNumbers = false;
     // The whole numbers of the last pass, when it had them.

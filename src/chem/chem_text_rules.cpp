@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kCaptionChars = 255;
 
 // The code point of one character of `SplitCharacters` (a lone byte stands for itself).
-char32_t CodePoint(std::string_view c) {
+char32_t codePoint(std::string_view c) {
     const auto byte = [&](std::size_t i) {
         return static_cast<char32_t>(static_cast<unsigned char>(c[i]));
     };
@@ -28,7 +28,7 @@ char32_t CodePoint(std::string_view c) {
     }
 }
 
-std::string Join(const std::vector<std::string>& characters, std::size_t from, std::size_t count) {
+std::string join(const std::vector<std::string>& characters, std::size_t from, std::size_t count) {
     std::string text;
     for (std::size_t i = from; i < from + count && i < characters.size(); ++i) {
         text += characters[i];
@@ -38,27 +38,27 @@ std::string Join(const std::vector<std::string>& characters, std::size_t from, s
 
 } // namespace
 
-bool IsChemNumberCharacter(char32_t c) {
+bool isChemNumberCharacter(char32_t c) {
     return (c >= U'0' && c <= U'9') || c == U',' || c == U'.';
 }
 
-bool KeepsChemBaseline(char32_t previous) {
+bool keepsChemBaseline(char32_t previous) {
     // The break characters and the number characters.
-    return IsChemBreakCharacter(previous) || IsChemNumberCharacter(previous);
+    return isChemBreakCharacter(previous) || isChemNumberCharacter(previous);
 }
 
-bool ChemCharacterLowered(char32_t c, bool first, char32_t previous, bool previousLowered) {
-    if (!IsChemNumberCharacter(c)) {
+bool chemCharacterLowered(char32_t c, bool first, char32_t previous, bool previousLowered) {
+    if (!isChemNumberCharacter(c)) {
         return false;
     }
-    return previousLowered || (c != U',' && c != U'.' && !first && !KeepsChemBaseline(previous));
+    return previousLowered || (c != U',' && c != U'.' && !first && !keepsChemBaseline(previous));
 }
 
-std::vector<std::string> SplitCharacters(std::string_view text) {
+std::vector<std::string> splitCharacters(std::string_view text) {
     std::vector<std::string> characters;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t length = app::Utf8SequenceLength(text, pos);
+        std::size_t length = app::utf8SequenceLength(text, pos);
         if (length == 0) {
             length = 1;
         }
@@ -68,17 +68,17 @@ std::vector<std::string> SplitCharacters(std::string_view text) {
     return characters;
 }
 
-std::vector<ChemRun> ChemTextRuns(std::string_view name) {
-    const std::vector<std::string> characters = SplitCharacters(name);
+std::vector<ChemRun> chemTextRuns(std::string_view name) {
+    const std::vector<std::string> characters = splitCharacters(name);
     std::vector<ChemRun> runs;
     bool lowered = false;
     char32_t previous = 0;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const std::string& c = characters[i];
-        const char32_t code = CodePoint(c);
-        lowered = ChemCharacterLowered(code, i == 0, previous, lowered);
+        const char32_t code = codePoint(c);
+        lowered = chemCharacterLowered(code, i == 0, previous, lowered);
         previous = code;
-        const std::string glyph = code == U'*' ? app::EncodeUtf8(kChemMiddleDot) : c;
+        const std::string glyph = code == U'*' ? app::encodeUtf8(kChemMiddleDot) : c;
         if (runs.empty() || runs.back().lowered != lowered) {
             runs.push_back({lowered, glyph});
         } else {
@@ -88,7 +88,7 @@ std::vector<ChemRun> ChemTextRuns(std::string_view name) {
     return runs;
 }
 
-bool IsChemBreakCharacter(char32_t c) {
+bool isChemBreakCharacter(char32_t c) {
     switch (c) {
     case U'\t':
     case U' ':
@@ -105,13 +105,13 @@ bool IsChemBreakCharacter(char32_t c) {
     }
 }
 
-bool IsChemBreakCharacter(std::string_view character) {
-    return character.size() == 1 && IsChemBreakCharacter(CodePoint(character));
+bool isChemBreakCharacter(std::string_view character) {
+    return character.size() == 1 && isChemBreakCharacter(codePoint(character));
 }
 
-std::vector<std::string> WrapChemText(std::string_view caption, int width,
+std::vector<std::string> wrapChemText(std::string_view caption, int width,
                                       const std::function<int(std::string_view)>& widthOf) {
-    std::vector<std::string> rest = SplitCharacters(caption);
+    std::vector<std::string> rest = splitCharacters(caption);
     if (rest.size() > kCaptionChars) {
         rest.resize(kCaptionChars);
     }
@@ -122,20 +122,20 @@ std::vector<std::string> WrapChemText(std::string_view caption, int width,
     }
     while (!rest.empty()) {
         std::size_t n = rest.size();
-        while (n > 1 && widthOf(Join(rest, 0, n)) > width) {
+        while (n > 1 && widthOf(join(rest, 0, n)) > width) {
             --n;
         }
         const std::size_t fit = n;
         if (n < rest.size()) {
             // Positions count from 1 here: the character at n is rest[n - 1].
-            while (n > 1 && !IsChemBreakCharacter(rest[n - 1])) {
+            while (n > 1 && !isChemBreakCharacter(rest[n - 1])) {
                 --n;
             }
         }
         if (fit / 2 > n) {
             n = fit;
         }
-        lines.push_back(Join(rest, 0, n));
+        lines.push_back(join(rest, 0, n));
         rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(n));
         while (!rest.empty() && rest.front() == " ") {
             rest.erase(rest.begin());
@@ -144,14 +144,14 @@ std::vector<std::string> WrapChemText(std::string_view caption, int width,
     return lines;
 }
 
-bool IsRightToLeftCharacter(char32_t c) {
+bool isRightToLeftCharacter(char32_t c) {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
            (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
            (c >= 0x1E800 && c <= 0x1EFFF);
 }
 
-bool JoinsRightToLeftRun(char32_t c) {
-    if (IsRightToLeftCharacter(c) || c == U'\t') {
+bool joinsRightToLeftRun(char32_t c) {
+    if (isRightToLeftCharacter(c) || c == U'\t') {
         return true;
     }
     if (c >= 0x20 && c <= 0x7E) {
@@ -169,18 +169,18 @@ bool JoinsRightToLeftRun(char32_t c) {
     return (c >= 0x2000 && c <= 0x206F) || (c >= 0x20A0 && c <= 0x20CF);
 }
 
-std::vector<TextSpan> RightToLeftRuns(std::u32string_view text) {
+std::vector<TextSpan> rightToLeftRuns(std::u32string_view text) {
     std::vector<TextSpan> runs;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (!IsRightToLeftCharacter(text[i])) {
+        if (!isRightToLeftCharacter(text[i])) {
             ++i;
             continue;
         }
         const std::size_t first = i;
         std::size_t last = i;
-        for (std::size_t j = i + 1; j < text.size() && JoinsRightToLeftRun(text[j]); ++j) {
-            if (IsRightToLeftCharacter(text[j])) {
+        for (std::size_t j = i + 1; j < text.size() && joinsRightToLeftRun(text[j]); ++j) {
+            if (isRightToLeftCharacter(text[j])) {
                 last = j;
             }
         }

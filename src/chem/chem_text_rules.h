@@ -23,22 +23,22 @@ namespace molverix::chem {
 constexpr char32_t kChemMiddleDot = U'\u00B7';
 
 // The number characters: the digits, "," and ".".
-bool IsChemNumberCharacter(char32_t c);
+bool isChemNumberCharacter(char32_t c);
 
 // A digit after one of these stays on the baseline: it is a quantity ("10%", "5H2O" after the
 // dot, "SO4-2") rather than a stoichiometric count. TAB, blank, "%", "&", "*", "+", ",", "-",
 // ".", a digit, "\" and "|".
-bool KeepsChemBaseline(char32_t previous);
+bool keepsChemBaseline(char32_t previous);
 
 // Whether `c` is lowered, given whether it is the text's first character and, if not, the
 // character before it and whether that one was lowered. A number character continues a lowered
 // run; a digit starts one unless it is first or follows a character that keeps the baseline;
 // every other character is on the baseline.
-bool ChemCharacterLowered(char32_t c, bool first, char32_t previous, bool previousLowered);
+bool chemCharacterLowered(char32_t c, bool first, char32_t previous, bool previousLowered);
 
 // The characters of a UTF-8 text, one string per code point (a byte that starts no valid
 // sequence is one character of its own).
-std::vector<std::string> SplitCharacters(std::string_view text);
+std::vector<std::string> splitCharacters(std::string_view text);
 
 struct ChemRun {
     bool lowered = false;
@@ -47,32 +47,32 @@ struct ChemRun {
 
 // The name cut into maximal runs of one class, by `ChemCharacterLowered`. An empty name gives
 // no runs.
-std::vector<ChemRun> ChemTextRuns(std::string_view name);
+std::vector<ChemRun> chemTextRuns(std::string_view name);
 
 // Break characters of a wrapped name: TAB, blank, "%", "&", "*", "+", "-", "\" and "|".
-bool IsChemBreakCharacter(char32_t c);
+bool isChemBreakCharacter(char32_t c);
 // The same for one character of `SplitCharacters`.
-bool IsChemBreakCharacter(std::string_view character);
+bool isChemBreakCharacter(std::string_view character);
 
 // The lines of `caption` (at most 255 characters used) in an element `width` pixels wide,
 // `widthOf` giving the pixels a text needs. A line is the longest prefix that fits, moved back
 // to end after its last break character unless that would leave less than half of what fits;
 // blanks at the start of a continuation line are dropped. An empty caption gives one empty
 // line; a character wider than the element still forms a line of its own.
-std::vector<std::string> WrapChemText(std::string_view caption, int width,
+std::vector<std::string> wrapChemText(std::string_view caption, int width,
                                       const std::function<int(std::string_view)>& widthOf);
 
 // Whether `c` is a character of a script written from right to left: Hebrew, Arabic, Syriac,
 // Thaana, N'Ko, Samaritan, Mandaic, the Hebrew and Arabic presentation forms, and the
 // right-to-left blocks beyond the Basic Multilingual Plane (U+10800 to U+10FFF, U+1E800 to
 // U+1EFFF). Their letters, marks and their own digits all count.
-bool IsRightToLeftCharacter(char32_t c);
+bool isRightToLeftCharacter(char32_t c);
 
 // Whether `c` may stand between two right-to-left characters without ending their run: TAB,
 // the ASCII blank, digits, punctuation and symbols, the symbols and the no-break space of
 // Latin-1, general punctuation and the currency signs. A letter of a left-to-right script
 // (Latin, Cyrillic, Greek, ...) and every other character end the run.
-bool JoinsRightToLeftRun(char32_t c);
+bool joinsRightToLeftRun(char32_t c);
 
 struct TextSpan {
     std::size_t first = 0;
@@ -85,6 +85,6 @@ struct TextSpan {
 // Hebrew words with a blank or a number between them are one run ("words 2 words" reads as one
 // phrase), while blanks, digits or signs before the first or after the last right-to-left
 // character stay outside. A text without such characters gives no runs.
-std::vector<TextSpan> RightToLeftRuns(std::u32string_view text);
+std::vector<TextSpan> rightToLeftRuns(std::u32string_view text);
 
 } // namespace molverix::chem

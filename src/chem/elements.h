@@ -28,7 +28,7 @@
 namespace molverix::chem {
 
 // The text with every blank (character 32) removed, wherever it stands; tabs are kept.
-std::string RemoveBlanks(std::string_view text);
+std::string removeBlanks(std::string_view text);
 
 class Elements {
 public:

@@ -35,7 +35,7 @@ constexpr std::size_t kNoBracket = static_cast<std::size_t>(-1);
 // any kind, where each nested opener must find its own closer the same way. Closers of the other
 // kinds are skipped. `kNoBracket` when `open` is past the end, the character there is no
 // opening bracket, no closer follows, or the nesting is deeper than `kMaxFormulaChars`.
-std::size_t MatchBracket(std::string_view text, std::size_t open);
+std::size_t matchBracket(std::string_view text, std::size_t open);
 
 // Why a formula text was refused.
 enum class FormulaFault {
@@ -78,7 +78,7 @@ struct FormulaResult {
 // ninth element, the unexpected character. After a failure `c` holds whatever was merged before
 // it; callers ignore it. Any bytes, invalid UTF-8 included, give a result; the scan allocates
 // nothing and its recursion is bounded by the text length.
-FormulaResult ParseFormula(const Elements& elements, std::string_view text, Composition& c);
+FormulaResult parseFormula(const Elements& elements, std::string_view text, Composition& c);
 
 // `ParseFormula(...).ok()`: true when the whole text is a formula. False for the empty text, a
 // text longer than `kMaxFormulaChars` bytes, an unknown symbol ('Xy', 'h2o'), a count that

@@ -60,7 +60,7 @@ int CompoundRows::insertionRow(const std::string& name, int id) const {
     while (low < high) {
         const int middle = low + (high - low) / 2;
         const app::CompoundRecord& probe = record(middle);
-        if (before(probe.Name, probe.id, name, id)) {
+        if (before(probe.name, probe.id, name, id)) {
             low = middle + 1;
         } else {
             high = middle;
@@ -86,7 +86,7 @@ int CompoundRows::store(const app::CompoundRecord& record) {
         }
         m_cache.erase(replaced);
     }
-    const int row = insertionRow(stored->Name, id);
+    const int row = insertionRow(stored->name, id);
     m_ids.insert(m_ids.begin() + row, id);
     m_cache.emplace(id, std::move(*stored));
     return row;
@@ -156,7 +156,7 @@ void CompoundDataSet::insert() {
 
 void CompoundDataSet::setName(std::string_view name) {
     ensureEditing();
-    m_buffer.Name = std::string(name);
+    m_buffer.name = std::string(name);
     changed();
 }
 

@@ -67,40 +67,40 @@ double smallestCount(const app::CompoundRecord& record) {
     return smallest;
 }
 
-bool CompositionFromName(const chem::Elements& elements, app::CompoundRecord& record) {
+bool compositionFromName(const chem::Elements& elements, app::CompoundRecord& record) {
     chem::Composition composition;
-    if (!chem::NameToFormula(elements, record.Name, composition)) {
+    if (!chem::NameToFormula(elements, record.name, composition)) {
         return false;
     }
-    chem::StoreComposition(composition, record);
+    chem::storeComposition(composition, record);
     return true;
 }
 
-std::string NameFromComposition(const chem::Elements& elements, const app::CompoundRecord& record) {
+std::string nameFromComposition(const chem::Elements& elements, const app::CompoundRecord& record) {
     std::array<chem::ElementTermText, chem::kCompositionSlots> pairs;
     for (std::size_t i = 0; i < app::kCompoundSlots; ++i) {
         pairs[i].symbol = record.elements[i] == 0
                               ? std::string()
                               : chem::ElementSymbol(elements, record.elements[i]);
-        pairs[i].count = chem::FormatCount(record.counts[i]);
+        pairs[i].count = chem::formatCount(record.counts[i]);
     }
-    return app::CutToChars(chem::FormulaFromComposition(pairs), app::kCompoundNameChars);
+    return app::cutToChars(chem::FormulaFromComposition(pairs), app::kCompoundNameChars);
 }
 
-BeforePost CompleteRecord(const chem::Elements& elements, app::CompoundRecord& record,
+BeforePost completeRecord(const chem::Elements& elements, app::CompoundRecord& record,
                           VerifyRule rule) {
     verifyComposition(record, rule);
-    if (compositionEmpty(record) && !record.Name.empty()) {
-        CompositionFromName(elements, record);
+    if (compositionEmpty(record) && !record.name.empty()) {
+        compositionFromName(elements, record);
     }
-    if (record.Name.empty()) {
+    if (record.name.empty()) {
         verifyComposition(record, rule);
-        record.Name = NameFromComposition(elements, record);
+        record.name = nameFromComposition(elements, record);
     }
-    return record.Name.empty() ? BeforePost::Remove : BeforePost::Store;
+    return record.name.empty() ? BeforePost::Remove : BeforePost::Store;
 }
 
-double PanelMoleMass(const chem::Elements& elements,
+double panelMoleMass(const chem::Elements& elements,
                      const std::array<PanelPair, app::kCompoundSlots>& pairs) {
     long double sum = 0;
     for (const PanelPair& pair : pairs) {
@@ -115,16 +115,16 @@ double PanelMoleMass(const chem::Elements& elements,
         if (!app::TextToReal(pair.count, count)) {
             count = pair.count.empty() ? 1 : 0;
         }
-        sum += static_cast<long double>(element->Mass) * count;
+        sum += static_cast<long double>(element->mass) * count;
     }
     return static_cast<double>(sum);
 }
 
-bool MoleMassInRange(const chem::Elements& elements, const app::CompoundRecord& record) {
+bool moleMassInRange(const chem::Elements& elements, const app::CompoundRecord& record) {
     return std::isfinite(chem::CompoundMoleMass(record, elements));
 }
 
-std::size_t HeaviestPair(const chem::Elements& elements, const app::CompoundRecord& record) {
+std::size_t heaviestPair(const chem::Elements& elements, const app::CompoundRecord& record) {
     std::size_t heaviest = 0;
     long double heaviestWeight = 0;
     for (std::size_t i = 0; i < app::kCompoundSlots; ++i) {
@@ -133,7 +133,7 @@ std::size_t HeaviestPair(const chem::Elements& elements, const app::CompoundReco
         if (element == nullptr) {
             continue;
         }
-        const long double weight = std::fabs(static_cast<long double>(element->Mass) *
+        const long double weight = std::fabs(static_cast<long double>(element->mass) *
                                              static_cast<long double>(record.counts[i]));
         if (weight > heaviestWeight) {
             heaviest = i;
@@ -143,9 +143,9 @@ std::size_t HeaviestPair(const chem::Elements& elements, const app::CompoundReco
     return heaviest;
 }
 
-std::string MoleMassText(double mass) {
+std::string moleMassText(double mass) {
     if (!std::isfinite(mass)) {
-        return app::GeneralNumberText(mass);
+        return app::generalNumberText(mass);
     }
     std::array<char, 64> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), mass,
@@ -165,7 +165,7 @@ std::string MoleMassText(double mass) {
     return text;
 }
 
-bool AddSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& compound,
+bool addSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& compound,
                      double weight) {
     bool allWritten = true;
     for (std::size_t j = 0; j < app::kCompoundSlots; ++j) {
@@ -198,7 +198,7 @@ bool AddSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& com
     return allWritten;
 }
 
-void ScaleSolution(app::CompoundRecord& record) {
+void scaleSolution(app::CompoundRecord& record) {
     const double largest = largestCount(record);
     if (!(largest >= kSolutionScaleLimit) || !std::isfinite(largest)) {
         return;

@@ -11,13 +11,13 @@ namespace molverix::dbedit {
 
 namespace {
 
-const char* Pick(app::Language language, const char* russian, const char* english) {
+const char* pick(app::Language language, const char* russian, const char* english) {
     return language == app::Language::English ? english : russian;
 }
 
 } // namespace
 
-std::optional<DivideProposal> OpenDivide(double clicked, const Counts& counts) {
+std::optional<DivideProposal> openDivide(double clicked, const Counts& counts) {
     if (!(clicked > 0)) {
         return std::nullopt;
     }
@@ -32,26 +32,26 @@ std::optional<DivideProposal> OpenDivide(double clicked, const Counts& counts) {
         }
     }
     DivideProposal proposal;
-    proposal.SmallDivisorLimit = largest > 0 ? largest / kLargestShownCount : 0;
-    proposal.LargeDivisorLimit = smallestPositive > 0 ? smallestPositive / kSmallestShownCount : 0;
-    proposal.proposedDivisor = app::GeneralNumberText(clicked);
+    proposal.smallDivisorLimit = largest > 0 ? largest / kLargestShownCount : 0;
+    proposal.largeDivisorLimit = smallestPositive > 0 ? smallestPositive / kSmallestShownCount : 0;
+    proposal.proposedDivisor = app::generalNumberText(clicked);
     return proposal;
 }
 
-DivisorCheck CheckDivisor(std::string_view text, const DivideProposal& limits, double& divisor) {
+DivisorCheck checkDivisor(std::string_view text, const DivideProposal& limits, double& divisor) {
     if (!app::TextToReal(text, divisor) || divisor <= 0) {
         return DivisorCheck::Invalid;
     }
-    if (limits.SmallDivisorLimit > 0 && divisor < limits.SmallDivisorLimit) {
+    if (limits.smallDivisorLimit > 0 && divisor < limits.smallDivisorLimit) {
         return DivisorCheck::TooSmall;
     }
-    if (limits.LargeDivisorLimit > 0 && divisor > limits.LargeDivisorLimit) {
+    if (limits.largeDivisorLimit > 0 && divisor > limits.largeDivisorLimit) {
         return DivisorCheck::TooLarge;
     }
     return DivisorCheck::Accept;
 }
 
-Counts DivideCounts(const Counts& counts, double divisor) {
+Counts divideCounts(const Counts& counts, double divisor) {
     Counts divided{};
     for (std::size_t i = 0; i < counts.size(); ++i) {
         divided[i] = counts[i] == 0 ? 0.0 : counts[i] / divisor;
@@ -59,24 +59,24 @@ Counts DivideCounts(const Counts& counts, double divisor) {
     return divided;
 }
 
-std::string DivideCaption(app::Language language) {
-    return Pick(language, "Разделить все коэффициенты на", "Divide all coefficients by");
+std::string divideCaption(app::Language language) {
+    return pick(language, "Разделить все коэффициенты на", "Divide all coefficients by");
 }
 
-std::string InvalidDivisorMessage(app::Language language) {
-    return Pick(language, "Неверное значение делителя", "Invalid value of divider");
+std::string invalidDivisorMessage(app::Language language) {
+    return pick(language, "Неверное значение делителя", "Invalid value of divider");
 }
 
-std::string TooSmallDivisorQuestion(app::Language language) {
-    return Pick(language,
+std::string tooSmallDivisorQuestion(app::Language language) {
+    return pick(language,
                 "Значение делителя настолько мало, что некоторые коэффициенты могут не "
                 "поместиться в своих окошках. Все равно разделить?",
                 "Divider significance is too little. Some coefficients will occure too big. "
                 "Divide anyway?");
 }
 
-std::string TooLargeDivisorQuestion(app::Language language) {
-    return Pick(language,
+std::string tooLargeDivisorQuestion(app::Language language) {
+    return pick(language,
                 "Значение делителя настолько велико, что некоторые коэффициенты будут выглядеть "
                 "нулями. Все равно разделить?",
                 "Divider significance is too big. Some coefficients will occure like null. "

@@ -28,14 +28,14 @@ constexpr double kLargestShownCount = 100.0;
 constexpr double kSmallestShownCount = 0.0001;
 
 struct DivideProposal {
-    double SmallDivisorLimit = 0; // largest count / 100, or 0 when no count is positive
-    double LargeDivisorLimit = 0; // smallest positive count / 0.0001, or 0 when there is none
+    double smallDivisorLimit = 0; // largest count / 100, or 0 when no count is positive
+    double largeDivisorLimit = 0; // smallest positive count / 0.0001, or 0 when there is none
     std::string proposedDivisor;  // the proposed divisor: the clicked count itself
 };
 
 // Opening the dialog on a count editor whose value is `clicked`: nothing when the value is 0,
 // negative or not a number (the dialog does not open).
-std::optional<DivideProposal> OpenDivide(double clicked, const Counts& counts);
+std::optional<DivideProposal> openDivide(double clicked, const Counts& counts);
 
 enum class DivisorCheck {
     Invalid,  // not a number, 0 or negative: refused with InvalidDivisorMessage
@@ -46,16 +46,16 @@ enum class DivisorCheck {
 
 // `OKBtnClick`: reads `text` with `TextToReal` into `divisor` and checks it in the dialog's
 // order. The too-small question comes first and, confirmed, accepts without the second one.
-DivisorCheck CheckDivisor(std::string_view text, const DivideProposal& limits, double& divisor);
+DivisorCheck checkDivisor(std::string_view text, const DivideProposal& limits, double& divisor);
 
 // The counts divided by `divisor` (> 0); a count of 0 stays 0.
-Counts DivideCounts(const Counts& counts, double divisor);
+Counts divideCounts(const Counts& counts, double divisor);
 
 // The dialog's texts.
-std::string DivideCaption(app::Language language);
-std::string InvalidDivisorMessage(app::Language language);
-std::string TooSmallDivisorQuestion(app::Language language);
-std::string TooLargeDivisorQuestion(app::Language language);
+std::string divideCaption(app::Language language);
+std::string invalidDivisorMessage(app::Language language);
+std::string tooSmallDivisorQuestion(app::Language language);
+std::string tooLargeDivisorQuestion(app::Language language);
 constexpr int kDivideHelpContext = 71254;
 
 } // namespace molverix::dbedit

@@ -34,12 +34,12 @@ enum class ConcentrationMethod : int {
 constexpr int kConcentrationMethods = 5;
 
 // The entry of the method list in that language.
-std::string MethodText(int method, app::Language language);
+std::string methodText(int method, app::Language language);
 // The method whose entry reads `text` in either language; nothing when none does.
-std::optional<int> MethodOfText(std::string_view text);
+std::optional<int> methodOfText(std::string_view text);
 // The density fields are shown for normality and molarity, the equivalents for normality.
-bool MethodNeedsDensity(int method);
-bool MethodNeedsEquivalents(int method);
+bool methodNeedsDensity(int method);
+bool methodNeedsEquivalents(int method);
 
 // What the user entered, as texts.
 struct SolutionEntries {
@@ -73,7 +73,7 @@ struct SolutionAnswer {
 // density, a bad number of equivalents, and densities too low for the concentration. Last, a
 // result that is no fraction above 0 and at most 1 (not-a-number from a molality of 1.7e308, 0
 // from a density of 1e308) is refused with "Неверно введена " and the method's text.
-SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
+SolutionAnswer soluteFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
                               const SolutionEntries& entries);
 
 // "Раствор " followed by the concentration, the solute and the solvent in the method's form;
@@ -93,9 +93,9 @@ struct SavedSolutionEntries {
 };
 
 // Reads records 101 to 103; missing records give empty fields. Throws `app::TableError`.
-SavedSolutionEntries LoadSolutionEntries(const app::ConfigTable& conf);
+SavedSolutionEntries loadSolutionEntries(const app::ConfigTable& conf);
 // Writes records 101 to 103 in one transaction, adding missing ones. The equivalents are stored
 // as the whole number of the text, 0 when it is not one. Throws `app::TableError`.
-void SaveSolutionEntries(app::ConfigTable& conf, const SolutionEntries& entries);
+void saveSolutionEntries(app::ConfigTable& conf, const SolutionEntries& entries);
 
 } // namespace molverix::dbedit

@@ -66,5 +66,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
-    return molverix::desktop::RunMolverix(application);
+    return molverix::desktop::runMolverix(application);
 }

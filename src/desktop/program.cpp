@@ -19,26 +19,26 @@
 
 namespace molverix::desktop {
 
-int RunMolverix(QApplication& application) {
-    ui::InstallFontSubstitutes();
-    ui::InstallLineEditAccessible();
+int runMolverix(QApplication& application) {
+    ui::installFontSubstitutes();
+    ui::installLineEditAccessible();
     // Started from the desktop menu: work in the per-user folder, with the delivered tables on
     // first use. A folder that cannot be prepared leaves the current directory, where the
     // missing tables are then reported as usual.
     if (QApplication::arguments().contains(QStringLiteral("--user-folder"))) {
-        const std::string folder = app::UserWorkingFolder();
+        const std::string folder = app::userWorkingFolder();
         const std::string problem =
-            app::PrepareWorkingFolder(folder, app::DeliveredTablesDirectory());
+            app::prepareWorkingFolder(folder, app::deliveredTablesDirectory());
         if (!problem.empty()) {
             std::fprintf(stderr, "molverix: %s\n", problem.c_str());
         } else {
-            QDir::setCurrent(ui::ToQString(folder));
+            QDir::setCurrent(ui::toQString(folder));
         }
     }
     // The INI file and the tables are looked up in the directory the program was started in.
-    app::ResetSettings(ui::FromQString(QDir::currentPath()));
+    app::resetSettings(ui::fromQString(QDir::currentPath()));
     // Whether the desktop can open web pages is decided once, at start.
-    app::BrowserAvailable() = ui::DetectBrowser();
+    app::browserAvailable() = ui::detectBrowser();
 
     QApplication::setApplicationName(QStringLiteral("Molverix"));
     // The program ends when the start-up screen closes, not when the main window does.

@@ -10,6 +10,6 @@ namespace molverix::desktop {
 // start-up screen (which reads the INI file of the current directory), the main loop. Returns the
 // program's exit code. With the argument --user-folder (the desktop menu entry) the program first
 // prepares the per-user working folder (`PrepareWorkingFolder`) and works there.
-int RunMolverix(QApplication& application);
+int runMolverix(QApplication& application);
 
 } // namespace molverix::desktop

@@ -80,10 +80,10 @@ StartupScreen::StartupScreen(QWidget* parent) : QWidget(parent, Qt::FramelessWin
     setCursor(Qt::WaitCursor);
     // The settings are read once, as the screen comes up, from the INI file of the directory the
     // program was started in.
-    app::ReadSettings();
+    app::readSettings();
     // The font names of the settings may carry a Windows character-set suffix of their own.
-    ui::InstallFontSubstitute(app::Settings().GraphFontName);
-    ui::InstallFontSubstitute(app::Settings().PrintFontName);
+    ui::installFontSubstitute(app::settings().graphFontName);
+    ui::installFontSubstitute(app::settings().printFontName);
 
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("Image1"));

@@ -23,8 +23,8 @@ public:
     explicit StartupScreen(QWidget* parent = nullptr);
     ~StartupScreen() override;
 
-    bool FirstTick() const { return m_firstTick; }
-    bool MainClosed() const { return m_mainClosed; }
+    bool firstTick() const { return m_firstTick; }
+    bool mainClosed() const { return m_mainClosed; }
     const WindowSet& windows() const { return m_windows; }
 
 signals:

@@ -66,23 +66,23 @@ void WindowSet::createAll() {
 void WindowSet::connectMainWindow() {
     worksheet::MainWindow* main = m_mainWindow.get();
     worksheet::MainWindow::Hooks hooks;
-    hooks.compoundBrowser = [main] { dbedit::RunCompoundBrowser(main); };
+    hooks.compoundBrowser = [main] { dbedit::runCompoundBrowser(main); };
     hooks.newCompound = [main]() -> std::optional<std::string> {
         if (!dbedit::runCompoundRecordDialog(main)) {
             return std::nullopt;
         }
-        return ui::FromQString(dbedit::NewCompoundName());
+        return ui::fromQString(dbedit::newCompoundName());
     };
     if (m_preview) {
         hooks.preview = [preview = m_preview.get()] { preview->showProtocol(); };
     }
-    hooks.about = [main] { worksheet::ShowAboutBox(main); };
+    hooks.about = [main] { worksheet::showAboutBox(main); };
     hooks.homePage = [main] {
-        ui::OpenSettingsAddress(main, app::Settings().HomePageUrl, "HOMEPAGEURL",
+        ui::openSettingsAddress(main, app::settings().homePageUrl, "HOMEPAGEURL",
                                 lines::kMainWindowHelpContext);
     };
     hooks.question = [main] {
-        ui::OpenSettingsAddress(main, app::Settings().QuestionUrl, "QUESTIONURL",
+        ui::openSettingsAddress(main, app::settings().questionUrl, "QUESTIONURL",
                                 lines::kMainWindowHelpContext);
     };
     main->setHooks(std::move(hooks));
@@ -93,9 +93,9 @@ void WindowSet::createPrintWindows() {
     // guard, and only when both exist does `PrintAvailable` become true; a failure leaves the
     // print command disabled and the rest of the program working. A table that cannot be opened
     // is not such a failure: it ends the program from inside the window, as everywhere.
-    app::PrintAvailable() = false;
+    app::printAvailable() = false;
     try {
-        output::PrintWindows windows = output::CreatePrintWindows();
+        output::PrintWindows windows = output::createPrintWindows();
         m_preview = std::move(windows.preview);
         m_reportLayout = std::move(windows.layout);
     } catch (const std::exception&) {
@@ -108,7 +108,7 @@ void WindowSet::createPrintWindows() {
                       [window = m_preview.get()] { window->applyLanguage(); });
     addLanguageWindow(m_reportLayout->objectName(), true,
                       [window = m_reportLayout.get()] { window->applyLanguage(); });
-    app::PrintAvailable() = true;
+    app::printAvailable() = true;
 }
 
 void WindowSet::addLanguageWindow(const QString& name, bool needsPrinting,
@@ -118,10 +118,10 @@ void WindowSet::addLanguageWindow(const QString& name, bool needsPrinting,
 
 void WindowSet::applyLanguageToAll(worksheet::MainWindow& main) {
     // Qt's own texts (message box buttons, the file dialog) follow the program's language.
-    ui::UseQtTranslations(app::CurrentLanguage());
+    ui::useQtTranslations(app::currentLanguage());
     QStringList reached;
     for (const LanguageWindow& window : m_languageWindows) {
-        if (window.needsPrinting && !app::PrintAvailable()) {
+        if (window.needsPrinting && !app::printAvailable()) {
             continue;
         }
         window.setLanguage();

@@ -32,11 +32,11 @@ public:
     bool reference(int line) const override { return at(line).reference; }
     void setReference(int line, bool reference) override { at(line).reference = reference; }
 
-    int LastLine() const override { return m_lastLine; }
+    int lastLine() const override { return m_lastLine; }
     void setLastLine(int line) override { m_lastLine = line; }
     bool autoCoefficients() const override { return m_autoCoefficients; }
     void setAutoCoefficients(bool checked) override { m_autoCoefficients = checked; }
-    bool Updating() const override { return m_updating; }
+    bool updating() const override { return m_updating; }
     void setUpdating(bool updating) override { m_updating = updating; }
 
     void setCompoundItems(const std::vector<std::string>& items) override;

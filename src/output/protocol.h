@@ -56,27 +56,27 @@ struct ProtocolOptions {
 
 // The 40 marks of record 104: character k is "+" when option k is ticked, "-" otherwise;
 // characters 15 to 40 are always "-".
-std::string OptionsRecordText(const ProtocolOptions& options);
+std::string optionsRecordText(const ProtocolOptions& options);
 // Sets each of the 14 ticks from its character of `text` ("+" ticked, any other character or a
 // position beyond the end unticked). Characters are code points.
-void ApplyOptionsRecordText(std::string_view text, ProtocolOptions& options);
+void applyOptionsRecordText(std::string_view text, ProtocolOptions& options);
 // `VesselWeight` as record 104 keeps it: the general decimal form with up to 15 significant
 // digits and a point (0.22587, 12.5, 0).
-std::string VesselRecordText(double vesselWeight);
+std::string vesselRecordText(double vesselWeight);
 // The vessel weight of record 104's `Mass`: read with `TextToReal`; empty or unreadable gives 0.
-double VesselFromRecordText(std::string_view text);
+double vesselFromRecordText(std::string_view text);
 
 // The weight of the vessel that the optional fifth column adds to each mass: process-wide,
 // 0 at start, loaded, changed and stored by the preview window.
-double& VesselWeight();
+double& vesselWeight();
 
 // One worksheet line of the saved worksheet.
 struct ProtocolLine {
     int number = 0;
     std::string coefficient;
-    std::string Compound;
-    std::string Mass;
-    double MoleMass = 0; // of Compound in the compound table; 0 when it is not there
+    std::string compound;
+    std::string mass;
+    double moleMass = 0; // of Compound in the compound table; 0 when it is not there
 };
 
 using ProtocolLines = std::array<std::optional<ProtocolLine>, kProtocolLines>;
@@ -84,7 +84,7 @@ using ProtocolLines = std::array<std::optional<ProtocolLine>, kProtocolLines>;
 // Lines 1..16 of the worksheet table (slot n - 1 holds line n; a missing record gives nothing),
 // each with the molar mass of its compound from `compounds` and `elements`. Throws
 // `app::TableError` when a statement fails.
-ProtocolLines ReadProtocolLines(const app::ConfigTable& config, const app::CompoundTable& compounds,
+ProtocolLines readProtocolLines(const app::ConfigTable& config, const app::CompoundTable& compounds,
                                 const chem::Elements& elements);
 
 // Everything a printed protocol needs besides the report font: what the command line hands to
@@ -103,12 +103,12 @@ struct ProtocolRequest {
 // ticked, and its side is shown (`NIsh` for 1..8, `NProd` for 9..16). A text of blanks is
 // empty: the blank entry "  " of the compound lists is no compound, so a line without one never
 // shows, whatever the options.
-bool LineSelected(const ProtocolLine& line, const ProtocolOptions& options);
+bool lineSelected(const ProtocolLine& line, const ProtocolOptions& options);
 
 // `value` in fixed notation with `decimals` decimals, a point, no leading blanks, rounded to
 // nearest; "-0.000" never appears (a value that rounds to zero shows unsigned).
-std::string FixedText(double value, int decimals);
+std::string fixedText(double value, int decimals);
 // The mass plus the vessel weight, 5 decimals, when `TextToReal` reads the mass; else nothing.
-std::optional<std::string> MassPlusVessel(std::string_view mass, double vesselWeight);
+std::optional<std::string> massPlusVessel(std::string_view mass, double vesselWeight);
 
 } // namespace molverix::output

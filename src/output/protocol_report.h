@@ -62,13 +62,13 @@ public:
     // Lays the report out over the saved lines with the options, the vessel weight and the
     // date and time of printing `now`, on a page of `geometry` (its left margin is the
     // report's own, recomputed here).
-    ReportPages Layout(const ProtocolLines& lines, const ProtocolOptions& options,
+    ReportPages layout(const ProtocolLines& lines, const ProtocolOptions& options,
                        double vesselWeight, const std::string& now, PageGeometry geometry,
                        const TextMeasure& measure, double screenDpi = kDesignDpi);
 
     // The captions the exports take over, in the current language.
     const ReportCaptions& captions() const { return m_captions; }
-    const ReportFont& font() const { return m_report.Font; }
+    const ReportFont& font() const { return m_report.font; }
     int titleFontSize() const;
     // The left margin of the last run, in tenths of an inch, and in design pixels.
     double leftMarginTenths() const { return m_leftMarginTenths; }
@@ -104,6 +104,6 @@ private:
 
 // A molar mass as the report's display format "#####.####" shows it: at most four decimals,
 // no trailing zeros, at least one digit before the point; 0 shows as "0".
-std::string ReportMoleMassText(double moleMass);
+std::string reportMoleMassText(double moleMass);
 
 } // namespace molverix::output

@@ -29,7 +29,7 @@ const CaptionPair kCaptions[] = {
 
 } // namespace
 
-ReportCaptions CaptionsFor(app::Language language) {
+ReportCaptions captionsFor(app::Language language) {
     ReportCaptions captions;
     for (const CaptionPair& pair : kCaptions) {
         captions.*pair.field = language == app::Language::English ? pair.english : pair.russian;

@@ -22,6 +22,6 @@ struct ReportCaptions {
 };
 
 // The captions for `language`: Russian or English.
-ReportCaptions CaptionsFor(app::Language language);
+ReportCaptions captionsFor(app::Language language);
 
 } // namespace molverix::output

@@ -11,25 +11,25 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 constexpr std::size_t kCompoundChars = 40;
 
-std::string Padded(std::string text, int width, void (*pad)(std::string&, int)) {
+std::string padded(std::string text, int width, void (*pad)(std::string&, int)) {
     pad(text, width);
     return text;
 }
 
 } // namespace
 
-std::string PlainMoleMassText(double moleMass) {
+std::string plainMoleMassText(double moleMass) {
     std::string text;
     for (int decimals = 4; decimals >= 0; --decimals) {
-        text = FixedText(moleMass, decimals);
-        if (app::CharCount(text) <= 8) {
+        text = fixedText(moleMass, decimals);
+        if (app::charCount(text) <= 8) {
             break;
         }
     }
     return text;
 }
 
-std::string PlainTextProtocol(const ProtocolLines& lines, const ProtocolOptions& options,
+std::string plainTextProtocol(const ProtocolLines& lines, const ProtocolOptions& options,
                               const ReportCaptions& captions, double vesselWeight,
                               const std::string& now) {
     const int width = options.vesselColumn ? 80 : 72;
@@ -39,40 +39,40 @@ std::string PlainTextProtocol(const ProtocolLines& lines, const ProtocolOptions&
         text += kLineEnd;
     }
     if (options.dateTime) {
-        text += Padded(captions.dateText + " " + now, width, app::PadLeft) + kLineEnd;
+        text += padded(captions.dateText + " " + now, width, app::PadLeft) + kLineEnd;
         text += kLineEnd;
     }
     if (options.header) {
-        text += Padded(captions.title, width, app::PadCenter) + kLineEnd;
-        text += Padded(captions.programLine, width, app::PadCenter) + kLineEnd;
+        text += padded(captions.title, width, app::PadCenter) + kLineEnd;
+        text += padded(captions.programLine, width, app::PadCenter) + kLineEnd;
         text += rule;
     }
-    text += Padded(captions.coefficientHeading, 11, app::PadRight) +
-            Padded(captions.compoundHeading, 42, app::PadCenter) +
-            Padded(captions.moleMassHeading, 9, app::PadCenter) +
-            Padded(captions.massHeading, 10, app::PadCenter);
+    text += padded(captions.coefficientHeading, 11, app::PadRight) +
+            padded(captions.compoundHeading, 42, app::PadCenter) +
+            padded(captions.moleMassHeading, 9, app::PadCenter) +
+            padded(captions.massHeading, 10, app::PadCenter);
     if (options.vesselColumn) {
-        text += Padded(captions.vesselMassHeading, 8, app::PadLeft);
+        text += padded(captions.vesselMassHeading, 8, app::PadLeft);
     }
     text += kLineEnd;
-    text += Padded(captions.coefficientHeading2, 11, app::PadRight) + std::string(42, ' ') +
-            Padded(captions.moleMassHeading2, 9, app::PadCenter) +
-            Padded(captions.massHeading2, 10, app::PadCenter);
+    text += padded(captions.coefficientHeading2, 11, app::PadRight) + std::string(42, ' ') +
+            padded(captions.moleMassHeading2, 9, app::PadCenter) +
+            padded(captions.massHeading2, 10, app::PadCenter);
     if (options.vesselColumn) {
-        text += Padded(FixedText(vesselWeight, 5), 8, app::PadLeft);
+        text += padded(fixedText(vesselWeight, 5), 8, app::PadLeft);
     }
     text += kLineEnd;
     text += rule;
     for (int i = 1; i <= kProtocolLines; ++i) {
         const auto& line = lines[static_cast<std::size_t>(i - 1)];
-        if (line && line->number == i && LineSelected(*line, options)) {
-            text += Padded(line->coefficient, 11, app::PadLeft);
-            text += Padded(app::CutToChars(line->Compound, kCompoundChars), 42, app::PadCenter);
-            text += Padded(PlainMoleMassText(line->MoleMass), 8, app::PadLeft) + " ";
-            text += Padded(line->Mass, 9, app::PadLeft) + " ";
+        if (line && line->number == i && lineSelected(*line, options)) {
+            text += padded(line->coefficient, 11, app::PadLeft);
+            text += padded(app::cutToChars(line->compound, kCompoundChars), 42, app::PadCenter);
+            text += padded(plainMoleMassText(line->moleMass), 8, app::PadLeft) + " ";
+            text += padded(line->mass, 9, app::PadLeft) + " ";
             if (options.vesselColumn) {
                 text +=
-                    Padded(MassPlusVessel(line->Mass, vesselWeight).value_or(""), 8, app::PadLeft);
+                    padded(massPlusVessel(line->mass, vesselWeight).value_or(""), 8, app::PadLeft);
             }
             text += kLineEnd;
         }
@@ -86,28 +86,28 @@ std::string PlainTextProtocol(const ProtocolLines& lines, const ProtocolOptions&
     return text;
 }
 
-std::string SpreadsheetProtocol(const ProtocolLines& lines, const ProtocolOptions& options,
+std::string spreadsheetProtocol(const ProtocolLines& lines, const ProtocolOptions& options,
                                 const ReportCaptions& captions, double vesselWeight) {
     std::string text = captions.coefficientHeading + " " + captions.coefficientHeading2 + "\t" +
                        captions.compoundHeading + "\t" + captions.moleMassHeading + " " +
                        captions.moleMassHeading2 + "\t" + captions.massHeading + " " +
                        captions.massHeading2;
     if (options.vesselColumn) {
-        text += "\t" + captions.vesselMassHeading + " " + FixedText(vesselWeight, 5);
+        text += "\t" + captions.vesselMassHeading + " " + fixedText(vesselWeight, 5);
     }
     text += kLineEnd;
     for (int i = 1; i <= kProtocolLines; ++i) {
         const auto& line = lines[static_cast<std::size_t>(i - 1)];
-        if (!line || line->number != i || !LineSelected(*line, options)) {
+        if (!line || line->number != i || !lineSelected(*line, options)) {
             continue;
         }
-        text += line->coefficient + "\t" + line->Compound + "\t" + FixedText(line->MoleMass, 4) +
-                "\t" + line->Mass;
+        text += line->coefficient + "\t" + line->compound + "\t" + fixedText(line->moleMass, 4) +
+                "\t" + line->mass;
         if (options.vesselColumn) {
             // A mass that is no number gives one blank (appended as characters: g++ 12 warns
             // about an overlap that cannot happen when short literals are concatenated here).
             text += '\t';
-            const auto plus = MassPlusVessel(line->Mass, vesselWeight);
+            const auto plus = massPlusVessel(line->mass, vesselWeight);
             text.append(plus ? *plus : std::string(1, ' '));
         }
         text += kLineEnd;

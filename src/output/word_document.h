@@ -102,11 +102,11 @@ private:
     std::size_t m_row = 0, m_column = 0;
 };
 
-std::string DocumentToPlainText(const WordDocument& document);
+std::string documentToPlainText(const WordDocument& document);
 // A whole HTML page: paragraphs with their alignment, font and size, subscripts as <sub>, the
 // table with its borders in CSS.
-std::string DocumentToHtml(const WordDocument& document);
+std::string documentToHtml(const WordDocument& document);
 // An RTF document with the same content (Unicode escapes for non-ASCII characters).
-std::string DocumentToRtf(const WordDocument& document);
+std::string documentToRtf(const WordDocument& document);
 
 } // namespace molverix::output

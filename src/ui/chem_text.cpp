@@ -24,7 +24,7 @@ constexpr char16_t kMiddleDot16 = static_cast<char16_t>(chem::kChemMiddleDot);
 
 // The code point that starts at `i` of `text` (a lone surrogate stands for itself) and the number
 // of UTF-16 units it takes.
-std::pair<char32_t, qsizetype> CodePointAt(const QString& text, qsizetype i) {
+std::pair<char32_t, qsizetype> codePointAt(const QString& text, qsizetype i) {
     if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
         return {QChar::surrogateToUcs4(text.at(i), text.at(i + 1)), 2};
     }
@@ -33,12 +33,12 @@ std::pair<char32_t, qsizetype> CodePointAt(const QString& text, qsizetype i) {
 
 // The longest beginning of a right-to-left run that ends with a right-to-left character and is
 // at most `room` pixels wide when shaped; empty when not even its first character fits.
-QString FittingBeginning(const QString& run, const QFontMetrics& metrics, int room) {
+QString fittingBeginning(const QString& run, const QFontMetrics& metrics, int room) {
     QString fitting;
     for (qsizetype i = 0; i < run.size();) {
-        const auto [code, units] = CodePointAt(run, i);
+        const auto [code, units] = codePointAt(run, i);
         i += units;
-        if (chem::IsRightToLeftCharacter(code)) {
+        if (chem::isRightToLeftCharacter(code)) {
             const QString part = run.left(i);
             if (metrics.horizontalAdvance(part) > room) {
                 break;
@@ -51,18 +51,18 @@ QString FittingBeginning(const QString& run, const QFontMetrics& metrics, int ro
 
 } // namespace
 
-ChemTextLayout LayOutChemText(const QString& text, const QFontMetrics& metrics, int startX) {
+ChemTextLayout layOutChemText(const QString& text, const QFontMetrics& metrics, int startX) {
     // The characters as code points with the UTF-16 unit each one starts at.
     std::u32string codes;
     std::vector<qsizetype> starts;
     for (qsizetype i = 0; i < text.size();) {
-        const auto [code, units] = CodePointAt(text, i);
+        const auto [code, units] = codePointAt(text, i);
         starts.push_back(i);
         codes.push_back(code);
         i += units;
     }
     starts.push_back(text.size());
-    const std::vector<chem::TextSpan> runs = chem::RightToLeftRuns(codes);
+    const std::vector<chem::TextSpan> runs = chem::rightToLeftRuns(codes);
     auto nextRun = runs.begin();
 
     ChemTextLayout layout;
@@ -82,12 +82,12 @@ ChemTextLayout LayOutChemText(const QString& text, const QFontMetrics& metrics, 
             glyph.text = text.mid(starts[i], starts[i + count] - starts[i]);
             glyph.text.replace(QLatin1Char('*'), QChar(kMiddleDot16));
         } else {
-            lowered = chem::ChemCharacterLowered(c, first, previous, lowered);
+            lowered = chem::chemCharacterLowered(c, first, previous, lowered);
             glyph.text = c == U'*' ? QString(QChar(kMiddleDot16))
                                    : text.mid(starts[i], starts[i + 1] - starts[i]);
         }
         // One pixel of space after every run of number characters.
-        if (!chem::IsChemNumberCharacter(c) && !first && chem::IsChemNumberCharacter(previous)) {
+        if (!chem::isChemNumberCharacter(c) && !first && chem::isChemNumberCharacter(previous)) {
             x += 1;
         }
         if (c == U'*') {
@@ -110,7 +110,7 @@ ChemTextLayout LayOutChemText(const QString& text, const QFontMetrics& metrics, 
     return layout;
 }
 
-int LoweredOffset(const QFont& font) {
+int loweredOffset(const QFont& font) {
     int points = font.pointSize();
     if (points <= 0 && font.pixelSize() > 0) {
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -130,14 +130,14 @@ void DrawChemText(QPainter& painter, const QRect& rect, const QString& text, boo
     // Positions come from the screen's measures so that a name takes the same room in the list,
     // in the grid and on the page; the vertical placement uses the painter's own device.
     const QFontMetrics screenMetrics(painter.font());
-    const ChemTextLayout layout = LayOutChemText(text, screenMetrics, rect.left() + 1);
+    const ChemTextLayout layout = layOutChemText(text, screenMetrics, rect.left() + 1);
     const int baseline = rect.top() + painter.fontMetrics().ascent();
-    const int offset = LoweredOffset(painter.font());
+    const int offset = loweredOffset(painter.font());
     const int limit = rect.left() + rect.width();
     for (const ChemGlyph& glyph : layout.glyphs) {
         if (glyph.x + glyph.width > limit) {
             if (glyph.rightToLeft) {
-                const QString part = FittingBeginning(glyph.text, screenMetrics, limit - glyph.x);
+                const QString part = fittingBeginning(glyph.text, screenMetrics, limit - glyph.x);
                 if (!part.isEmpty()) {
                     painter.drawText(QPoint(glyph.x, baseline), part);
                 }
@@ -156,7 +156,7 @@ int ChemTextWidth(const QFont& font, const QPaintDevice* device, const QString& 
     const QFontMetrics metrics = device != nullptr
                                      ? QFontMetrics(font, const_cast<QPaintDevice*>(device))
                                      : QFontMetrics(font);
-    return LayOutChemText(text, metrics, 1).end;
+    return layOutChemText(text, metrics, 1).end;
 }
 
 } // namespace molverix::ui

@@ -59,12 +59,12 @@ struct ChemTextLayout {
 //     numbers and signs between them) is one glyph on the baseline, as wide as the shaped run;
 //     the characters before and after it keep their places and rules, and the run counts as
 //     its last character for the rules of what follows.
-ChemTextLayout LayOutChemText(const QString& text, const QFontMetrics& metrics, int startX);
+ChemTextLayout layOutChemText(const QString& text, const QFontMetrics& metrics, int startX);
 
 // Pixels by which lowered runs sit below the baseline: the font's size in whole points divided
 // by 3 (10 points lower by 3, 8 by 2, 12 by 4). A font sized in pixels is converted to points at
 // the screen's resolution.
-int LoweredOffset(const QFont& font);
+int loweredOffset(const QFont& font);
 
 // Draws `text` into `rect` (device coordinates of the painter) in the painter's font and pen
 // colour. When `transparent` is false the whole rectangle is first filled with the painter's

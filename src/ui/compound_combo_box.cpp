@@ -98,7 +98,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& /*option*/,
                    const QModelIndex& index) const override {
         return {ChemTextWidth(m_combo->font(), nullptr, index.data(Qt::DisplayRole).toString()),
-                m_combo->ItemHeight()};
+                m_combo->itemHeight()};
     }
 
 private:
@@ -108,7 +108,7 @@ private:
 } // namespace
 
 KeyComboBox::KeyComboBox(QWidget* parent) : QComboBox(parent) {
-    InstallKeyComboAccessible();
+    installKeyComboAccessible();
     setEditable(false);
     setMaxVisibleItems(8);
     // A compound table may hold 100 000 names: the control never measures them all for its size,
@@ -169,7 +169,7 @@ void KeyComboBox::setItemHeight(int height) {
     update();
 }
 
-void KeyComboBox::SelectMatchingItem() {
+void KeyComboBox::selectMatchingItem() {
     if (count() == 0) {
         return;
     }
@@ -276,7 +276,7 @@ bool KeyComboBox::eventFilter(QObject* watched, QEvent* event) {
                     key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier);
                 m_chosen = true;
                 m_picked = false;
-                HideList();
+                hideList();
                 focusNextPrevChild(forward);
                 key->accept();
                 return true;
@@ -288,7 +288,7 @@ bool KeyComboBox::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
-void KeyComboBox::ShowList() {
+void KeyComboBox::showList() {
     if (count() == 0) {
         return;
     }
@@ -299,7 +299,7 @@ void KeyComboBox::ShowList() {
     }
 }
 
-void KeyComboBox::HideList() {
+void KeyComboBox::hideList() {
     hidePopup();
     listClosed();
     finishClose();
@@ -308,10 +308,10 @@ void KeyComboBox::HideList() {
 void KeyComboBox::cancelList() {
     m_picked = false;
     m_chosen = false;
-    HideList();
+    hideList();
 }
 
-void KeyComboBox::BeginKeySearch() {
+void KeyComboBox::beginKeySearch() {
     m_searching = true;
     m_hintAnchor = mapToGlobal(QPoint(2, height() / 2));
     setHintText(QString());
@@ -319,7 +319,7 @@ void KeyComboBox::BeginKeySearch() {
     setHintText(m_searchText);
 }
 
-void KeyComboBox::EndKeySearch() {
+void KeyComboBox::endKeySearch() {
     m_searching = false;
     m_searchText.clear();
     m_hintWindow->setText(QString());
@@ -333,13 +333,13 @@ bool KeyComboBox::keyDown(const QKeyEvent* event) {
         if (m_dropped && !m_searching) {
             cancelList();
         } else if (m_searching) {
-            EndKeySearch();
+            endKeySearch();
         }
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_searching) {
-            EndKeySearch();
+            endKeySearch();
         }
         if (m_dropped) {
             closeChoosing();
@@ -355,7 +355,7 @@ bool KeyComboBox::keyDown(const QKeyEvent* event) {
         if (!m_searchText.isEmpty()) {
             setHintText(m_searchText);
         } else {
-            EndKeySearch();
+            endKeySearch();
         }
         return true;
     case Qt::Key_F4:
@@ -371,12 +371,12 @@ bool KeyComboBox::keyDown(const QKeyEvent* event) {
         return false;
     }
     if (!m_dropped) {
-        ShowList();
+        showList();
         if (event->modifiers().testFlag(Qt::AltModifier)) {
             return true;
         }
     } else if (m_searching) {
-        EndKeySearch();
+        endKeySearch();
     }
     if (!m_dropped) {
         return false;
@@ -399,16 +399,16 @@ bool KeyComboBox::keyCharacter(const QKeyEvent* event) {
         }
     } else {
         if (!m_dropped) {
-            ShowList();
+            showList();
         }
         if (!m_dropped) {
             return true;
         }
         m_searchText = typed;
-        BeginKeySearch();
+        beginKeySearch();
     }
     setHintText(m_searchText);
-    SelectMatchingItem();
+    selectMatchingItem();
     return true;
 }
 
@@ -462,7 +462,7 @@ void KeyComboBox::closeChoosing() {
     }
     m_chosen = true;
     m_picked = true;
-    HideList();
+    hideList();
 }
 
 void KeyComboBox::selectEntry(int row, bool toTop) {
@@ -539,7 +539,7 @@ void KeyComboBox::listClosed() {
         return;
     }
     m_dropped = false;
-    EndKeySearch();
+    endKeySearch();
     // A list closed without a choice (Escape, a click beside it, the focus going elsewhere)
     // goes back to the entry it opened on. A click on an entry selects it right after this.
     if (!m_chosen && m_indexAtOpen >= 0 && m_indexAtOpen < count() &&
@@ -591,9 +591,9 @@ void CompoundComboBox::paintEvent(QPaintEvent* /*event*/) {
 
     QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    if (field.height() > ItemHeight()) {
-        field.setTop(field.top() + (field.height() - ItemHeight()) / 2);
-        field.setHeight(ItemHeight());
+    if (field.height() > itemHeight()) {
+        field.setTop(field.top() + (field.height() - itemHeight()) / 2);
+        field.setHeight(itemHeight());
     }
     // The closed control shows its entry as the list does, highlighted while it has the focus.
     const bool selected = hasFocus() && !isDropped();

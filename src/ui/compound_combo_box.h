@@ -53,22 +53,22 @@ public:
     bool isDropped() const { return m_dropped; }
     // A key search is in progress; `SearchText()` is empty whenever this is false.
     bool isSearching() const { return m_searching; }
-    QString SearchText() const { return m_searchText; }
+    QString searchText() const { return m_searchText; }
     // Compare without regard to letter case (Unicode upper-casing, Cyrillic included).
-    bool UpperKey() const { return m_upperKey; }
+    bool upperKey() const { return m_upperKey; }
     void setUpperKey(bool upperKey) { m_upperKey = upperKey; }
     // Font of the tip window.
-    QFont HintFont() const { return m_hintFont; }
+    QFont hintFont() const { return m_hintFont; }
     void setHintFont(const QFont& font);
     // Height of every entry, in pixels.
-    int ItemHeight() const { return m_itemHeight; }
+    int itemHeight() const { return m_itemHeight; }
     void setItemHeight(int height);
     // The tip window (a top-most popup that never takes the focus); hidden while no search runs.
-    QLabel* HintWindow() const { return m_hintWindow; }
+    QLabel* hintWindow() const { return m_hintWindow; }
 
     // Selects the first entry whose beginning equals `SearchText()` and reports `changed()` when
     // that entry's text differs from the current text. Without a match the selection stays.
-    virtual void SelectMatchingItem();
+    virtual void selectMatchingItem();
 
     void showPopup() override;
     void hidePopup() override;
@@ -87,14 +87,14 @@ protected:
 
 private:
     // The steps of the key rules.
-    void ShowList();
-    void HideList();
+    void showList();
+    void hideList();
     // Closes the open list without a choice: it goes back to the entry it opened on.
     void cancelList();
     // The control or its open list lost the focus for `reason`.
     void focusLeft(Qt::FocusReason reason);
-    void BeginKeySearch();
-    void EndKeySearch();
+    void beginKeySearch();
+    void endKeySearch();
     // Key-down rules; true when the key is consumed.
     bool keyDown(const QKeyEvent* event);
     // Key-press rules for the typed character; true when it is consumed.

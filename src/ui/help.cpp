@@ -49,10 +49,10 @@ HelpWindow& helpWindow() {
 void helpEngine(app::HelpCommandCode command, int data) {
     switch (command) {
     case app::HelpCommandCode::Context:
-        helpWindow().ShowTopic(data);
+        helpWindow().showTopic(data);
         break;
     case app::HelpCommandCode::Contents:
-        helpWindow().ShowTopic(kHelpContents + app::HelpContextOffset(app::CurrentLanguage()));
+        helpWindow().showTopic(kHelpContents + app::helpContextOffset(app::currentLanguage()));
         break;
     case app::HelpCommandCode::Quit:
         if (HelpWindow* window = helpWindowPointer().data()) {
@@ -104,7 +104,7 @@ protected:
         if (context <= 0) {
             return false;
         }
-        ShowHelpTopic(context);
+        showHelpTopic(context);
         return true;
     }
 };
@@ -119,36 +119,36 @@ void installKeyFilter() {
 
 } // namespace
 
-void ShowHelpTopic(int context) {
+void showHelpTopic(int context) {
     helpHook().showContext(context);
 }
 
-void SetHelpContext(QWidget* window, int context) {
+void setHelpContext(QWidget* window, int context) {
     window->setProperty(kHelpContextProperty, context);
     installKeyFilter();
 }
 
-void SetHelpContext(QAction* item, int context) {
+void setHelpContext(QAction* item, int context) {
     item->setProperty(kHelpContextProperty, context);
     installKeyFilter();
 }
 
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& text,
+QMessageBox::StandardButton showMessageBox(QWidget* parent, const QString& text,
                                            QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons, int helpContext) {
     QMessageBox box(icon, QStringLiteral("Molverix"), text, buttons, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     if (helpContext > 0) {
-        SetHelpContext(&box, helpContext);
+        setHelpContext(&box, helpContext);
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-void InstallHelpHook() {
+void installHelpHook() {
     helpHook().resetNesting();
 }
 
-void QuitHelp() {
+void quitHelp() {
     helpHook().runCommand(app::HelpCommandCode::Quit, 0);
 }
 

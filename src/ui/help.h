@@ -32,25 +32,25 @@ constexpr int kHelpContents = 71250;
 
 // Shows the topic of `context` (a Russian context number) for the current language, in the
 // program's help window. A context without a topic shows a message and the contents.
-void ShowHelpTopic(int context);
+void showHelpTopic(int context);
 
 // F1 pressed anywhere inside `window` shows `context`. Replaces an earlier context; 0 removes
 // it. The innermost widget with a context wins, so a dialog's controls may carry their own.
 // The context is kept as the widget's dynamic property "helpContext".
-void SetHelpContext(QWidget* window, int context);
+void setHelpContext(QWidget* window, int context);
 // F1 while `item` is highlighted in an open menu shows `context` instead of the window's topic.
-void SetHelpContext(QAction* item, int context);
+void setHelpContext(QAction* item, int context);
 
 // A modal message box over `parent` with `text`, `icon` and `buttons`; F1 in it shows
 // `helpContext` (0: none). Returns the button pressed. The caption is the program's name.
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& text,
+QMessageBox::StandardButton showMessageBox(QWidget* parent, const QString& text,
                                            QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons, int helpContext);
 
 // Sets the help hook's nesting count to 0.
-void InstallHelpHook();
+void installHelpHook();
 
 // Tells the help that the program needs it no longer: the help window is closed and freed.
-void QuitHelp();
+void quitHelp();
 
 } // namespace molverix::ui

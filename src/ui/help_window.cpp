@@ -143,7 +143,7 @@ QString paragraph(const QString& text) {
 }
 
 QString quoted(const std::string& path) {
-    return ToQString(path).toHtmlEscaped();
+    return toQString(path).toHtmlEscaped();
 }
 
 } // namespace
@@ -155,8 +155,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         move(screen->availableGeometry().center() - rect().center());
     }
 
-    m_back = PlaceControl(new QPushButton(this), kBackPlace);
-    m_contents = PlaceControl(new QPushButton(this), kContentsPlace);
+    m_back = placeControl(new QPushButton(this), kBackPlace);
+    m_contents = placeControl(new QPushButton(this), kContentsPlace);
     m_browser = new TopicBrowser(this);
     m_browser->setObjectName(QStringLiteral("topicBrowser"));
     auto* document = new TopicDocument(m_browser);
@@ -171,24 +171,24 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(m_contents, &QPushButton::clicked, this, &HelpWindow::contentsClicked);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::anchorClicked);
     // F1 inside the help itself shows the contents.
-    SetHelpContext(this, kHelpContents);
+    setHelpContext(this, kHelpContents);
     m_back->setEnabled(false);
     applyLanguage();
 }
 
 void HelpWindow::applyLanguage() {
-    setWindowTitle(PickText(kCaption));
-    setAccessibleName(PickText(kCaption));
-    m_back->setText(PickText(kBack));
-    m_back->setAccessibleName(PickText(kBack));
-    m_back->setAccessibleDescription(PickText(kBackDescription));
-    m_contents->setText(PickText(kContents));
-    m_contents->setAccessibleName(PickText(kContents));
-    m_contents->setAccessibleDescription(PickText(kContentsDescription));
-    m_browser->setAccessibleName(PickText(kBrowserName));
+    setWindowTitle(pickText(kCaption));
+    setAccessibleName(pickText(kCaption));
+    m_back->setText(pickText(kBack));
+    m_back->setAccessibleName(pickText(kBack));
+    m_back->setAccessibleDescription(pickText(kBackDescription));
+    m_contents->setText(pickText(kContents));
+    m_contents->setAccessibleName(pickText(kContents));
+    m_contents->setAccessibleDescription(pickText(kContentsDescription));
+    m_browser->setAccessibleName(pickText(kBrowserName));
 }
 
-void HelpWindow::ShowTopic(int topic) {
+void HelpWindow::showTopic(int topic) {
     applyLanguage();
     display(topic);
     present();
@@ -201,63 +201,63 @@ void HelpWindow::display(int topic) {
     m_shownTopic = 0;
     m_back->setEnabled(!m_history.empty());
 
-    const std::string& name = app::Settings().HelpFileName;
+    const std::string& name = app::settings().helpFileName;
     if (name.empty()) {
-        m_browser->setHtml(paragraph(PickText(kNoFileName)));
+        m_browser->setHtml(paragraph(pickText(kNoFileName)));
         return;
     }
-    const std::string currentDirectory = FromQString(QDir::currentPath());
+    const std::string currentDirectory = fromQString(QDir::currentPath());
     const std::string path =
-        app::LocateHelpFile(name, currentDirectory, app::ExecutableDirectory());
+        app::locateHelpFile(name, currentDirectory, app::executableDirectory());
     if (path.empty()) {
         QString places;
         for (const std::string& place :
-             app::HelpFileCandidates(name, currentDirectory, app::ExecutableDirectory())) {
+             app::helpFileCandidates(name, currentDirectory, app::executableDirectory())) {
             places += QStringLiteral("<li>") + quoted(place) + QStringLiteral("</li>");
         }
-        m_browser->setHtml(paragraph(PickText(kMissing).arg(quoted(name))) +
-                           paragraph(PickText(kLookedIn)) + QStringLiteral("<ul>") + places +
-                           QStringLiteral("</ul>") + paragraph(PickText(kAdvice)));
+        m_browser->setHtml(paragraph(pickText(kMissing).arg(quoted(name))) +
+                           paragraph(pickText(kLookedIn)) + QStringLiteral("<ul>") + places +
+                           QStringLiteral("</ul>") + paragraph(pickText(kAdvice)));
         return;
     }
 
-    const app::HelpFileContents file = app::LoadHelpFile(path);
+    const app::HelpFileContents file = app::loadHelpFile(path);
     switch (file.status) {
     case app::HelpFileStatus::Ok:
         break;
     case app::HelpFileStatus::Missing:
-        m_browser->setHtml(paragraph(PickText(kMissing).arg(quoted(path))) +
-                           paragraph(PickText(kAdvice)));
+        m_browser->setHtml(paragraph(pickText(kMissing).arg(quoted(path))) +
+                           paragraph(pickText(kAdvice)));
         return;
     case app::HelpFileStatus::Unreadable:
-        m_browser->setHtml(paragraph(PickText(kUnreadable).arg(quoted(path))) +
-                           paragraph(PickText(kAdvice)));
+        m_browser->setHtml(paragraph(pickText(kUnreadable).arg(quoted(path))) +
+                           paragraph(pickText(kAdvice)));
         return;
     case app::HelpFileStatus::TooLarge:
-        m_browser->setHtml(paragraph(PickText(kTooLarge).arg(quoted(path))) +
-                           paragraph(PickText(kAdvice)));
+        m_browser->setHtml(paragraph(pickText(kTooLarge).arg(quoted(path))) +
+                           paragraph(pickText(kAdvice)));
         return;
     case app::HelpFileStatus::Malformed: {
-        QString fault = PickText(faultText(file.fault));
+        QString fault = pickText(faultText(file.fault));
         if (file.line > 0) {
-            fault = PickText(kAtLine).arg(fault).arg(file.line);
+            fault = pickText(kAtLine).arg(fault).arg(file.line);
         }
-        m_browser->setHtml(paragraph(PickText(kMalformed).arg(quoted(path), fault)) +
-                           paragraph(PickText(kAdvice)));
+        m_browser->setHtml(paragraph(pickText(kMalformed).arg(quoted(path), fault)) +
+                           paragraph(pickText(kAdvice)));
         return;
     }
     }
 
     if (const auto found = file.topics.find(topic); found != file.topics.end()) {
-        m_browser->setHtml(ToQString(found->second));
+        m_browser->setHtml(toQString(found->second));
         m_shownTopic = topic;
         return;
     }
     // A topic the file lacks: say so, and offer the contents of the language below.
-    QString html = paragraph(PickText(kNoTopic).arg(topic));
-    const int contents = kHelpContents + app::HelpContextOffset(app::CurrentLanguage());
+    QString html = paragraph(pickText(kNoTopic).arg(topic));
+    const int contents = kHelpContents + app::helpContextOffset(app::currentLanguage());
     if (const auto found = file.topics.find(contents); found != file.topics.end()) {
-        html += QStringLiteral("<hr/>") + ToQString(found->second);
+        html += QStringLiteral("<hr/>") + toQString(found->second);
     }
     m_browser->setHtml(html);
 }
@@ -288,7 +288,7 @@ void HelpWindow::anchorClicked(const QUrl& link) {
         }
         return;
     }
-    RunWithBrowser(FromQString(link.toString()));
+    runWithBrowser(fromQString(link.toString()));
 }
 
 void HelpWindow::backClicked() {
@@ -302,7 +302,7 @@ void HelpWindow::backClicked() {
 }
 
 void HelpWindow::contentsClicked() {
-    display(kHelpContents + app::HelpContextOffset(app::CurrentLanguage()));
+    display(kHelpContents + app::helpContextOffset(app::currentLanguage()));
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {

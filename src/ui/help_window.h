@@ -29,7 +29,7 @@ public:
 
     // Shows topic `topic` (a number as it stands in the file, language offset included) and
     // brings the window to the front.
-    void ShowTopic(int topic);
+    void showTopic(int topic);
     // Sets the caption and the buttons for the current language.
     void applyLanguage();
 

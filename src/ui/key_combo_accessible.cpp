@@ -15,7 +15,7 @@ namespace molverix::ui {
 
 namespace {
 
-QAccessibleInterface* KeyComboFactory(const QString& className, QObject* object) {
+QAccessibleInterface* keyComboFactory(const QString& className, QObject* object) {
     if (className == QLatin1String(KeyComboBox::staticMetaObject.className()) &&
         object != nullptr && object->isWidgetType()) {
         if (auto* combo = qobject_cast<KeyComboBox*>(object)) {
@@ -144,9 +144,9 @@ QString KeyComboAccessible::attributes(int /*offset*/, int* startOffset, int* en
     return {};
 }
 
-void InstallKeyComboAccessible() {
+void installKeyComboAccessible() {
     static const bool installed = [] {
-        QAccessible::installFactory(KeyComboFactory);
+        QAccessible::installFactory(keyComboFactory);
         return true;
     }();
     (void)installed;

@@ -52,6 +52,6 @@ private:
     QString shown() const;
 };
 
-void InstallKeyComboAccessible();
+void installKeyComboAccessible();
 
 } // namespace molverix::ui

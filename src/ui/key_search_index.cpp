@@ -31,7 +31,7 @@ std::uint64_t wordMask(qsizetype units) {
 
 } // namespace
 
-QString UpperKeyText(const QString& text) {
+QString upperKeyText(const QString& text) {
     QString upper;
     upper.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
@@ -135,7 +135,7 @@ void KeySearchCache::build(const QModelIndex& root, int column, bool upperKey) {
     const int rows = m_model->rowCount(root);
     for (int row = 0; row < rows; ++row) {
         const QString text = m_model->data(m_model->index(row, column, root)).toString();
-        index.append(upperKey ? UpperKeyText(text) : text);
+        index.append(upperKey ? upperKeyText(text) : text);
     }
     (upperKey ? m_upperValid : m_exactValid) = true;
 }
@@ -147,7 +147,7 @@ int KeySearchCache::firstMatch(const QModelIndex& root, int column, const QStrin
     if (!valid) {
         build(root, column, upperKey);
     }
-    return upperKey ? m_upper.firstMatch(UpperKeyText(searchText)) : m_exact.firstMatch(searchText);
+    return upperKey ? m_upper.firstMatch(upperKeyText(searchText)) : m_exact.firstMatch(searchText);
 }
 
 } // namespace molverix::ui

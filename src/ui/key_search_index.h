@@ -31,7 +31,7 @@ namespace molverix::ui {
 // Every character replaced by its simple upper-case mapping ("ж" -> "Ж", "ё" -> "Ё", "a" -> "A";
 // "ß" stays, since its upper case is two letters). A character whose upper case would need a
 // different number of UTF-16 units stays as it is.
-QString UpperKeyText(const QString& text);
+QString upperKeyText(const QString& text);
 
 class KeySearchIndex {
 public:

@@ -13,7 +13,7 @@ namespace molverix::ui {
 
 namespace {
 
-QAccessibleInterface* LineEditFactory(const QString& className, QObject* object) {
+QAccessibleInterface* lineEditFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("QLineEdit") && object != nullptr && object->isWidgetType()) {
         if (auto* edit = qobject_cast<QLineEdit*>(object)) {
             return new LineEditAccessible(edit);
@@ -215,9 +215,9 @@ void LineEditAccessible::changeText(const QString& text) {
     edit()->setText(changed);
 }
 
-void InstallLineEditAccessible() {
+void installLineEditAccessible() {
     static const bool installed = [] {
-        QAccessible::installFactory(LineEditFactory);
+        QAccessible::installFactory(lineEditFactory);
         return true;
     }();
     (void)installed;

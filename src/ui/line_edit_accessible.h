@@ -64,6 +64,6 @@ private:
     void changeText(const QString& text);
 };
 
-void InstallLineEditAccessible();
+void installLineEditAccessible();
 
 } // namespace molverix::ui

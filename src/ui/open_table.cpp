@@ -15,14 +15,14 @@ namespace {
 constexpr int kTableErrorExitCode = 1;
 } // namespace
 
-void ShowFatalTableBox(const QString& text) {
+void showFatalTableBox(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("fatalTableBox"));
     box.exec();
 }
 
-void EndWithTableError(const app::TableOpenError& error) {
-    ShowFatalTableBox(ToQString(app::DesktopTableMessage(error)));
+void endWithTableError(const app::TableOpenError& error) {
+    showFatalTableBox(toQString(app::desktopTableMessage(error)));
     std::exit(kTableErrorExitCode);
 }
 

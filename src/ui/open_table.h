@@ -17,18 +17,18 @@ class QWidget;
 namespace molverix::ui {
 
 // Shows the fatal table box with `text` and returns when the user has answered it.
-void ShowFatalTableBox(const QString& text);
+void showFatalTableBox(const QString& text);
 
 // Shows the box for `error` and ends the program with exit code 1. Never returns.
-[[noreturn]] void EndWithTableError(const app::TableOpenError& error);
+[[noreturn]] void endWithTableError(const app::TableOpenError& error);
 
 // Opens table `T` (ElementTable, CompoundTable or ConfigTable) in the table directory
 // (`DbPath`, or the current directory when it is empty). Returns only when the table is open.
 template <typename T> T openTable() {
     try {
-        return T::open(app::Settings().DbPath);
+        return T::open(app::settings().dbPath);
     } catch (const app::TableOpenError& error) {
-        EndWithTableError(error);
+        endWithTableError(error);
     }
 }
 

@@ -36,7 +36,7 @@ RussianCatalogue& russianCatalogue() {
 
 } // namespace
 
-bool UseQtTranslations(app::Language language) {
+bool useQtTranslations(app::Language language) {
     if (QCoreApplication::instance() == nullptr) {
         return false;
     }

@@ -19,6 +19,6 @@ namespace molverix::ui {
 // own. The catalogue is read once and kept. Returns false when the Russian catalogue cannot be
 // found or read: Qt's texts then stay English and nothing else changes. Needs the application
 // object.
-bool UseQtTranslations(app::Language language);
+bool useQtTranslations(app::Language language);
 
 } // namespace molverix::ui

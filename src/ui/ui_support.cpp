@@ -60,31 +60,31 @@ WaitCursor::~WaitCursor() {
     QApplication::restoreOverrideCursor();
 }
 
-void InstallFontSubstitute(const std::string& family) {
-    const std::vector<std::string> standIns = app::FontStandIns(family);
+void installFontSubstitute(const std::string& family) {
+    const std::vector<std::string> standIns = app::fontStandIns(family);
     if (standIns.empty()) {
         return;
     }
     QStringList families;
     for (const std::string& standIn : standIns) {
-        families << ToQString(standIn);
+        families << toQString(standIn);
     }
-    const QString name = ToQString(family);
+    const QString name = toQString(family);
     QFont::removeSubstitutions(name);
     QFont::insertSubstitutions(name, families);
 }
 
-void InstallFontSubstitutes() {
+void installFontSubstitutes() {
     for (const app::FontStandIn& standIn : app::kFontStandIns) {
         const std::string family(standIn.family);
-        InstallFontSubstitute(family);
+        installFontSubstitute(family);
         for (const std::string_view suffix : app::kCharsetSuffixes) {
-            InstallFontSubstitute(family + std::string(suffix));
+            installFontSubstitute(family + std::string(suffix));
         }
     }
 }
 
-QFont FittingHeadingFont(const QFont& design, const std::vector<std::vector<const QLabel*>>& rows,
+QFont fittingHeadingFont(const QFont& design, const std::vector<std::vector<const QLabel*>>& rows,
                          int gap) {
     const bool pixels = design.pointSize() <= 0;
     const int smallest = pixels ? kSmallestHeadingPixels : kSmallestHeadingPoints;

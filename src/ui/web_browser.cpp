@@ -42,13 +42,13 @@ QString executable(const QString& program) {
 
 } // namespace
 
-std::string& BrowserPath() {
+std::string& browserPath() {
     static std::string path;
     return path;
 }
 
-bool DetectBrowser() {
-    BrowserPath().clear();
+bool detectBrowser() {
+    browserPath().clear();
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform.startsWith(QLatin1String("minimal"))) {
         return false;
@@ -58,33 +58,33 @@ bool DetectBrowser() {
     if (program.isEmpty()) {
         const char* browser = std::getenv("BROWSER");
         program =
-            executable(ToQString(app::BrowserPathFromCommand(browser != nullptr ? browser : "")));
+            executable(toQString(app::browserPathFromCommand(browser != nullptr ? browser : "")));
     }
-    BrowserPath() = FromQString(program);
+    browserPath() = fromQString(program);
     return !program.isEmpty();
 #else
     return true;
 #endif
 }
 
-bool RunWithBrowser(const std::string& address) {
-    if (!app::BrowserAvailable() || !app::IsWebAddress(address)) {
+bool runWithBrowser(const std::string& address) {
+    if (!app::browserAvailable() || !app::isWebAddress(address)) {
         return false;
     }
-    const QUrl url(ToQString(address), QUrl::StrictMode);
+    const QUrl url(toQString(address), QUrl::StrictMode);
     if (!url.isValid()) {
         return false;
     }
     return QDesktopServices::openUrl(url);
 }
 
-bool OpenSettingsAddress(QWidget* parent, const std::string& address, const char* iniKey,
+bool openSettingsAddress(QWidget* parent, const std::string& address, const char* iniKey,
                          int helpContext) {
-    if (RunWithBrowser(address)) {
+    if (runWithBrowser(address)) {
         return true;
     }
-    ShowMessageBox(parent,
-                   PickText(kCannotOpen).arg(ToQString(address), QString::fromLatin1(iniKey)),
+    showMessageBox(parent,
+                   pickText(kCannotOpen).arg(toQString(address), QString::fromLatin1(iniKey)),
                    QMessageBox::Warning, QMessageBox::Ok, helpContext);
     return false;
 }

@@ -16,24 +16,24 @@ namespace molverix::ui {
 
 // The program the desktop opens web pages with, as found by `DetectBrowser`; "" before or when
 // none was found.
-std::string& BrowserPath();
+std::string& browserPath();
 
 // Whether the desktop can open web pages: false on the offscreen and minimal platforms (no
 // desktop at all); on a freedesktop system true when `xdg-open` is on the PATH or $BROWSER names
 // an executable program (its command line read by `BrowserPathFromCommand`); on other systems
 // true. Sets `BrowserPath`. Needs the application object.
-bool DetectBrowser();
+bool detectBrowser();
 
 // Opens `address` in the web browser. False without doing anything when `BrowserAvailable()` is
 // false or the address is no web address (`IsWebAddress`); otherwise the desktop's answer. A
 // failed start is not reported to the user.
-bool RunWithBrowser(const std::string& address);
+bool runWithBrowser(const std::string& address);
 
 // The web commands: opens `address`, the value of the INI key `iniKey` (HOMEPAGEURL,
 // QUESTIONURL), with `RunWithBrowser`. When it cannot be opened (it is no web address, or the
 // desktop does not take it) a warning box over `parent` says so, names the address and the key,
 // and opens help topic `helpContext` on F1. Returns whether the address was opened.
-bool OpenSettingsAddress(QWidget* parent, const std::string& address, const char* iniKey,
+bool openSettingsAddress(QWidget* parent, const std::string& address, const char* iniKey,
                          int helpContext);
 
 } // namespace molverix::ui

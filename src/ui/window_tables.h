@@ -23,8 +23,8 @@ struct TextPair {
 };
 
 // The text of `pair` for `CurrentLanguage()`, read at the moment of the call.
-inline QString PickText(const TextPair& pair) {
-    return QString::fromUtf8(app::CurrentLanguage() == app::Language::English ? pair.english
+inline QString pickText(const TextPair& pair) {
+    return QString::fromUtf8(app::currentLanguage() == app::Language::English ? pair.english
                                                                               : pair.russian);
 }
 
@@ -38,7 +38,7 @@ struct ControlPlace {
 };
 
 // Gives `widget` the name and place of `place`; returns it.
-template <typename Widget> Widget* PlaceControl(Widget* widget, const ControlPlace& place) {
+template <typename Widget> Widget* placeControl(Widget* widget, const ControlPlace& place) {
     widget->setObjectName(QString::fromLatin1(place.name));
     widget->setGeometry(place.x, place.y, place.width, place.height);
     return widget;

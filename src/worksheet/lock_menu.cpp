@@ -6,7 +6,7 @@ namespace molverix::worksheet {
 
 namespace {
 
-const char* Pick(app::Language language, const char* russian, const char* english) {
+const char* pick(app::Language language, const char* russian, const char* english) {
     return language == app::Language::English ? english : russian;
 }
 
@@ -17,11 +17,11 @@ LockMenu lockMenuFor(bool locked, bool holdsNumber) {
 }
 
 std::string lockCommandText(app::Language language) {
-    return Pick(language, "Заблокировать", "Fix");
+    return pick(language, "Заблокировать", "Fix");
 }
 
 std::string freeCommandText(app::Language language) {
-    return Pick(language, "Разблокировать", "Free");
+    return pick(language, "Разблокировать", "Free");
 }
 
 } // namespace molverix::worksheet

@@ -50,12 +50,12 @@ namespace molverix::worksheet {
 
 // "Нельзя задавать массу, если не заданы соединение и/или коэффициент уравнения при соединени" /
 // "You must type compound name and/or equation coefficient before typing mass value".
-std::string MassRefusalMessage(app::Language language);
+std::string massRefusalMessage(app::Language language);
 
 // A mass as the mass edits show it: fixed notation with exactly five decimals, no leading
 // blanks, and no minus sign on a value that shows as zero ('36.00000', '-4.00000', '0.00000').
 // "" for a value that is not finite.
-std::string MassText(long double mass);
+std::string massText(long double mass);
 
 // What the window does after a compound control changed.
 enum class CompoundChange {
@@ -91,10 +91,10 @@ public:
     // and chosen on `line`, the worksheet is saved and rebuilt, then the order of work runs.
     // When the worksheet table refuses the save, the rebuild keeps each line's compound by name
     // instead of restoring the last saved worksheet.
-    void NewCompoundConfirmed(int line, const std::string& storedName);
+    void newCompoundConfirmed(int line, const std::string& storedName);
     // The record dialog was cancelled: the line's compound becomes blank, then the order of
     // work runs.
-    void NewCompoundCancelled(int line);
+    void newCompoundCancelled(int line);
     void lockCoefficient(int line); // lock
     void freeCoefficient(int line); // unlock
     // After the AutoKoeff box changed state.
@@ -106,20 +106,20 @@ public:
     std::optional<app::Language> openDatabase(const std::function<void()>& runCompoundEditor);
     // The clear command after it was confirmed: every line empty and free, the blank compound,
     // both verdict labels empty. Nothing is recomputed; the reference line and its mark stay.
-    void ClearLines();
+    void clearLines();
 
     // ---- rebuild and persistence
     // Rebuilds the compound lists from the catalog (warning once per duplicate pair through
     // showMessage), restores the worksheet from CONFIG.DB and recomputes. Returns the saved
     // language when it is valid and differs from the current one: the worksheet has taken it
     // over, and the window must switch every window to it (which runs BuildItems again).
-    std::optional<app::Language> BuildItems();
+    std::optional<app::Language> buildItems();
     // Writes the sixteen lines, the placement, the language and the fixed marks in one
     // transaction; nothing without a table. Throws `app::TableError`.
     void saveWorksheet() const;
     // At window creation, before the first BuildItems: the locks from record 103 (all free
     // without it). Throws `app::TableError`.
-    void RestoreFixedMarks();
+    void restoreFixedMarks();
 
     // ---- dialogs behind the labels and the menu
     // When the solution label shows the no-solution text: what the reasons dialog shows.
@@ -138,8 +138,8 @@ public:
     // Makes `line` the reference line when it is full.
     void markReferenceLine(int line);
     void updateSolutionLabel();
-    bool FullLine(int line) const;
-    bool EmptyLine(int line) const;
+    bool fullLine(int line) const;
+    bool emptyLine(int line) const;
 
     const std::vector<std::string>& items() const { return m_items; }
     const balance::Balancer& balancer() const { return m_balancer; }
@@ -150,19 +150,19 @@ private:
     // With AutoKoeff: the solution is stale, balance (and calculateMasses); without:
     // calculateMasses. `typedLine` is the line whose coefficient the user has just typed (0 for
     // none).
-    void RebalanceOrCalculate(int typedLine = 0);
+    void rebalanceOrCalculate(int typedLine = 0);
     // solve that leaves the text of `typedLine` as typed (`Balancer::solve`).
     void solve(int typedLine);
     // The order of work after a compound changed.
-    void AfterCompoundChange();
-    std::optional<app::Language> RestoreWorksheet();
+    void afterCompoundChange();
+    std::optional<app::Language> restoreWorksheet();
     // BuildItems, restoring the saved worksheet only when `restoreSaved`; otherwise each line
     // keeps its compound by name in the new lists.
-    std::optional<app::Language> RebuildItems(bool restoreSaved);
+    std::optional<app::Language> rebuildItems(bool restoreSaved);
     // saveWorksheet, then the rebuild; the rebuild restores the save only when it succeeded.
-    std::optional<app::Language> SaveAndRebuild(const std::function<void()>& between = {});
+    std::optional<app::Language> saveAndRebuild(const std::function<void()>& between = {});
     // The balance check of the lines as they stand and its label LabelBalance.
-    void RefreshBalance();
+    void refreshBalance();
 
     lines::WorksheetLines& m_lines;
     const lines::CompoundCatalog& m_catalog;

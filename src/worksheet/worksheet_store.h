@@ -22,11 +22,11 @@
 namespace molverix::worksheet {
 
 // The sixteen marks, character n "+" when line n's coefficient is locked, "-" otherwise.
-std::string FixedMarks(const lines::WorksheetLines& lines);
+std::string fixedMarks(const lines::WorksheetLines& lines);
 // Locks line n exactly when character n of `marks` is "+"; characters beyond the end of a
 // shorter text count as free. Characters are code points, so a stray non-ASCII character
 // shifts nothing.
-void ApplyFixedMarks(std::string_view marks, lines::WorksheetLines& lines);
+void applyFixedMarks(std::string_view marks, lines::WorksheetLines& lines);
 
 // Every field the worksheet saves: line records, placement, language, fixed marks.
 std::vector<app::ConfigWrite> worksheetWrites(const lines::WorksheetLines& lines,
@@ -34,7 +34,7 @@ std::vector<app::ConfigWrite> worksheetWrites(const lines::WorksheetLines& lines
 
 // The placement of record 100. A maximized window needs no numbers; otherwise nothing when one
 // of left, top or width is not a whole decimal number.
-std::optional<lines::WindowPlacement> PlacementFromRecord(const app::ConfigRecord& record);
+std::optional<lines::WindowPlacement> placementFromRecord(const app::ConfigRecord& record);
 // The part of a screen a window may cover (without panels and docks), in screen pixels.
 struct ScreenArea {
     int left = 0;
@@ -58,13 +58,13 @@ struct FrameMargins {
 // a window that is still larger than the area keeps its top-left corner, and with it the title
 // bar, on the screen. The maximized flag is kept. Any int values, however large, give a place
 // inside int range.
-lines::WindowPlacement FitPlacement(const lines::WindowPlacement& saved, const ScreenArea& area,
+lines::WindowPlacement fitPlacement(const lines::WindowPlacement& saved, const ScreenArea& area,
                                     const FrameMargins& frame, int leastWidth, int leastHeight);
 
 // The language of record 101: nothing unless `Koeff` is "1" or "2" (blanks around allowed).
-std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record);
+std::optional<app::Language> languageFromRecord(const app::ConfigRecord& record);
 
 // A reference line read from the table: 1..16 as stored, anything else 0 (no reference line).
-int RestoredLastLine(int stored);
+int restoredLastLine(int stored);
 
 } // namespace molverix::worksheet

@@ -16,7 +16,7 @@ using Call = std::pair<HelpCommandCode, int>;
 
 class HelpHookTest : public ::testing::Test {
 protected:
-    void TearDown() override { CurrentLanguage() = Language::Russian; }
+    void TearDown() override { currentLanguage() = Language::Russian; }
 
     HelpHook recordingHook() {
         return HelpHook(
@@ -74,7 +74,7 @@ TEST_F(HelpHookTest, RequestsReachTheEngineOnceWithTheTopicOfTheLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_calls.clear();
-        CurrentLanguage() = c.language;
+        currentLanguage() = c.language;
         HelpHook hook = recordingHook();
         hook.runCommand(c.command, c.data);
         EXPECT_EQ(m_calls, std::vector<Call>{c.expected});
@@ -83,7 +83,7 @@ TEST_F(HelpHookTest, RequestsReachTheEngineOnceWithTheTopicOfTheLanguage) {
 }
 
 TEST_F(HelpHookTest, TheHookTakesOverOnlyContextRequests) {
-    CurrentLanguage() = Language::English;
+    currentLanguage() = Language::English;
     HelpHook hook = recordingHook();
 
     bool callHelp = true;
@@ -99,7 +99,7 @@ TEST_F(HelpHookTest, TheHookTakesOverOnlyContextRequests) {
 }
 
 TEST_F(HelpHookTest, ARequestMadeWhileTheHookRunsPassesUnshifted) {
-    CurrentLanguage() = Language::English;
+    currentLanguage() = Language::English;
     std::vector<Call> calls;
     std::vector<int> nesting;
     HelpHook* self = nullptr;
@@ -121,7 +121,7 @@ TEST_F(HelpHookTest, ARequestMadeWhileTheHookRunsPassesUnshifted) {
 }
 
 TEST_F(HelpHookTest, AFailingEngineLeavesTheNestingCountAtZero) {
-    CurrentLanguage() = Language::English;
+    currentLanguage() = Language::English;
     HelpHook hook([](HelpCommandCode, int) { throw std::runtime_error("engine failed"); });
     EXPECT_THROW(hook.showContext(71252), std::runtime_error);
     EXPECT_EQ(hook.nesting(), 0);
@@ -135,8 +135,8 @@ TEST_F(HelpHookTest, AFailingEngineLeavesTheNestingCountAtZero) {
 }
 
 TEST_F(HelpHookTest, OffsetsByLanguage) {
-    EXPECT_EQ(HelpContextOffset(Language::Russian), 0);
-    EXPECT_EQ(HelpContextOffset(Language::English), 100);
+    EXPECT_EQ(helpContextOffset(Language::Russian), 0);
+    EXPECT_EQ(helpContextOffset(Language::English), 100);
 }
 
 } // namespace

@@ -89,9 +89,9 @@ int runChild(const std::string& dir, int fd, long first) {
             ConfigWrite w;
             w.number = line;
             w.coefficient = std::to_string(g);
-            w.Compound = "Compound " + std::to_string(g) + " of line " + std::to_string(line);
-            w.Mass = std::to_string(g * line);
-            w.LastLine = static_cast<int>(g % 17);
+            w.compound = "Compound " + std::to_string(g) + " of line " + std::to_string(line);
+            w.mass = std::to_string(g * line);
+            w.lastLine = static_cast<int>(g % 17);
             writes.push_back(w);
         }
         tell(fd, "C begin " + std::to_string(g));
@@ -175,7 +175,7 @@ long configGeneration(const std::string& dir) {
                 return -3;
             }
             const long g = record->coefficient.empty() ? 0 : std::stol(record->coefficient);
-            if (record->Compound != (g == 0 ? std::string()
+            if (record->compound != (g == 0 ? std::string()
                                             : "Compound " + std::to_string(g) + " of line " +
                                                   std::to_string(line)) ||
                 (line > 1 && g != generation)) {
@@ -307,8 +307,8 @@ int main(int argc, char** argv) {
         for (const auto& entry : fs::directory_iterator(dir)) {
             const std::string name = entry.path().filename().string();
             long pid = 0;
-            if (IsTemporaryFileOf(name, kIni, pid) ||
-                IsTemporaryFileOf(name, ConfigTable::kFileName, pid)) {
+            if (isTemporaryFileOf(name, kIni, pid) ||
+                isTemporaryFileOf(name, ConfigTable::kFileName, pid)) {
                 ++found;
                 if (mayLeave.count(static_cast<pid_t>(pid)) == 0) {
                     std::cerr << "kill " << kill << ": stale temporary file " << name << "\n";

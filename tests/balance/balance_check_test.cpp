@@ -94,16 +94,16 @@ TEST(BalanceCheckTest, ChecksEveryElement) {
 }
 
 TEST(BalanceCheckTest, LabelAndDialog) {
-    EXPECT_EQ(BalanceLabel(true, false, app::Language::Russian),
+    EXPECT_EQ(balanceLabel(true, false, app::Language::Russian),
               (LabelText{"Материальный баланс ПОЛНЫЙ", LabelColour::WindowText}));
-    EXPECT_EQ(BalanceLabel(true, false, app::Language::English),
+    EXPECT_EQ(balanceLabel(true, false, app::Language::English),
               (LabelText{"Balance Ok", LabelColour::WindowText}));
-    EXPECT_EQ(BalanceLabel(true, true, app::Language::English),
+    EXPECT_EQ(balanceLabel(true, true, app::Language::English),
               (LabelText{"", LabelColour::WindowText}));
-    EXPECT_EQ(BalanceLabel(false, true, app::Language::Russian),
+    EXPECT_EQ(balanceLabel(false, true, app::Language::Russian),
               (LabelText{"Материальный баланс НЕПОЛНЫЙ", LabelColour::Alert}));
-    EXPECT_TRUE(IsNotBalancedText("Balance is NOT FULL"));
-    EXPECT_FALSE(IsNotBalancedText("Balance Ok"));
+    EXPECT_TRUE(isNotBalancedText("Balance is NOT FULL"));
+    EXPECT_FALSE(isNotBalancedText("Balance Ok"));
 
     BalanceResult none{false, {"H", "O"}, {}};
     const BalanceLists hidden = balanceListsOf(none);

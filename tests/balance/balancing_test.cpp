@@ -192,7 +192,7 @@ TEST(BalancingTest, BalancesTheWorksheet) {
     };
     for (const BalancingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> names = testing::FixtureCompoundNames();
+        std::vector<std::string> names = testing::fixtureCompoundNames();
         names.push_back("H19");
         testing::ChemFixture chem(names);
         MemoryWorksheet lines;
@@ -205,7 +205,7 @@ TEST(BalancingTest, BalancesTheWorksheet) {
         Balancer balancer;
         EXPECT_EQ(balancer.solve(lines, chem.catalog(), app::Language::English), c.completed);
         EXPECT_EQ(balancer.verdict(), c.verdict);
-        EXPECT_FALSE(lines.Updating());
+        EXPECT_FALSE(lines.updating());
         EXPECT_EQ(lines.waitDepth(), 0);
         for (const auto& [line, text] : c.coefficients) {
             EXPECT_EQ(lines.coefficientText(line), text) << "line " << line;
@@ -216,7 +216,7 @@ TEST(BalancingTest, BalancesTheWorksheet) {
         EXPECT_EQ(lines.solutionLabel().text, expectedLabel);
         if (c.verdict == SolutionVerdict::None) {
             const SolutionReasons reasons =
-                balancer.Reasons(lines::fixedCount(lines), chem.catalog());
+                balancer.reasons(lines::fixedCount(lines), chem.catalog());
             EXPECT_EQ(reasons.reagentsOnly, c.reagentsOnly);
             EXPECT_EQ(reasons.productsOnly, c.productsOnly);
             EXPECT_EQ(reasons.showReagentsOnly, !c.reagentsOnly.empty());
@@ -240,7 +240,7 @@ TEST(BalancingTest, ReturnsAtOnceWhileTheSolutionIsCurrent) {
     lines.setCoefficientText(2, "typed");
     EXPECT_FALSE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(2), "typed");
-    balancer.ClearSolution();
+    balancer.clearSolution();
     EXPECT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(2), "1");
 }
@@ -306,7 +306,7 @@ TEST(BalancingTest, ACompoundNoLongerInTheTableLosesItsCoefficient) {
 TEST(BalancingTest, ElementNumbersWithoutARowAreSkipped) {
     testing::ChemFixture chem;
     app::CompoundRecord odd;
-    odd.Name = "H2X";
+    odd.name = "H2X";
     odd.elements = {1, 111, 999, -5, 0, 0, 0, 0};
     odd.counts = {2, 1, 1, 1, 0, 0, 0, 0};
     chem.compounds().insert(odd);
@@ -328,14 +328,14 @@ TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
     std::vector<std::string> names;
     for (int i = 0; i < 60; ++i) {
         app::CompoundRecord record;
-        record.Name = "R" + std::to_string(i);
+        record.name = "R" + std::to_string(i);
         const int slots = 1 + static_cast<int>(random() % 4);
         for (int j = 0; j < slots; ++j) {
             record.elements[static_cast<std::size_t>(j)] = 1 + static_cast<int>(random() % 10);
             record.counts[static_cast<std::size_t>(j)] = 1 + static_cast<double>(random() % 6);
         }
         chem.compounds().insert(record);
-        names.push_back(record.Name);
+        names.push_back(record.name);
     }
     int checked = 0;
     for (int trial = 0; trial < 400; ++trial) {
@@ -364,21 +364,21 @@ TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
         }
         ++checked;
         const BalanceResult check = checkBalance(lines, chem.catalog());
-        EXPECT_TRUE(check.balanced) << JoinSymbols(check.unbalanced);
+        EXPECT_TRUE(check.balanced) << joinSymbols(check.unbalanced);
     }
     EXPECT_GT(checked, 50);
 }
 
 TEST(BalancingTest, SolutionLabelTextsAndColours) {
-    EXPECT_EQ(SolutionLabel(false, SolutionVerdict::Unique, app::Language::Russian),
+    EXPECT_EQ(solutionLabel(false, SolutionVerdict::Unique, app::Language::Russian),
               (lines::LabelText{"", LabelColour::Unchanged}));
-    EXPECT_EQ(SolutionLabel(true, SolutionVerdict::Several, app::Language::Russian),
+    EXPECT_EQ(solutionLabel(true, SolutionVerdict::Several, app::Language::Russian),
               (lines::LabelText{"Решение НЕ единственно", LabelColour::WindowText}));
-    EXPECT_EQ(SolutionLabel(true, SolutionVerdict::None, app::Language::Russian),
+    EXPECT_EQ(solutionLabel(true, SolutionVerdict::None, app::Language::Russian),
               (lines::LabelText{"Решение отсутствует", LabelColour::Alert}));
-    EXPECT_TRUE(IsNoSolutionText("No solution"));
-    EXPECT_TRUE(IsNoSolutionText("Решение отсутствует"));
-    EXPECT_FALSE(IsNoSolutionText("One Solution"));
+    EXPECT_TRUE(isNoSolutionText("No solution"));
+    EXPECT_TRUE(isNoSolutionText("Решение отсутствует"));
+    EXPECT_FALSE(isNoSolutionText("One Solution"));
 }
 
 TEST(BalancingTest, CoefficientTextFormat) {
@@ -403,7 +403,7 @@ TEST(BalancingTest, CoefficientTextFormat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CoefficientText(c.value), c.text);
+        EXPECT_EQ(coefficientText(c.value), c.text);
     }
 }
 

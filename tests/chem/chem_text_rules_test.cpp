@@ -38,7 +38,7 @@ TEST(ChemTextRulesTest, LoweredRunsFollowTheCharacterRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::pair<bool, std::string>> runs;
-        for (const ChemRun& run : ChemTextRuns(c.text)) {
+        for (const ChemRun& run : chemTextRuns(c.text)) {
             runs.emplace_back(run.lowered, run.glyphs);
         }
         EXPECT_EQ(runs, c.runs);
@@ -47,7 +47,7 @@ TEST(ChemTextRulesTest, LoweredRunsFollowTheCharacterRules) {
 
 TEST(ChemTextRulesTest, WrapBreakRules) {
     const auto width = [](std::string_view text) {
-        return 1 + 6 * static_cast<int>(app::CharCount(text));
+        return 1 + 6 * static_cast<int>(app::charCount(text));
     };
     struct Case {
         const char* name;
@@ -70,7 +70,7 @@ TEST(ChemTextRulesTest, WrapBreakRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WrapChemText(c.caption, 1 + 6 * c.columns, width), c.lines);
+        EXPECT_EQ(wrapChemText(c.caption, 1 + 6 * c.columns, width), c.lines);
     }
 }
 
@@ -95,14 +95,14 @@ TEST(ChemTextRulesTest, RightToLeftRunsSpanTheScriptAndWhatStandsBetween) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RightToLeftRuns(c.text), c.runs);
+        EXPECT_EQ(rightToLeftRuns(c.text), c.runs);
     }
-    EXPECT_TRUE(IsRightToLeftCharacter(U'\u05D0'));  // alef
-    EXPECT_TRUE(IsRightToLeftCharacter(U'\uFEFC'));  // an Arabic presentation form
-    EXPECT_FALSE(IsRightToLeftCharacter(U'\u0416')); // Cyrillic Zhe
-    EXPECT_FALSE(JoinsRightToLeftRun(U'a'));
-    EXPECT_FALSE(JoinsRightToLeftRun(U'\u00B5')); // micro sign, a letter
-    EXPECT_TRUE(JoinsRightToLeftRun(U'\u00B7'));  // middle dot
+    EXPECT_TRUE(isRightToLeftCharacter(U'\u05D0'));  // alef
+    EXPECT_TRUE(isRightToLeftCharacter(U'\uFEFC'));  // an Arabic presentation form
+    EXPECT_FALSE(isRightToLeftCharacter(U'\u0416')); // Cyrillic Zhe
+    EXPECT_FALSE(joinsRightToLeftRun(U'a'));
+    EXPECT_FALSE(joinsRightToLeftRun(U'\u00B5')); // micro sign, a letter
+    EXPECT_TRUE(joinsRightToLeftRun(U'\u00B7'));  // middle dot
 }
 
 } // namespace

@@ -19,13 +19,13 @@ namespace {
 
 using molverix::testing::CommandRun;
 
-CommandRun RunBalance(const std::vector<std::string>& args) {
-    return molverix::testing::RunCommand(kBalanceCommand, args);
+CommandRun runBalance(const std::vector<std::string>& args) {
+    return molverix::testing::runCommand(kBalanceCommand, args);
 }
 
 TEST(BalanceCommandTest, WaterWithAMassOnTheDeliveredTables) {
     const CommandRun r =
-        RunBalance({"--db", MOLVERIX_TABLES_DIR, "H2 + O2 = H2O", "--mass", "H2=4"});
+        runBalance({"--db", MOLVERIX_TABLES_DIR, "H2 + O2 = H2O", "--mass", "H2=4"});
     EXPECT_EQ(r.code, kExitOk);
     EXPECT_EQ(r.out, "1  2  H2    2.0159  4         reference\n"
                      "2  1  O2   31.9988  31.74673\n"
@@ -36,7 +36,7 @@ TEST(BalanceCommandTest, WaterWithAMassOnTheDeliveredTables) {
 }
 
 TEST(BalanceCommandTest, EveryLineLockedGivesTheVerdictOfTheTypedCoefficients) {
-    const CommandRun r = RunBalance({"--db", MOLVERIX_TABLES_DIR, "3 H2 = 2 H2"});
+    const CommandRun r = runBalance({"--db", MOLVERIX_TABLES_DIR, "3 H2 = 2 H2"});
     EXPECT_EQ(r.code, kExitOk);
     EXPECT_EQ(r.out, "1  3  H2  2.0159  -  locked\n"
                      "9  2  H2  2.0159  -  locked\n"
@@ -44,7 +44,7 @@ TEST(BalanceCommandTest, EveryLineLockedGivesTheVerdictOfTheTypedCoefficients) {
                      "Некоторые пропорции между элементами в заданных условиях соблюсти "
                      "невозможно. Может быть, стоит разблокировать некоторые коэффициенты?\n"
                      "Материальный баланс НЕПОЛНЫЙ\n");
-    const CommandRun json = RunBalance({"--json", "--db", MOLVERIX_TABLES_DIR, "3 H2 = 3 H2"});
+    const CommandRun json = runBalance({"--json", "--db", MOLVERIX_TABLES_DIR, "3 H2 = 3 H2"});
     EXPECT_NE(json.out.find("\"solution\":\"none\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"balance\":\"full\""), std::string::npos) << json.out;
 }
@@ -53,7 +53,7 @@ TEST(BalanceCommandTest, AnElementTableWithoutElementsIsRefused) {
     const testing::TempDir dir;
     app::ElementTable::create(dir.file("MENDELEV.DB"), {});
     app::CompoundTable::create(dir.file("OUR.DB"), {});
-    const CommandRun r = RunBalance({"--db", dir.str(), "H2 + O2 = H2O"});
+    const CommandRun r = runBalance({"--db", dir.str(), "H2 + O2 = H2O"});
     EXPECT_EQ(r.code, kExitTableError);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
@@ -62,7 +62,7 @@ TEST(BalanceCommandTest, AnElementTableWithoutElementsIsRefused) {
 }
 
 TEST(BalanceCommandTest, PermanganateAsJsonOnTheDeliveredTables) {
-    const CommandRun r = RunBalance(
+    const CommandRun r = runBalance(
         {"--json", "--db", MOLVERIX_TABLES_DIR, "KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O"});
     EXPECT_EQ(r.code, kExitOk);
     EXPECT_NE(r.out.find("\"solution\":\"unique\",\"solution_text\":\"Решение единственно\","
@@ -87,7 +87,7 @@ TEST(BalanceCommandTest, RunsTheWindowsOrderOnTheFixture) {
     const std::string db = chem.dir().str();
 
     const CommandRun locked =
-        RunBalance({"--db", db, "--lang", "en", "3 H2 + O2 -> H2O", "--mass", "H2O=54"});
+        runBalance({"--db", db, "--lang", "en", "3 H2 + O2 -> H2O", "--mass", "H2O=54"});
     EXPECT_EQ(locked.code, kExitOk);
     EXPECT_EQ(locked.out, "1  3    H2    2.0000  6.00000   locked\n"
                           "2  1.5  O2   32.0000  48.00000\n"
@@ -95,7 +95,7 @@ TEST(BalanceCommandTest, RunsTheWindowsOrderOnTheFixture) {
                           "One Solution\n"
                           "Balance Ok\n");
 
-    const CommandRun manual = RunBalance(
+    const CommandRun manual = runBalance(
         {"--db", db, "--manual", "--json", "H2 + 1 O2 = 1 H2O", "--mass", "H2=2", "--mass=O2=16"});
     EXPECT_EQ(manual.code, kExitOk);
     // H2 has no coefficient: its mass is refused, O2 becomes the reference.
@@ -112,12 +112,12 @@ TEST(BalanceCommandTest, RunsTheWindowsOrderOnTheFixture) {
                               "\"mass\":\"9.00000\""),
               std::string::npos);
 
-    const CommandRun reasons = RunBalance({"--db", db, "--json", "2 H2 + O2 = 1 H2O"});
+    const CommandRun reasons = runBalance({"--db", db, "--json", "2 H2 + O2 = 1 H2O"});
     EXPECT_NE(reasons.out.find("\"solution\":\"none\""), std::string::npos);
     EXPECT_NE(reasons.out.find("\"label\":\"Label6\""), std::string::npos);
 
     // A formula the table does not hold is used for this run and not stored.
-    const CommandRun transient = RunBalance({"--db", db, "N2 + H2 = NH3"});
+    const CommandRun transient = runBalance({"--db", db, "N2 + H2 = NH3"});
     EXPECT_EQ(transient.code, kExitOk);
     EXPECT_NE(transient.out.find("1  1  N2   28.0000"), std::string::npos) << transient.out;
     EXPECT_NE(transient.out.find("9  2  NH3  17.0000"), std::string::npos);
@@ -155,17 +155,17 @@ TEST(BalanceCommandTest, RefusesBadInput) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = {"--db", db};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const CommandRun r = RunBalance(args);
+        const CommandRun r = runBalance(args);
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     const testing::TempDir missing;
-    EXPECT_EQ(RunBalance({"--db", missing.str(), "H2 = H2"}).code, kExitTableError);
+    EXPECT_EQ(runBalance({"--db", missing.str(), "H2 = H2"}).code, kExitTableError);
 }
 
 TEST(BalanceCommandTest, ParseEquation) {
-    const Equation e = ParseEquation(" 2,5 H2SO4 конц. +Fe->  FeSO4 + 2-бутанол ");
+    const Equation e = parseEquation(" 2,5 H2SO4 конц. +Fe->  FeSO4 + 2-бутанол ");
     ASSERT_TRUE(e.error.empty());
     ASSERT_EQ(e.reagents.size(), 2u);
     EXPECT_EQ(e.reagents[0].coefficient, "2,5");
@@ -175,7 +175,7 @@ TEST(BalanceCommandTest, ParseEquation) {
     ASSERT_EQ(e.products.size(), 2u);
     EXPECT_EQ(e.products[1].compound, "2-бутанол");
     // With an arrow, "=" may stand inside a name.
-    const Equation arrow = ParseEquation("CH2=CH2 + H2 -> C2H6");
+    const Equation arrow = parseEquation("CH2=CH2 + H2 -> C2H6");
     ASSERT_TRUE(arrow.error.empty());
     EXPECT_EQ(arrow.reagents[0].compound, "CH2=CH2");
 }
@@ -192,10 +192,10 @@ TEST(BalanceCommandTest, AnyTextGivesAnAnswer) {
             text += alphabet[random() % (sizeof alphabet - 1)];
         }
         SCOPED_TRACE(text);
-        const Equation equation = ParseEquation(text);
+        const Equation equation = parseEquation(text);
         EXPECT_EQ(equation.error.empty(), !equation.reagents.empty());
         if (trial % 10 == 0) {
-            const CommandRun r = RunBalance({"--db", db, "--json", "--", text});
+            const CommandRun r = runBalance({"--db", db, "--json", "--", text});
             EXPECT_TRUE(r.code == kExitOk || r.code == kExitBadEquation) << r.err;
         }
     }

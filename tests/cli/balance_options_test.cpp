@@ -24,12 +24,12 @@ namespace {
 
 using molverix::testing::CommandRun;
 
-CommandRun RunBalance(const std::vector<std::string>& args) {
-    return molverix::testing::RunCommand(kBalanceCommand, args);
+CommandRun runBalance(const std::vector<std::string>& args) {
+    return molverix::testing::runCommand(kBalanceCommand, args);
 }
 
 // The coefficient column of the plain output, one text per row.
-std::vector<std::string> Coefficients(const std::string& plain) {
+std::vector<std::string> coefficients(const std::string& plain) {
     std::vector<std::string> texts;
     std::istringstream rows(plain);
     std::string line;
@@ -72,17 +72,17 @@ TEST(BalanceOptionsTest, WholeNumbersForLargeReactions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CommandRun whole = RunBalance({"--db", MOLVERIX_TABLES_DIR, "--whole", c.equation});
+        const CommandRun whole = runBalance({"--db", MOLVERIX_TABLES_DIR, "--whole", c.equation});
         ASSERT_EQ(whole.code, kExitOk) << whole.err;
-        EXPECT_EQ(Coefficients(whole.out), c.whole) << whole.out;
+        EXPECT_EQ(coefficients(whole.out), c.whole) << whole.out;
         EXPECT_NE(whole.out.find("Материальный баланс ПОЛНЫЙ"), std::string::npos);
-        const CommandRun designed = RunBalance({"--db", MOLVERIX_TABLES_DIR, c.equation});
-        EXPECT_EQ(Coefficients(designed.out), c.designed) << designed.out;
+        const CommandRun designed = runBalance({"--db", MOLVERIX_TABLES_DIR, c.equation});
+        EXPECT_EQ(coefficients(designed.out), c.designed) << designed.out;
     }
     // With a lock the coefficients are the ones the lock implies, whole numbers or not.
     const CommandRun locked =
-        RunBalance({"--db", MOLVERIX_TABLES_DIR, "--whole", "1 P4 + HNO3 + H2O = H3PO4 + NO"});
-    EXPECT_EQ(Coefficients(locked.out),
+        runBalance({"--db", MOLVERIX_TABLES_DIR, "--whole", "1 P4 + HNO3 + H2O = H3PO4 + NO"});
+    EXPECT_EQ(coefficients(locked.out),
               (std::vector<std::string>{"1", "6.666667", "2.666667", "4", "6.666667"}));
 }
 
@@ -121,13 +121,13 @@ TEST(BalanceOptionsTest, PlainOutputGivesTheReasonsOfNoSolution) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = {"--db", db};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const CommandRun r = RunBalance(args);
+        const CommandRun r = runBalance(args);
         EXPECT_EQ(r.code, kExitOk);
         const std::size_t verdict = r.out.find(c.tail);
         EXPECT_NE(verdict, std::string::npos) << r.out;
     }
     // A solution has no reasons.
-    const CommandRun solved = RunBalance({"--db", db, "--lang", "en", "H2 + O2 = H2O"});
+    const CommandRun solved = runBalance({"--db", db, "--lang", "en", "H2 + O2 = H2O"});
     EXPECT_NE(solved.out.find("One Solution\nBalance Ok\n"), std::string::npos) << solved.out;
 }
 
@@ -140,7 +140,7 @@ TEST(BalanceOptionsTest, BatchKeepsTheOrderAndGoesOnPastBadLines) {
                                "CH4 + O2 = CO2 + H2O\r\n"
                                "H2 + O2\n"
                                "Fe + S = FeS\n");
-    const CommandRun r = RunBalance({"--db", chem.dir().str(), "--batch", dir.file("reactions.txt"),
+    const CommandRun r = runBalance({"--db", chem.dir().str(), "--batch", dir.file("reactions.txt"),
                                      "--lang", "en", "--mass", "O2=32"});
     EXPECT_EQ(r.code, kExitBadEquation);
     std::vector<std::string> objects;
@@ -174,17 +174,17 @@ TEST(BalanceOptionsTest, BatchKeepsTheOrderAndGoesOnPastBadLines) {
     // Every line good: exit code 0; the whole-number option holds for each line.
     dir.write("good.txt", "H2 + O2 = H2O\nFe + S = FeS\n");
     const CommandRun good =
-        RunBalance({"--db", chem.dir().str(), "--whole", "--batch", dir.file("good.txt")});
+        runBalance({"--db", chem.dir().str(), "--whole", "--batch", dir.file("good.txt")});
     EXPECT_EQ(good.code, kExitOk) << good.err;
     EXPECT_EQ(std::count(good.out.begin(), good.out.end(), '\n'), 2);
     EXPECT_EQ(good.err, "");
 
     const CommandRun missing =
-        RunBalance({"--db", chem.dir().str(), "--batch", dir.file("missing.txt")});
+        runBalance({"--db", chem.dir().str(), "--batch", dir.file("missing.txt")});
     EXPECT_EQ(missing.code, kExitNoInput);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
     EXPECT_EQ(
-        RunBalance({"--db", chem.dir().str(), "--batch", dir.file("good.txt"), "H2 = H2"}).code,
+        runBalance({"--db", chem.dir().str(), "--batch", dir.file("good.txt"), "H2 = H2"}).code,
         kExitUsage);
 }
 
@@ -217,7 +217,7 @@ private:
 };
 
 // Peak resident memory of this process in KiB.
-long PeakMemoryKiB() {
+long peakMemoryKiB() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -230,7 +230,7 @@ TEST(BalanceOptionsTest, BatchLineTooLongToBeAnEquationGetsItsErrorAndTheRunGoes
     atLimit.resize(kMaxBatchLineBytes, ' ');
     const std::string overLimit(kMaxBatchLineBytes + 1, 'x');
     dir.write("long.txt", "H2 + O2 = H2O\n" + atLimit + "\n" + overLimit + "\nFe + S = FeS");
-    const CommandRun r = RunBalance({"--db", chem.dir().str(), "--batch", dir.file("long.txt")});
+    const CommandRun r = runBalance({"--db", chem.dir().str(), "--batch", dir.file("long.txt")});
     EXPECT_EQ(r.code, kExitBadEquation);
     std::vector<std::string> objects;
     std::istringstream lines(r.out);
@@ -251,23 +251,23 @@ TEST(BalanceOptionsTest, ReadingALongLineHoldsNoMoreThanTheLimit) {
     EndlessLine source(std::uint64_t{1} << 28, 'H', "\nH2 = H2\r\nlast");
     std::istream in(&source);
     std::string text;
-    const long before = PeakMemoryKiB();
-    ASSERT_EQ(ReadBatchLine(in, text), BatchLine::TooLong);
+    const long before = peakMemoryKiB();
+    ASSERT_EQ(readBatchLine(in, text), BatchLine::TooLong);
     EXPECT_EQ(text.size(), kMaxBatchLineBytes);
-    SkipBatchLine(in);
-    EXPECT_LT(PeakMemoryKiB() - before, 32 * 1024) << "KiB more at the peak";
-    ASSERT_EQ(ReadBatchLine(in, text), BatchLine::Read);
+    skipBatchLine(in);
+    EXPECT_LT(peakMemoryKiB() - before, 32 * 1024) << "KiB more at the peak";
+    ASSERT_EQ(readBatchLine(in, text), BatchLine::Read);
     EXPECT_EQ(text, "H2 = H2\r");
-    ASSERT_EQ(ReadBatchLine(in, text), BatchLine::Read);
+    ASSERT_EQ(readBatchLine(in, text), BatchLine::Read);
     EXPECT_EQ(text, "last");
-    EXPECT_EQ(ReadBatchLine(in, text), BatchLine::End);
+    EXPECT_EQ(readBatchLine(in, text), BatchLine::End);
     // An empty input, and an empty last line, give no line.
     std::istringstream empty("");
-    EXPECT_EQ(ReadBatchLine(empty, text), BatchLine::End);
+    EXPECT_EQ(readBatchLine(empty, text), BatchLine::End);
     std::istringstream blank("\n");
-    EXPECT_EQ(ReadBatchLine(blank, text), BatchLine::Read);
+    EXPECT_EQ(readBatchLine(blank, text), BatchLine::Read);
     EXPECT_EQ(text, "");
-    EXPECT_EQ(ReadBatchLine(blank, text), BatchLine::End);
+    EXPECT_EQ(readBatchLine(blank, text), BatchLine::End);
 }
 
 } // namespace

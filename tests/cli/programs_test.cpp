@@ -123,7 +123,7 @@ TEST(CliProgramTest, UsesTheTablesOfTheUsersWorkingFolder) {
     const std::string home = (start.path() / "home").string();
     fs::copy_file(std::string(MOLVERIX_TABLES_DIR) + "/MENDELEV.DB", home + "/MENDELEV.DB");
     molverix::app::CompoundRecord mine;
-    mine.Name = "Моя вода";
+    mine.name = "Моя вода";
     mine.elements = {1, 8, 0, 0, 0, 0, 0, 0};
     mine.counts = {2, 1, 0, 0, 0, 0, 0, 0};
     molverix::app::CompoundTable::create(home + "/OUR.DB", {mine});
@@ -183,7 +183,7 @@ TEST(DeliveredTablesTest, HoldTheStarterCompoundsWithTheirCompositions) {
 
     const auto elements = molverix::app::ElementTable::open(MOLVERIX_TABLES_DIR).readAll();
     ASSERT_EQ(elements.size(), 110u);
-    EXPECT_EQ(elements[25].Element, "Fe");
+    EXPECT_EQ(elements[25].element, "Fe");
     EXPECT_EQ(elements[25].englishName, "Iron");
 
     const auto config = molverix::app::ConfigTable::open(MOLVERIX_TABLES_DIR);

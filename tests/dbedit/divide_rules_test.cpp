@@ -8,17 +8,17 @@ namespace molverix::dbedit {
 namespace {
 
 TEST(DivideRulesTest, OpeningSetsTheLimitsAndProposesTheClickedCount) {
-    const auto proposal = OpenDivide(500, {1, 500, 0, 0, 0, 0, 0, 0});
+    const auto proposal = openDivide(500, {1, 500, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(proposal);
-    EXPECT_DOUBLE_EQ(proposal->SmallDivisorLimit, 5);
-    EXPECT_DOUBLE_EQ(proposal->LargeDivisorLimit, 10000);
+    EXPECT_DOUBLE_EQ(proposal->smallDivisorLimit, 5);
+    EXPECT_DOUBLE_EQ(proposal->largeDivisorLimit, 10000);
     EXPECT_EQ(proposal->proposedDivisor, "500");
-    EXPECT_FALSE(OpenDivide(0, {1, 2, 0, 0, 0, 0, 0, 0}));
-    EXPECT_FALSE(OpenDivide(-1, {1, 2, 0, 0, 0, 0, 0, 0}));
-    const auto noPositive = OpenDivide(1, {0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_FALSE(openDivide(0, {1, 2, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(openDivide(-1, {1, 2, 0, 0, 0, 0, 0, 0}));
+    const auto noPositive = openDivide(1, {0, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(noPositive);
-    EXPECT_EQ(noPositive->SmallDivisorLimit, 0);
-    EXPECT_EQ(noPositive->LargeDivisorLimit, 0);
+    EXPECT_EQ(noPositive->smallDivisorLimit, 0);
+    EXPECT_EQ(noPositive->largeDivisorLimit, 0);
 }
 
 TEST(DivideRulesTest, ChecksTheDivisorInTheDialogsOrder) {
@@ -47,19 +47,19 @@ TEST(DivideRulesTest, ChecksTheDivisorInTheDialogsOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto limits = OpenDivide(c.counts[0], c.counts);
+        const auto limits = openDivide(c.counts[0], c.counts);
         ASSERT_TRUE(limits);
         double divisor = -1;
-        EXPECT_EQ(CheckDivisor(c.text, *limits, divisor), c.check);
+        EXPECT_EQ(checkDivisor(c.text, *limits, divisor), c.check);
     }
     double divisor = 0;
-    ASSERT_EQ(CheckDivisor("0,5", *OpenDivide(2, {2, 4}), divisor), DivisorCheck::Accept);
+    ASSERT_EQ(checkDivisor("0,5", *openDivide(2, {2, 4}), divisor), DivisorCheck::Accept);
     EXPECT_EQ(divisor, 0.5);
 }
 
 TEST(DivideRulesTest, DividesEveryCountAndKeepsZeros) {
-    EXPECT_EQ(DivideCounts({2, 2, 8, 0, 0, 0, 0, 0}, 2), (Counts{1, 1, 4, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(DivideCounts({1, 3, 0, 0, 0, 0, 0, 0}, 0.5), (Counts{2, 6, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(divideCounts({2, 2, 8, 0, 0, 0, 0, 0}, 2), (Counts{1, 1, 4, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(divideCounts({1, 3, 0, 0, 0, 0, 0, 0}, 0.5), (Counts{2, 6, 0, 0, 0, 0, 0, 0}));
 }
 
 } // namespace

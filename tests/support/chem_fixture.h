@@ -23,8 +23,8 @@
 
 namespace molverix::testing {
 
-inline std::vector<app::ElementRecord> FixtureElements() {
-    return ElementRecords({{1, "H", 1},
+inline std::vector<app::ElementRecord> fixtureElements() {
+    return elementRecords({{1, "H", 1},
                            {6, "C", 12},
                            {7, "N", 14},
                            {8, "O", 16},
@@ -36,7 +36,7 @@ inline std::vector<app::ElementRecord> FixtureElements() {
                            {26, "Fe", 56}});
 }
 
-inline const std::vector<std::string>& FixtureCompoundNames() {
+inline const std::vector<std::string>& fixtureCompoundNames() {
     static const std::vector<std::string> names = {
         "H2",  "O2",    "H2O", "H2O2", "CH4",   "CO2", "C",    "Fe",   "S",      "FeS",
         "H2S", "KMnO4", "HCl", "KCl",  "MnCl2", "Cl2", "NaCl", "H2.1", "Раствор"};
@@ -45,8 +45,8 @@ inline const std::vector<std::string>& FixtureCompoundNames() {
 
 class ChemFixture {
 public:
-    explicit ChemFixture(const std::vector<std::string>& names = FixtureCompoundNames()) {
-        m_elements = CreateFixtureTables(m_dir, FixtureElements(), names, false);
+    explicit ChemFixture(const std::vector<std::string>& names = fixtureCompoundNames()) {
+        m_elements = createFixtureTables(m_dir, fixtureElements(), names, false);
         m_compounds.emplace(app::CompoundTable::open(m_dir.str()));
         m_config.emplace(app::ConfigTable::open(m_dir.str()));
         m_catalog.emplace(*m_compounds, m_elements);
@@ -61,7 +61,7 @@ public:
     // Gives `lines` the compound list of the table (as BuildItems does) without restoring.
     void fillItems(lines::MemoryWorksheet& lines) {
         lines.setCompoundItems(
-            lines::BuildCompoundItems(m_catalog->Names(), app::Language::Russian).items);
+            lines::buildCompoundItems(m_catalog->names(), app::Language::Russian).items);
     }
 
 private:

@@ -24,13 +24,13 @@ struct ElementRow {
     double mass;
 };
 
-inline std::vector<app::ElementRecord> ElementRecords(std::initializer_list<ElementRow> rows) {
+inline std::vector<app::ElementRecord> elementRecords(std::initializer_list<ElementRow> rows) {
     std::vector<app::ElementRecord> records;
     for (const ElementRow& row : rows) {
         app::ElementRecord record;
-        record.Number = row.number;
-        record.Element = row.symbol;
-        record.Mass = row.mass;
+        record.number = row.number;
+        record.element = row.symbol;
+        record.mass = row.mass;
         records.push_back(record);
     }
     return records;
@@ -38,7 +38,7 @@ inline std::vector<app::ElementRecord> ElementRecords(std::initializer_list<Elem
 
 // Writes the tables into `dir` and returns the elements as loaded back from it. A name that is
 // no formula (a description) is stored without composition.
-inline chem::Elements CreateFixtureTables(const TempDir& dir,
+inline chem::Elements createFixtureTables(const TempDir& dir,
                                           const std::vector<app::ElementRecord>& elementRecords,
                                           const std::vector<std::string>& names,
                                           bool autoCoefficients) {
@@ -47,10 +47,10 @@ inline chem::Elements CreateFixtureTables(const TempDir& dir,
     std::vector<app::CompoundRecord> records;
     for (const std::string& name : names) {
         app::CompoundRecord record;
-        record.Name = name;
+        record.name = name;
         chem::Composition composition{};
         if (chem::NameToFormula(elements, name, composition)) {
-            chem::StoreComposition(composition, record);
+            chem::storeComposition(composition, record);
         }
         records.push_back(record);
     }

@@ -29,9 +29,9 @@ class AboutBoxTest : public QObject {
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void cleanup() {
-        ui::QuitHelp();
+        ui::quitHelp();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app::CurrentLanguage() = app::Language::Russian;
+        app::currentLanguage() = app::Language::Russian;
     }
 
     void textsInBothLanguages();
@@ -53,7 +53,7 @@ void AboutBoxTest::textsInBothLanguages() {
          "This program has been designed to calculate masses of reagents and products\n", "Help"},
     };
     for (const Case& c : cases) {
-        app::CurrentLanguage() = c.language;
+        app::currentLanguage() = c.language;
         AboutBox box;
         QCOMPARE(box.windowTitle(), c.caption);
         const auto* label1 = box.findChild<QLabel*>("Label1");
@@ -82,7 +82,7 @@ void AboutBoxTest::controlsStandAtTheirPlaces() {
 
 void AboutBoxTest::helpAndOkFromTheKeyboardAndTheMouse() {
     for (const app::Language language : {app::Language::Russian, app::Language::English}) {
-        app::CurrentLanguage() = language;
+        app::currentLanguage() = language;
         const int expected = language == app::Language::English ? 71351 : 71251;
         QPointer<QWidget> opened;
         int byKey = 0;
@@ -99,7 +99,7 @@ void AboutBoxTest::helpAndOkFromTheKeyboardAndTheMouse() {
             helpWindow()->close();
             QTest::keyClick(opened, Qt::Key_Return); // OK is the default button
         });
-        molverix::worksheet::ShowAboutBox(nullptr);
+        molverix::worksheet::showAboutBox(nullptr);
         QCOMPARE(byKey, expected);
         QCOMPARE(byButton, expected);
         QVERIFY(opened.isNull()); // freed when closed

@@ -24,10 +24,10 @@
 #include <filesystem>
 
 using namespace molverix;
-using molverix::testing::AnswerMessageBox;
+using molverix::testing::answerMessageBox;
 using molverix::testing::DbEditSettings;
-using molverix::testing::OnModal;
-using molverix::testing::OnModalNamed;
+using molverix::testing::onModal;
+using molverix::testing::onModalNamed;
 
 namespace {
 
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QList<double>, counts);
         Browser b({"Fe", "S"});
         bool boxShown = false;
-        OnModal(
+        onModal(
             b.window.get(), [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
             [&boxShown](QWidget* w) {
                 boxShown = true;
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(!boxShown);
         const app::CompoundTable table = b.settings.table();
         QCOMPARE(table.count(), 3);
-        const auto stored = table.findByName(ui::FromQString(storedName));
+        const auto stored = table.findByName(ui::fromQString(storedName));
         QVERIFY(stored.has_value());
         for (int i = 0; i < app::kCompoundSlots; ++i) {
             const auto slot = static_cast<std::size_t>(i);
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(b.window->gridModel()->rowCount(), 3);
         clickRow(*b.window, 2); // moving off the empty record discards it
         QTRY_COMPARE(b.window->gridModel()->rowCount(), 2);
-        QCOMPARE(b.window->dataSet().current().Name, std::string("S"));
+        QCOMPARE(b.window->dataSet().current().name, std::string("S"));
         QCOMPARE(b.settings.table().count(), 2);
     }
 
@@ -228,7 +228,7 @@ private slots:
         Browser b({"Fe", "S", "Zn"});
         typeGridName(*b.window, "FeS"); // row 0 was Fe; the composition comes from the name
         clickRow(*b.window, 2);
-        QTRY_COMPARE(b.window->dataSet().current().Name, std::string("Zn"));
+        QTRY_COMPARE(b.window->dataSet().current().name, std::string("Zn"));
         const auto stored = b.settings.table().findByName("FeS");
         QVERIFY(stored.has_value());
         QCOMPARE(stored->elements[0],
@@ -241,7 +241,7 @@ private slots:
         Browser b({"Fe", "S", "Zn"});
         typeGridName(*b.window, "Cu");
         clickRow(*b.window, 1); // Cu stored, now on S
-        QTRY_COMPARE(b.window->dataSet().current().Name, std::string("S"));
+        QTRY_COMPARE(b.window->dataSet().current().name, std::string("S"));
         typeInto(b.window->countEditAt(1), "5");
         QCOMPARE(b.window->findChild<QLineEdit*>("MassEdit")->text(), QStringLiteral("160.325"));
         QTest::mouseClick(child<QPushButton>(b.window.get(), "CancelBtn"), Qt::LeftButton);
@@ -256,11 +256,11 @@ private slots:
         QTest::keyClick(b.window->grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(b.settings.table().count(), 2);
         QString question;
-        AnswerMessageBox(b.window.get(), QMessageBox::Cancel, &question);
+        answerMessageBox(b.window.get(), QMessageBox::Cancel, &question);
         QTest::mouseClick(child<QPushButton>(b.window.get(), "DelBtn"), Qt::LeftButton);
         QCOMPARE(question, QStringLiteral("Вы действительно хотите удалить текущую запись?"));
         QCOMPARE(b.settings.table().count(), 2);
-        AnswerMessageBox(b.window.get(), QMessageBox::Ok);
+        answerMessageBox(b.window.get(), QMessageBox::Ok);
         QTest::mouseClick(child<QPushButton>(b.window.get(), "DelBtn"), Qt::LeftButton);
         QCOMPARE(b.settings.table().count(), 1);
         QCOMPARE(b.window->gridModel()->rowCount(), 1);
@@ -270,9 +270,9 @@ private slots:
     void compositionFromNameAndBack() {
         Browser b({"Fe", "Раствор"});
         clickRow(*b.window, rowOf(*b.window, QStringLiteral("Раствор")));
-        QTRY_COMPARE(b.window->dataSet().current().Name, std::string("Раствор"));
+        QTRY_COMPARE(b.window->dataSet().current().name, std::string("Раствор"));
         QString message;
-        AnswerMessageBox(b.window.get(), QMessageBox::Ok, &message);
+        answerMessageBox(b.window.get(), QMessageBox::Ok, &message);
         QTest::mouseClick(child<QPushButton>(b.window.get(), "BitBtn3"), Qt::LeftButton);
         QCOMPARE(message, QStringLiteral("Не получается преобразование названия в формулу"));
         b.window->activateWindow(); // the platform here does not give it back by itself
@@ -281,7 +281,7 @@ private slots:
         typeInto(b.window->countEditAt(1), "0,5");
         typeInto(b.window->elementFieldAt(2), "o");
         QTest::mouseClick(child<QPushButton>(b.window.get(), "BitBtn1"), Qt::LeftButton);
-        QCOMPARE(ui::ToQString(b.window->dataSet().current().Name), QStringLiteral("C0.5O"));
+        QCOMPARE(ui::toQString(b.window->dataSet().current().name), QStringLiteral("C0.5O"));
         typeGridName(*b.window, "H2SO4");
         QTest::mouseClick(child<QPushButton>(b.window.get(), "BitBtn3"), Qt::LeftButton);
         QCOMPARE(b.window->elementFieldAt(2)->text(), QStringLiteral("S"));
@@ -290,29 +290,29 @@ private slots:
 
     void doubleClickOnACountDivides() {
         Browser b({"H2S2O8", "CO500"});
-        QCOMPARE(b.window->dataSet().current().Name, std::string("CO500"));
+        QCOMPARE(b.window->dataSet().current().name, std::string("CO500"));
         // 1 and 500 divided by 2: 500 / 100 = 5 > 2 asks whether to divide by so little.
         QString question;
         bool selectedAfterCancel = false;
-        OnModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [&](QWidget* dialog) {
+        onModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [&](QWidget* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
             auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"));
             QCOMPARE(edit->text(), QStringLiteral("1"));
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("2"));
             // Cancel the question: the dialog stays with its text selected; then OK divides.
-            OnModal(
+            onModal(
                 b.window.get(), [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
                 [&, dialog, edit, ok](QWidget* box) {
                     question = static_cast<QMessageBox*>(box)->text();
                     QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Cancel),
                                       Qt::LeftButton);
-                    OnModal(
+                    onModal(
                         b.window.get(), [dialog](QWidget* w) { return w == dialog; },
                         [&, dialog, edit, ok](QWidget*) {
                             selectedAfterCancel = edit->selectedText() == QStringLiteral("2") &&
                                                   dialog->focusWidget() == edit;
-                            AnswerMessageBox(b.window.get(), QMessageBox::Ok);
+                            answerMessageBox(b.window.get(), QMessageBox::Ok);
                             QTest::mouseClick(ok, Qt::LeftButton);
                         });
                 });
@@ -326,15 +326,15 @@ private slots:
 
         // 2, 2, 8 divided by 2: no question.
         clickRow(*b.window, 1);
-        QTRY_COMPARE(b.window->dataSet().current().Name, std::string("H2S2O8"));
-        OnModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [](QWidget* dialog) {
+        QTRY_COMPARE(b.window->dataSet().current().name, std::string("H2S2O8"));
+        onModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [](QWidget* dialog) {
             QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("Edit1")), Qt::Key_Return);
         });
         QTest::mouseDClick(b.window->countEditAt(3), Qt::LeftButton); // proposes 8
         QCOMPARE(b.countText(1), QStringLiteral("0.25"));
         QCOMPARE(b.countText(3), QStringLiteral("1"));
         b.window->dataSet().cancel();
-        OnModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [](QWidget* dialog) {
+        onModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [](QWidget* dialog) {
             QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("Edit1")), Qt::Key_Return);
         });
         QTest::mouseDClick(b.window->countEditAt(1), Qt::LeftButton); // proposes 2
@@ -351,9 +351,9 @@ private slots:
         Browser b({"CO2", "Fe", "NaCl", "S", "SO2", "Zn"});
         b.window->grid->setFocus();
         QTest::keyClicks(b.window->grid, QStringLiteral("s"));
-        QTRY_COMPARE(b.window->dataSet().current().Name, std::string("S"));
+        QTRY_COMPARE(b.window->dataSet().current().name, std::string("S"));
         QTest::keyClicks(b.window->grid, QStringLiteral("o"));
-        QTRY_COMPARE(b.window->dataSet().current().Name, std::string("SO2"));
+        QTRY_COMPARE(b.window->dataSet().current().name, std::string("SO2"));
         QCOMPARE(b.window->grid->currentIndex().row(), 4);
     }
 
@@ -372,7 +372,7 @@ private slots:
         Browser b({"Fe"});
         typeInto(b.window->countEditAt(1), "2x");
         QString message;
-        AnswerMessageBox(b.window.get(), QMessageBox::Ok, &message);
+        answerMessageBox(b.window.get(), QMessageBox::Ok, &message);
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
         QTRY_COMPARE(message, QStringLiteral("Неверное значение коэффициента"));
         QVERIFY(b.window->isVisible());
@@ -393,7 +393,7 @@ private slots:
             // Another program holds OUR.DB locked until the store gives up.
             SQLite::Database other(b.settings.tables.dir.file("OUR.DB"), SQLite::OPEN_READWRITE);
             other.exec("BEGIN EXCLUSIVE");
-            AnswerMessageBox(b.window.get(), QMessageBox::Ok, &message);
+            answerMessageBox(b.window.get(), QMessageBox::Ok, &message);
             QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
             other.exec("ROLLBACK");
         }
@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(b.window->dataSet().state(), dbedit::DataSetState::Edit);
         QCOMPARE(b.window->gridModel()->index(0, 0).data().toString(), QStringLiteral("FeS2"));
         QCOMPARE(b.countText(1), QStringLiteral("2"));
-        QCOMPARE(b.settings.table().findByName("Fe")->Name, std::string("Fe"));
+        QCOMPARE(b.settings.table().findByName("Fe")->name, std::string("Fe"));
         // Once the lock is gone the same OK stores it.
         QTest::mouseClick(child<QPushButton>(b.window.get(), "OKBtn"), Qt::LeftButton);
         QCOMPARE(b.window->result(), int(QDialog::Accepted));
@@ -463,7 +463,7 @@ private slots:
         QCOMPARE(window.gridModel()->rowCount(), 2);
         QCOMPARE(window.elementFieldAt(1)->text(), QStringLiteral("Fe"));
         clickRow(window, 1);
-        QTRY_COMPARE(window.dataSet().current().Name, std::string("S"));
+        QTRY_COMPARE(window.dataSet().current().name, std::string("S"));
 
         const QString refused =
             QStringLiteral("Файл OUR.DB защищён от записи. Изменения не сохранены\nПапка: ") +
@@ -477,7 +477,7 @@ private slots:
         // Moving off the changed row is refused the same way, and so is a deletion.
         clickRow(window, 0);
         QTRY_COMPARE(messages.texts().size(), 2);
-        QCOMPARE(window.dataSet().current().Name, std::string("SO2"));
+        QCOMPARE(window.dataSet().current().name, std::string("SO2"));
         window.dataSet().cancel();
         QTest::mouseClick(window.findChild<QPushButton*>("DelBtn"), Qt::LeftButton);
         QTRY_COMPARE(messages.texts().size(), 4);
@@ -547,11 +547,11 @@ private slots:
         Browser b({"H5000O0.001"});
         QStringList questions;
         bool dialogStayed = false;
-        OnModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [&](QWidget* dialog) {
+        onModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [&](QWidget* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("20"));
-            OnModal(
+            onModal(
                 b.window.get(), [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
                 [&, dialog](QWidget* box) {
                     questions << static_cast<QMessageBox*>(box)->text();
@@ -587,7 +587,7 @@ private slots:
     void aDivisionBeyondTheRangeOfADoubleIsRefused() {
         Browser b({"H5000O0.001"});
         MessageLog messages(b.window.get()); // answers the question with OK as well
-        OnModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [](QWidget* dialog) {
+        onModalNamed(b.window.get(), QStringLiteral("MnozDlg"), [](QWidget* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("1e-306")); // H 5000 would become 5e309
@@ -616,7 +616,7 @@ private slots:
                              : QVariant(QStringLiteral("Название соединения")));
             QCOMPARE(child<QPushButton>(b.window.get(), "InsBtn")->text(),
                      english ? QStringLiteral("Insert") : QStringLiteral("Вставка"));
-            QCOMPARE(b.window->elementFieldAt(3)->Language(), english ? 2 : 1);
+            QCOMPARE(b.window->elementFieldAt(3)->language(), english ? 2 : 1);
             QCOMPARE(child<QWidget>(b.window.get(), "Bevel1")->height(), 336 + 24 + 4 - 232);
         }
     }

@@ -261,10 +261,10 @@ void MendKeyComboBoxTest::keyRules() {
     QCOMPARE(combo->isDropped(), dropped);
     QCOMPARE(combo->view()->isVisible(), dropped);
     QCOMPARE(combo->isSearching(), !tip.isEmpty());
-    QCOMPARE(combo->SearchText(), tip);
-    QCOMPARE(combo->HintWindow()->isVisible(), !tip.isEmpty());
+    QCOMPARE(combo->searchText(), tip);
+    QCOMPARE(combo->hintWindow()->isVisible(), !tip.isEmpty());
     if (!tip.isEmpty()) {
-        QCOMPARE(combo->HintWindow()->text(), tip);
+        QCOMPARE(combo->hintWindow()->text(), tip);
     }
     QCOMPARE(fixture.reports.size(), changes);
     QCOMPARE(fixture.finalReports(), finalChanges);
@@ -365,7 +365,7 @@ void MendKeyComboBoxTest::clickBesideTheListGoesBackToTheEntryOfTheOpening() {
     // Through the window, as the platform delivers it: the open list takes the click first.
     QTest::mouseClick(fixture.window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_VERIFY(!fixture.combo->isDropped());
-    QVERIFY(!fixture.combo->HintWindow()->isVisible());
+    QVERIFY(!fixture.combo->hintWindow()->isVisible());
     QVERIFY(!fixture.combo->isSearching());
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("HCl"));
     QTest::qWait(10);
@@ -384,7 +384,7 @@ void MendKeyComboBoxTest::focusLeavingClosesTheListWithoutAChoice() {
     other->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(!fixture.combo->view()->isVisible());
     QVERIFY(!fixture.combo->isDropped());
-    QVERIFY(!fixture.combo->HintWindow()->isVisible());
+    QVERIFY(!fixture.combo->hintWindow()->isVisible());
     QCOMPARE(fixture.combo->currentText(), QStringLiteral("HCl"));
     QTest::qWait(10);
     QCOMPARE(fixture.finalReports(), 0);
@@ -449,7 +449,7 @@ void MendKeyComboBoxTest::tipWindowPlaceAndSize() {
     fixture.combo->setHintFont(hintFont);
     QVERIFY(fixture.show());
     typeAll("h 2 s");
-    QLabel* tip = fixture.combo->HintWindow();
+    QLabel* tip = fixture.combo->hintWindow();
     QVERIFY(tip->isVisible());
     QVERIFY(tip->windowFlags().testFlag(Qt::ToolTip));
     QVERIFY(tip->testAttribute(Qt::WA_ShowWithoutActivating));
@@ -470,7 +470,7 @@ void MendKeyComboBoxTest::tipWindowStaysOnTheScreen() {
     fixture.window.move(screen.right() - 60, screen.bottom() - 20);
     QVERIFY(fixture.show());
     typeAll("a b c d e f g h i j");
-    const QRect tip = fixture.combo->HintWindow()->geometry();
+    const QRect tip = fixture.combo->hintWindow()->geometry();
     QVERIFY(tip.width() > 60);
     QCOMPARE(tip.right(), screen.right());
     QVERIFY(tip.bottom() <= screen.bottom());
@@ -510,7 +510,7 @@ void MendKeyComboBoxTest::listsSharingOneModelKeepTheirOwnSelection() {
 
 void MendKeyComboBoxTest::entriesHaveTheItemHeight() {
     Fixture fixture(kAcids, 0);
-    QCOMPARE(fixture.combo->ItemHeight(), 19);
+    QCOMPARE(fixture.combo->itemHeight(), 19);
     QCOMPARE(fixture.combo->maxVisibleItems(), 8);
     QVERIFY(!fixture.combo->isEditable());
     fixture.combo->setItemHeight(23);
@@ -597,8 +597,8 @@ void MendKeyComboBoxTest::searchIndexFindsTheFirstEntryInListOrder() {
 }
 
 void MendKeyComboBoxTest::upperKeyTextKeepsLengthAndCyrillic() {
-    QCOMPARE(UpperKeyText(u"h2so4 жёлтый ß"_qs), u"H2SO4 ЖЁЛТЫЙ ß"_qs);
-    QCOMPARE(UpperKeyText(QString()), QString());
+    QCOMPARE(upperKeyText(u"h2so4 жёлтый ß"_qs), u"H2SO4 ЖЁЛТЫЙ ß"_qs);
+    QCOMPARE(upperKeyText(QString()), QString());
 }
 
 QTEST_MAIN(MendKeyComboBoxTest)

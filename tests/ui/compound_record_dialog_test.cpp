@@ -21,7 +21,7 @@
 
 using namespace molverix;
 using molverix::testing::DbEditSettings;
-using molverix::testing::OnModalNamed;
+using molverix::testing::onModalNamed;
 
 namespace {
 
@@ -48,7 +48,7 @@ int inkedPixels(const QLabel* image) {
 
 // Runs the dialog as the main window does; `fill` types into it once it is shown, then OK.
 bool runWithOk(QObject* context, std::function<void(dbedit::CompoundRecordDialog*)> fill) {
-    OnModalNamed(context, QStringLiteral("CompoundDlg"), [fill](QWidget* w) {
+    onModalNamed(context, QStringLiteral("CompoundDlg"), [fill](QWidget* w) {
         auto* dialog = static_cast<dbedit::CompoundRecordDialog*>(w);
         fill(dialog);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
@@ -103,7 +103,7 @@ private slots:
         QFETCH(int, firstElement);
         DbEditSettings settings({"Fe"});
         QObject context;
-        dbedit::NewCompoundName().clear();
+        dbedit::newCompoundName().clear();
         const bool ok = runWithOk(&context, [&](dbedit::CompoundRecordDialog* dialog) {
             if (!name.isEmpty()) {
                 typeInto(dialog->nameEdit, name);
@@ -114,8 +114,8 @@ private slots:
             }
         });
         QVERIFY(ok);
-        QCOMPARE(dbedit::NewCompoundName(), stored);
-        const auto record = settings.table().findByName(ui::FromQString(stored));
+        QCOMPARE(dbedit::newCompoundName(), stored);
+        const auto record = settings.table().findByName(ui::fromQString(stored));
         QVERIFY(record.has_value());
         QCOMPARE(record->elements[0], firstElement);
         QCOMPARE(settings.table().count(), 2);
@@ -124,10 +124,10 @@ private slots:
     void okWithNothingEnteredStoresNothing() {
         DbEditSettings settings({"Fe"});
         QObject context;
-        dbedit::NewCompoundName() = QStringLiteral("before");
+        dbedit::newCompoundName() = QStringLiteral("before");
         QVERIFY(!runWithOk(&context, [](dbedit::CompoundRecordDialog*) {}));
         QCOMPARE(settings.table().count(), 1);
-        QCOMPARE(dbedit::NewCompoundName(), QStringLiteral("before"));
+        QCOMPARE(dbedit::newCompoundName(), QStringLiteral("before"));
     }
 
     void okWaitsForAKnownSymbol() {
@@ -199,7 +199,7 @@ private slots:
     void cancelStoresNothing() {
         DbEditSettings settings({"Fe"});
         QObject context;
-        OnModalNamed(&context, QStringLiteral("CompoundDlg"), [](QWidget* w) {
+        onModalNamed(&context, QStringLiteral("CompoundDlg"), [](QWidget* w) {
             auto* dialog = static_cast<dbedit::CompoundRecordDialog*>(w);
             typeInto(dialog->nameEdit, QStringLiteral("NaCl"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CancelBtn")),

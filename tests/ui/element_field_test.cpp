@@ -20,7 +20,7 @@
 
 using namespace molverix;
 using molverix::testing::DbEditSettings;
-using molverix::testing::OnModalNamed;
+using molverix::testing::onModalNamed;
 
 namespace {
 
@@ -135,7 +135,7 @@ private slots:
     void periodicTableFocusesIronAndPicksSulfurWithTheKeyboard() {
         EditorFixture f;
         QString focused;
-        OnModalNamed(&f.window, QStringLiteral("MendForm"), [&focused](QWidget* form) {
+        onModalNamed(&f.window, QStringLiteral("MendForm"), [&focused](QWidget* form) {
             focused = form->focusWidget() ? form->focusWidget()->toolTip() : QString();
             // Iron is element 26 and sulfur 16: ten buttons back in the tab order.
             for (int i = 0; i < 10; ++i) {
@@ -151,13 +151,13 @@ private slots:
 
     void escapeAndClickOnTheTable() {
         EditorFixture f;
-        OnModalNamed(&f.window, QStringLiteral("MendForm"),
+        onModalNamed(&f.window, QStringLiteral("MendForm"),
                      [](QWidget* form) { QTest::keyClick(form->focusWidget(), Qt::Key_Escape); });
         f.editor->pickItem()->trigger();
         QCOMPARE(f.editor->text(), QStringLiteral("Fe"));
         QCOMPARE(f.data.state(), dbedit::DataSetState::Browse);
 
-        OnModalNamed(&f.window, QStringLiteral("MendForm"), [](QWidget* form) {
+        onModalNamed(&f.window, QStringLiteral("MendForm"), [](QWidget* form) {
             auto* table = static_cast<dbedit::PeriodicTablePicker*>(form);
             QTest::mouseClick(table->buttonOf(17), Qt::LeftButton);
         });
@@ -168,22 +168,22 @@ private slots:
 
     void periodicTableInBothLanguages() {
         EditorFixture f;
-        dbedit::PickerLanguage() = 1;
+        dbedit::pickerLanguage() = 1;
         dbedit::PeriodicTablePicker form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Периодическая система элементов"));
-        QCOMPARE(form.ElementButtonCount(), 110);
+        QCOMPARE(form.elementButtonCount(), 110);
         QPushButton* iron = form.buttonOf(26);
         QCOMPARE(iron->geometry(), QRect(45 * 8 - 21, 80, 46, 25));
         QCOMPARE(iron->text(), QStringLiteral("   Fe"));
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label1"))->toolTip(),
                  QStringLiteral("Лантаноиды в предпоследней строке"));
-        dbedit::PickerLanguage() = 2;
+        dbedit::pickerLanguage() = 2;
         form.applyLanguage();
         QCOMPARE(form.windowTitle(), QStringLiteral("Periodic Table"));
         QCOMPARE(iron->toolTip(), QStringLiteral("26-Iron"));
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label2"))->toolTip(),
                  QStringLiteral("Actinoids are in the last line"));
-        dbedit::PickerLanguage() = 0;
+        dbedit::pickerLanguage() = 0;
     }
 };
 

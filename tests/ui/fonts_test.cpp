@@ -75,7 +75,7 @@ class FontsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::InstallFontSubstitutes(); }
+    void initTestCase() { ui::installFontSubstitutes(); }
 
     void designNamesAreDrawnInFacesOfTheSameWidths() {
         const auto face = [](const char* family) {
@@ -113,7 +113,7 @@ private slots:
         }
 
         // A family of the settings with a suffix of its own is drawn as the family.
-        ui::InstallFontSubstitute("DejaVu Serif Tur");
+        ui::installFontSubstitute("DejaVu Serif Tur");
         QCOMPARE(QFontInfo(QFont(QStringLiteral("DejaVu Serif Tur"))).family(),
                  QFontInfo(QFont(QStringLiteral("DejaVu Serif"))).family());
     }
@@ -160,7 +160,7 @@ private slots:
             first.setGeometry(c.first);
             QLabel second(text, &window);
             second.setGeometry(c.second);
-            const QFont fitting = ui::FittingHeadingFont(design, {{&first, &second}}, 4);
+            const QFont fitting = ui::fittingHeadingFont(design, {{&first, &second}}, 4);
             QVERIFY2(fitting.pointSize() <= c.expectedAtMost, c.name);
             QVERIFY2(fitting.pointSize() >= c.expectedAtLeast, c.name);
             QCOMPARE(fitting.family(), design.family());
@@ -185,7 +185,7 @@ private slots:
         pixels.setPixelSize(19);
         QLabel narrow(text, &window);
         narrow.setGeometry(0, 0, textWidth / 2, 24);
-        const QFont fitting = ui::FittingHeadingFont(pixels, {{&narrow}}, 4);
+        const QFont fitting = ui::fittingHeadingFont(pixels, {{&narrow}}, 4);
         QVERIFY(fitting.pixelSize() < 19 && fitting.pixelSize() >= 8);
         QVERIFY(QFontMetrics(fitting).horizontalAdvance(text) <= narrow.width());
     }
@@ -193,8 +193,8 @@ private slots:
     void headingsKeepToTheirColumnsAtEveryWidth() {
         WindowFixture fixture;
         MainWindow* main = fixture.start();
-        QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
-        const int designSize = app::Settings().GraphFontSize;
+        QCOMPARE(app::currentLanguage(), app::Language::Russian);
+        const int designSize = app::settings().graphFontSize;
         main->resize(632, main->height());
         for (const char* language : {"NRussian", "NEnglish", "NRussian"}) {
             // The new texts are fitted at once, at the narrow width the last run ended with;

@@ -152,13 +152,13 @@ private slots:
     // As in the program: closing a window never ends the run.
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void init() {
-        app::ResetSettings(m_dir.str());
-        ui::InstallHelpHook();
+        app::resetSettings(m_dir.str());
+        ui::installHelpHook();
     }
     void cleanup() {
-        ui::QuitHelp();
+        ui::quitHelp();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app::ResetSettings(".");
+        app::resetSettings(".");
     }
 
     void f1OpensTheTopicOfTheWindowInBothLanguages();
@@ -178,7 +178,7 @@ private:
     // Writes a help file into the test's directory and makes it the program's help file.
     void useHelpFile(const std::string& text) {
         m_dir.write("TEST.HLP", text);
-        app::Settings().HelpFileName = m_dir.file("TEST.HLP");
+        app::settings().helpFileName = m_dir.file("TEST.HLP");
     }
 
     TempDir m_dir;
@@ -187,8 +187,8 @@ private:
 void HelpWindowTest::f1OpensTheTopicOfTheWindowInBothLanguages() {
     // The delivered help file, found beside the test programs.
     ProbeWindow probe;
-    ui::SetHelpContext(probe.window.get(), 71257);
-    ui::SetHelpContext(probe.panel, 71255);
+    ui::setHelpContext(probe.window.get(), 71257);
+    ui::setHelpContext(probe.panel, 71255);
 
     QTest::keyClick(probe.edit, Qt::Key_F1);
     ui::HelpWindow* help = helpWindow();
@@ -207,7 +207,7 @@ void HelpWindowTest::f1OpensTheTopicOfTheWindowInBothLanguages() {
     QTest::keyClick(probe.grid, Qt::Key_F1);
     QCOMPARE(help->shownTopic(), 71257); // a control that takes every key still gives way
 
-    app::CurrentLanguage() = app::Language::English;
+    app::currentLanguage() = app::Language::English;
     QTest::keyClick(probe.edit, Qt::Key_F1);
     QCOMPARE(help->shownTopic(), 71357);
     QVERIFY(helpText().contains("Balance of elements"));
@@ -221,8 +221,8 @@ void HelpWindowTest::f1OpensTheTopicOfTheWindowInBothLanguages() {
     QCOMPARE(help->shownTopic(), 71355);
     QLineEdit lonely;
     lonely.show();
-    ui::SetHelpContext(probe.window.get(), 0);
-    ui::SetHelpContext(probe.panel, 0);
+    ui::setHelpContext(probe.window.get(), 0);
+    ui::setHelpContext(probe.panel, 0);
     QTest::keyClick(probe.edit, Qt::Key_F1);
     QTest::keyClick(&lonely, Qt::Key_F1);
     QCOMPARE(help->shownTopic(), 71355);
@@ -231,7 +231,7 @@ void HelpWindowTest::f1OpensTheTopicOfTheWindowInBothLanguages() {
 void HelpWindowTest::f1InAMessageBoxOpensTheTopicOfItsWindow() {
     ProbeWindow probe;
     for (const app::Language language : {app::Language::Russian, app::Language::English}) {
-        app::CurrentLanguage() = language;
+        app::currentLanguage() = language;
         const int expected = language == app::Language::English ? 71354 : 71254;
         int shown = -1;
         bool helpWasModal = false;
@@ -250,7 +250,7 @@ void HelpWindowTest::f1InAMessageBoxOpensTheTopicOfItsWindow() {
             help->close();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        const auto answer = ui::ShowMessageBox(probe.window.get(), "Удалить?", QMessageBox::Warning,
+        const auto answer = ui::showMessageBox(probe.window.get(), "Удалить?", QMessageBox::Warning,
                                                QMessageBox::Ok | QMessageBox::Cancel, 71254);
         QCOMPARE(answer, QMessageBox::Ok);
         QCOMPARE(shown, expected);
@@ -258,7 +258,7 @@ void HelpWindowTest::f1InAMessageBoxOpensTheTopicOfItsWindow() {
         QCOMPARE(caption, QString("Molverix"));
     }
     // Outside a modal box the help is an ordinary window again.
-    ui::SetHelpContext(probe.window.get(), 71252);
+    ui::setHelpContext(probe.window.get(), 71252);
     QTest::keyClick(probe.edit, Qt::Key_F1);
     QVERIFY(!helpWindow()->isModal());
     QCOMPARE(helpWindow()->shownTopic(), 71352);
@@ -266,12 +266,12 @@ void HelpWindowTest::f1InAMessageBoxOpensTheTopicOfItsWindow() {
 
 void HelpWindowTest::f1OnAHighlightedMenuItemOpensItsTopic() {
     ProbeWindow probe;
-    ui::SetHelpContext(probe.window.get(), 71252);
+    ui::setHelpContext(probe.window.get(), 71252);
     QMenu menu(probe.window.get());
     QAction* contents = menu.addAction("Содержание");
     QAction* about = menu.addAction("О программе");
-    ui::SetHelpContext(contents, 71250);
-    ui::SetHelpContext(about, 71251);
+    ui::setHelpContext(contents, 71250);
+    ui::setHelpContext(about, 71251);
     QAction* plain = menu.addAction("Выход");
     QSignalSpy chosen(&menu, &QMenu::triggered);
 
@@ -303,7 +303,7 @@ void HelpWindowTest::messageBoxAnswersWithTheButtonPressed() {
         QTest::keyClick(box, Qt::Key_Escape);
     });
     const auto answer =
-        ui::ShowMessageBox(nullptr, "Освободить все поля для нового уравнения?",
+        ui::showMessageBox(nullptr, "Освободить все поля для нового уравнения?",
                            QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, 0);
     QCOMPARE(answer, QMessageBox::Cancel);
     QCOMPARE(icon, QMessageBox::Question);
@@ -356,20 +356,20 @@ void HelpWindowTest::helpFileThatCannotBeShownGivesAMessage() {
          app::Language::English, "damaged: a topic nests its elements too deeply (line 1)"},
     };
     for (const Case& c : cases) {
-        app::CurrentLanguage() = c.language;
+        app::currentLanguage() = c.language;
         if (c.text.empty()) {
-            app::Settings().HelpFileName = m_dir.file("NONE.HLP");
+            app::settings().helpFileName = m_dir.file("NONE.HLP");
         } else {
             useHelpFile(c.text);
         }
-        ui::ShowHelpTopic(71252);
+        ui::showHelpTopic(71252);
         QVERIFY2(helpWindow() != nullptr && helpWindow()->isVisible(), c.name);
         QCOMPARE(helpWindow()->shownTopic(), 0);
         QVERIFY2(helpText().contains(c.expected), qPrintable(QString(c.name) + ": " + helpText()));
     }
     // The message names the places looked in.
-    app::Settings().HelpFileName = "NOWHERE.HLP";
-    ui::ShowHelpTopic(71252);
+    app::settings().helpFileName = "NOWHERE.HLP";
+    ui::showHelpTopic(71252);
     QVERIFY(helpText().contains("NOWHERE.HLP"));
     QVERIFY(helpText().contains("share/molverix/NOWHERE.HLP"));
 }
@@ -377,13 +377,13 @@ void HelpWindowTest::helpFileThatCannotBeShownGivesAMessage() {
 void HelpWindowTest::topicTheFileLacksSaysSoAndShowsTheContents() {
     useHelpFile("<section id=\"71250\"><h1>Содержание</h1></section>"
                 "<section id=\"71350\"><h1>Contents</h1></section>");
-    ui::ShowHelpTopic(71253);
+    ui::showHelpTopic(71253);
     QCOMPARE(helpWindow()->shownTopic(), 0);
     QVERIFY(helpText().contains("В файле справки нет раздела 71253."));
     QVERIFY(helpText().contains("Содержание"));
 
-    app::CurrentLanguage() = app::Language::English;
-    ui::ShowHelpTopic(71253);
+    app::currentLanguage() = app::Language::English;
+    ui::showHelpTopic(71253);
     QVERIFY(helpText().contains("The help file has no topic 71353."));
     QVERIFY(helpText().contains("Contents"));
 }
@@ -394,7 +394,7 @@ void HelpWindowTest::linksBackAndContentsMoveBetweenTopics() {
                 "<section id=\"71252\"><h1>Рабочий лист</h1></section>"
                 "<section id=\"71257\"><h1>Баланс</h1><img src=\"" +
                 m_dir.file("TEST.HLP") + "\"></section>");
-    ui::ShowHelpTopic(71250);
+    ui::showHelpTopic(71250);
     ui::HelpWindow* help = helpWindow();
     auto* browser = help->findChild<QTextBrowser*>("topicBrowser");
     auto* back = help->findChild<QPushButton*>("backButton");
@@ -410,7 +410,7 @@ void HelpWindowTest::linksBackAndContentsMoveBetweenTopics() {
     QCOMPARE(help->shownTopic(), 71252);
     QVERIFY(back->isEnabled());
 
-    ui::ShowHelpTopic(71257);
+    ui::showHelpTopic(71257);
     QCOMPARE(help->shownTopic(), 71257);
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(help->shownTopic(), 71252);
@@ -420,36 +420,36 @@ void HelpWindowTest::linksBackAndContentsMoveBetweenTopics() {
 
     QTest::mouseClick(help->findChild<QPushButton*>("contentsButton"), Qt::LeftButton);
     QCOMPARE(help->shownTopic(), 71250);
-    app::CurrentLanguage() = app::Language::English;
+    app::currentLanguage() = app::Language::English;
     QTest::keyClick(browser, Qt::Key_F1); // F1 in the help itself: the contents
     QVERIFY(helpText().contains("The help file has no topic 71350."));
 }
 
 void HelpWindowTest::helpWindowIsCreatedOnceAndKept() {
-    ui::ShowHelpTopic(71252);
+    ui::showHelpTopic(71252);
     QPointer<ui::HelpWindow> first = helpWindow();
     QVERIFY(first != nullptr);
     first->close();
     QVERIFY(!first->isVisible());
-    ui::ShowHelpTopic(71254);
+    ui::showHelpTopic(71254);
     QCOMPARE(helpWindow(), first.data());
     QVERIFY(first->isVisible());
     QCOMPARE(first->shownTopic(), 71254);
 
-    ui::QuitHelp();
+    ui::quitHelp();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
-    ui::ShowHelpTopic(71252); // a request after quitting makes a new window
+    ui::showHelpTopic(71252); // a request after quitting makes a new window
     QVERIFY(helpWindow() != nullptr);
 }
 
 void HelpWindowTest::escapeClosesTheHelpAboveAMessageBoxToo() {
-    ui::ShowHelpTopic(71252);
+    ui::showHelpTopic(71252);
     QPointer<ui::HelpWindow> help = helpWindow();
     auto* browser = help->findChild<QTextBrowser*>("topicBrowser");
     QTest::keyClick(browser, Qt::Key_Escape);
     QVERIFY(!help->isVisible());
-    ui::ShowHelpTopic(71254);
+    ui::showHelpTopic(71254);
     QCOMPARE(helpWindow(), help.data()); // kept for the next request
     QVERIFY(help->isVisible());
     QTest::keyClick(help->findChild<QPushButton*>("contentsButton"), Qt::Key_Escape);
@@ -469,7 +469,7 @@ void HelpWindowTest::escapeClosesTheHelpAboveAMessageBoxToo() {
         boxStillOpen = box->isVisible();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    const auto answer = ui::ShowMessageBox(probe.window.get(), "Удалить?", QMessageBox::Warning,
+    const auto answer = ui::showMessageBox(probe.window.get(), "Удалить?", QMessageBox::Warning,
                                            QMessageBox::Ok | QMessageBox::Cancel, 71254);
     QVERIFY(helpClosed);
     QVERIFY(boxStillOpen);
@@ -510,7 +510,7 @@ void HelpWindowTest::topicsMakeTheWindowReadNoOtherFile() {
     for (const Case& c : cases) {
         useHelpFile("<section id=\"71252\">" + c.html + "</section>");
         opened.take();
-        ui::ShowHelpTopic(71252);
+        ui::showHelpTopic(71252);
         auto* browser = helpWindow()->findChild<QTextBrowser*>("topicBrowser");
         browser->document()->size(); // laid out, and drawn
         QVERIFY(QTest::qWaitForWindowExposed(helpWindow()));
@@ -551,7 +551,7 @@ void HelpWindowTest::tablesTheWindowLaysOutNestNoDeeperThanAllowed() {
             topic += c.unit;
         }
         useHelpFile("<section id=\"71252\">" + topic + "x</section>");
-        ui::ShowHelpTopic(71252);
+        ui::showHelpTopic(71252);
         auto* browser = helpWindow()->findChild<QTextBrowser*>("topicBrowser");
         const int nesting = tableNesting(browser->document());
         QVERIFY2(nesting <= static_cast<int>(app::kMaxTableNesting),
@@ -564,7 +564,7 @@ void HelpWindowTest::deliveredTopicsShowAsWritten() {
     const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/MOLVERIX.HLP";
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const app::HelpFileContents file = app::ParseHelpFile(text);
+    const app::HelpFileContents file = app::parseHelpFile(text);
     QCOMPARE(file.status, app::HelpFileStatus::Ok);
     const std::regex section(R"re(<section id="(\d+)"[^>]*>([\s\S]*?)</section>)re");
     int compared = 0;

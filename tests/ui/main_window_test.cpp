@@ -67,15 +67,15 @@ QLineEdit* massEdit(MainWindow* main, int line) {
 ui::CompoundComboBox* compoundBox(MainWindow* main, int line) {
     return control<ui::CompoundComboBox>(main, QStringLiteral("MendKeyComboBox%1").arg(line));
 }
-QLabel* Label(QObject* window, const char* name) {
+QLabel* label(QObject* window, const char* name) {
     return control<QLabel>(window, QString::fromLatin1(name));
 }
-QColor Base(QWidget* edit) {
+QColor base(QWidget* edit) {
     return edit->palette().color(QPalette::Base);
 }
 
 // Keys go where a user's keys go: into an open list's popup, else into the control.
-QWidget* KeyTarget(QWidget* control) {
+QWidget* keyTarget(QWidget* control) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
     }
@@ -83,21 +83,21 @@ QWidget* KeyTarget(QWidget* control) {
 }
 
 // Picks a compound by typing its beginning into the closed list, then Enter, as the user does.
-void ChooseCompound(MainWindow* main, int line, const QString& typed) {
+void chooseCompound(MainWindow* main, int line, const QString& typed) {
     ui::CompoundComboBox* box = compoundBox(main, line);
     box->setFocus();
     for (const QChar character : typed) {
         if (character.unicode() < 128) {
-            QTest::keyClicks(KeyTarget(box), QString(character));
+            QTest::keyClicks(keyTarget(box), QString(character));
         } else {
-            QTest::sendKeyEvent(QTest::Click, KeyTarget(box), Qt::Key_unknown, QString(character),
+            QTest::sendKeyEvent(QTest::Click, keyTarget(box), Qt::Key_unknown, QString(character),
                                 Qt::NoModifier);
         }
     }
-    QTest::keyClick(KeyTarget(box), Qt::Key_Return);
+    QTest::keyClick(keyTarget(box), Qt::Key_Return);
 }
 
-void TypeInto(QLineEdit* edit, const QString& text) {
+void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     if (text.isEmpty()) {
@@ -108,7 +108,7 @@ void TypeInto(QLineEdit* edit, const QString& text) {
 }
 
 // Clicks a command of the main menu, opening its sub-menu first when it has one.
-void ClickMenu(MainWindow* main, const char* menuName, const char* itemName = nullptr) {
+void clickMenu(MainWindow* main, const char* menuName, const char* itemName = nullptr) {
     auto* bar = control<QMenuBar>(main, QStringLiteral("MainMenu1"));
     if (itemName == nullptr) {
         auto* action = control<QAction>(main, QString::fromLatin1(menuName));
@@ -122,16 +122,16 @@ void ClickMenu(MainWindow* main, const char* menuName, const char* itemName = nu
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
-QString AccessibleName(QWidget* widget) {
+QString accessibleName(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face != nullptr ? face->text(QAccessible::Name) : QString();
 }
 
 // The reaction of the typical use: H2 and O2 on lines 1 and 2, H2O on line 9.
-void WriteWater(MainWindow* main) {
-    ChooseCompound(main, 1, QStringLiteral("H2"));
-    ChooseCompound(main, 2, QStringLiteral("O2"));
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
+void writeWater(MainWindow* main) {
+    chooseCompound(main, 1, QStringLiteral("H2"));
+    chooseCompound(main, 2, QStringLiteral("O2"));
+    chooseCompound(main, 9, QStringLiteral("H2O"));
 }
 
 } // namespace
@@ -175,43 +175,43 @@ void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
     QCOMPARE(compoundBox(main, 1)->itemText(1), QString::fromUtf8("Новое соединение"));
     QVERIFY(control<QCheckBox>(main, "AutoKoeff")->isChecked());
 
-    WriteWater(main);
+    writeWater(main);
     QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
     QCOMPARE(compoundBox(main, 2)->currentText(), QString("O2"));
     QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
     QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
     QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
     QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
-    QCOMPARE(Base(coefficientEdit(main, 1)), QColor(Qt::white)); // computed coefficients stay free
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    QCOMPARE(base(coefficientEdit(main, 1)), QColor(Qt::white)); // computed coefficients stay free
 
-    TypeInto(massEdit(main, 1), QStringLiteral("4"));
-    QCOMPARE(Base(massEdit(main, 1)), kYellow);
+    typeInto(massEdit(main, 1), QStringLiteral("4"));
+    QCOMPARE(base(massEdit(main, 1)), kYellow);
     QCOMPARE(massEdit(main, 2)->text(), QString("32.00000"));
     QCOMPARE(massEdit(main, 9)->text(), QString("36.00000"));
     QCOMPARE(massEdit(main, 3)->text(), QString());
-    QCOMPARE(Label(main, "LabelBalance")->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
-    QVERIFY(Base(massEdit(main, 2)) != kYellow);
+    QCOMPARE(label(main, "LabelBalance")->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
+    QVERIFY(base(massEdit(main, 2)) != kYellow);
 
     // A typed coefficient is locked; the reaction is balanced around it.
-    TypeInto(coefficientEdit(main, 9), QStringLiteral("4"));
-    QCOMPARE(Base(coefficientEdit(main, 9)), kAqua);
+    typeInto(coefficientEdit(main, 9), QStringLiteral("4"));
+    QCOMPARE(base(coefficientEdit(main, 9)), kAqua);
     QCOMPARE(coefficientEdit(main, 1)->text(), QString("4"));
     QCOMPARE(coefficientEdit(main, 2)->text(), QString("2"));
     QCOMPARE(massEdit(main, 2)->text(), QString("32.00000")); // 4 g of H2 is still 2 mol
 
-    ClickMenu(main, "NLanguage", "NEnglish");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString("One Solution"));
+    clickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::English);
+    QCOMPARE(label(main, "LabelSingle")->text(), QString("One Solution"));
     QCOMPARE(coefficientEdit(main, 1)->text(), QString("4")); // the rebuild shows the same lines
-    QCOMPARE(Base(coefficientEdit(main, 9)), kAqua);
-    QCOMPARE(Base(massEdit(main, 1)), kYellow);
-    ClickMenu(main, "Exit1");
+    QCOMPARE(base(coefficientEdit(main, 9)), kAqua);
+    QCOMPARE(base(massEdit(main, 1)), kYellow);
+    clickMenu(main, "Exit1");
     QTRY_VERIFY(!main->isVisible());
     fixture.stop();
 
     main = fixture.start();
-    QCOMPARE(app::CurrentLanguage(), app::Language::English);
+    QCOMPARE(app::currentLanguage(), app::Language::English);
     QVERIFY(control<QAction>(main, "NEnglish")->isChecked());
     QVERIFY(!control<QAction>(main, "NRussian")->isChecked());
     QCOMPARE(main->windowTitle(), QString("Molverix v.2.1"));
@@ -219,32 +219,32 @@ void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
     QCOMPARE(compoundBox(main, 2)->currentText(), QString("O2"));
     QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
     QCOMPARE(coefficientEdit(main, 9)->text(), QString("4"));
-    QCOMPARE(Base(coefficientEdit(main, 9)), kAqua);
-    QCOMPARE(Base(coefficientEdit(main, 1)), QColor(Qt::white));
+    QCOMPARE(base(coefficientEdit(main, 9)), kAqua);
+    QCOMPARE(base(coefficientEdit(main, 1)), QColor(Qt::white));
     QCOMPARE(massEdit(main, 1)->text(), QString("4"));
-    QCOMPARE(Base(massEdit(main, 1)), kYellow);
+    QCOMPARE(base(massEdit(main, 1)), kYellow);
     QCOMPARE(massEdit(main, 9)->text(), QString("36.00000"));
-    QCOMPARE(Label(main, "LabelBalance")->text(), QString("Balance Ok"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString("One Solution"));
+    QCOMPARE(label(main, "LabelBalance")->text(), QString("Balance Ok"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString("One Solution"));
     fixture.stop();
 }
 
 void MainWindowTest::lockContradictionOpensReasonsWithLabel6() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    WriteWater(main);
-    TypeInto(coefficientEdit(main, 1), QStringLiteral("1"));
-    TypeInto(coefficientEdit(main, 9), QStringLiteral("3"));
-    QLabel* single = Label(main, "LabelSingle");
+    writeWater(main);
+    typeInto(coefficientEdit(main, 1), QStringLiteral("1"));
+    typeInto(coefficientEdit(main, 9), QStringLiteral("3"));
+    QLabel* single = label(main, "LabelSingle");
     QCOMPARE(single->text(), QString::fromUtf8("Решение отсутствует"));
     QCOMPARE(single->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     std::optional<bool> label1, label3, label5, label6;
     ModalWatcher watcher([&](QWidget* dialog) {
-        label1 = Label(dialog, "Label1")->isVisible();
-        label3 = Label(dialog, "Label3")->isVisible();
-        label5 = Label(dialog, "Label5")->isVisible();
-        label6 = Label(dialog, "Label6")->isVisible();
+        label1 = label(dialog, "Label1")->isVisible();
+        label3 = label(dialog, "Label3")->isVisible();
+        label5 = label(dialog, "Label5")->isVisible();
+        label6 = label(dialog, "Label6")->isVisible();
         QTest::keyClick(dialog, Qt::Key_Return);
     });
     QTest::mouseClick(single, Qt::LeftButton);
@@ -267,29 +267,29 @@ void MainWindowTest::lockContradictionOpensReasonsWithLabel6() {
 void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    ChooseCompound(main, 1, QStringLiteral("H2"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
-    ChooseCompound(main, 9, QStringLiteral("O2"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
+    chooseCompound(main, 1, QStringLiteral("H2"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
+    chooseCompound(main, 9, QStringLiteral("O2"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
 
     QString label2, label4, heading1, heading3;
     bool label1 = false, label3 = false, label5 = true, label6 = true;
     ModalWatcher watcher([&](QWidget* dialog) {
-        label1 = Label(dialog, "Label1")->isVisible();
+        label1 = label(dialog, "Label1")->isVisible();
         // What a screen reader says: each short list with its heading, once.
-        label2 = AccessibleName(Label(dialog, "Label2"));
-        heading1 = AccessibleName(Label(dialog, "Label1"));
-        heading3 = AccessibleName(Label(dialog, "Label3"));
-        label3 = Label(dialog, "Label3")->isVisible();
-        label4 = Label(dialog, "Label4")->text();
-        label5 = Label(dialog, "Label5")->isVisible();
-        label6 = Label(dialog, "Label6")->isVisible();
+        label2 = accessibleName(label(dialog, "Label2"));
+        heading1 = accessibleName(label(dialog, "Label1"));
+        heading3 = accessibleName(label(dialog, "Label3"));
+        label3 = label(dialog, "Label3")->isVisible();
+        label4 = label(dialog, "Label4")->text();
+        label5 = label(dialog, "Label5")->isVisible();
+        label6 = label(dialog, "Label6")->isVisible();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    QTest::mouseClick(Label(main, "LabelSingle"), Qt::LeftButton);
+    QTest::mouseClick(label(main, "LabelSingle"), Qt::LeftButton);
     QCOMPARE(watcher.count(), 1);
     QVERIFY(label1);
-    const QString reagentsOnly = QString::fromUtf8(molverix::balance::SolutionReasonText(
+    const QString reagentsOnly = QString::fromUtf8(molverix::balance::solutionReasonText(
         molverix::balance::ReasonLabel::ReagentsOnly, app::Language::Russian));
     QCOMPARE(label2, reagentsOnly + " H");
     QCOMPARE(heading1, label2);
@@ -300,10 +300,10 @@ void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
     QVERIFY(!label6);
 
     // A unique solution opens nothing.
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
-    ChooseCompound(main, 2, QStringLiteral("O2"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
-    QTest::mouseClick(Label(main, "LabelSingle"), Qt::LeftButton);
+    chooseCompound(main, 9, QStringLiteral("H2O"));
+    chooseCompound(main, 2, QStringLiteral("O2"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    QTest::mouseClick(label(main, "LabelSingle"), Qt::LeftButton);
     QTest::qWait(100);
     QCOMPARE(watcher.count(), 1);
     fixture.stop();
@@ -316,25 +316,25 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     QTest::mouseClick(autoCoefficients, Qt::LeftButton, {},
                       QPoint(8, autoCoefficients->height() / 2));
     QVERIFY(!autoCoefficients->isChecked());
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString());
-    WriteWater(main);
+    QCOMPARE(label(main, "LabelSingle")->text(), QString());
+    writeWater(main);
     QCOMPARE(coefficientEdit(main, 1)->text(),
              QString()); // nothing is balanced without automatic coefficients
     for (int line : {1, 2, 9}) {
-        TypeInto(coefficientEdit(main, line), QStringLiteral("1"));
+        typeInto(coefficientEdit(main, line), QStringLiteral("1"));
     }
-    QLabel* balance = Label(main, "LabelBalance");
+    QLabel* balance = label(main, "LabelBalance");
     QCOMPARE(balance->text(), QString::fromUtf8("Материальный баланс НЕПОЛНЫЙ"));
     QCOMPARE(balance->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     QString label2, label4, spoken2, spoken4;
     bool label3 = false;
     ModalWatcher watcher([&](QWidget* dialog) {
-        label2 = Label(dialog, "Label2")->text();
-        spoken2 = AccessibleName(Label(dialog, "Label2"));
-        spoken4 = AccessibleName(Label(dialog, "Label3"));
-        label3 = Label(dialog, "Label3")->isVisible();
-        label4 = Label(dialog, "Label4")->text();
+        label2 = label(dialog, "Label2")->text();
+        spoken2 = accessibleName(label(dialog, "Label2"));
+        spoken4 = accessibleName(label(dialog, "Label3"));
+        label3 = label(dialog, "Label3")->isVisible();
+        label4 = label(dialog, "Label4")->text();
         QTest::keyClick(dialog, Qt::Key_Return);
     });
     QTest::mouseClick(balance, Qt::LeftButton);
@@ -347,8 +347,8 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     QCOMPARE(spoken4, QString::fromUtf8("Баланс полный по элементам: H"));
 
     // Balanced by hand: the label says so and opens nothing.
-    TypeInto(coefficientEdit(main, 1), QStringLiteral("2"));
-    TypeInto(coefficientEdit(main, 9), QStringLiteral("2"));
+    typeInto(coefficientEdit(main, 1), QStringLiteral("2"));
+    typeInto(coefficientEdit(main, 9), QStringLiteral("2"));
     QCOMPARE(balance->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
     QCOMPARE(balance->palette().color(QPalette::WindowText),
              QApplication::palette().color(QPalette::WindowText));
@@ -359,7 +359,7 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     // Switched on again with every line locked, nothing is left to balance.
     QTest::mouseClick(autoCoefficients, Qt::LeftButton, {},
                       QPoint(8, autoCoefficients->height() / 2));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
     QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
     fixture.stop();
 }
@@ -367,22 +367,22 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
 void MainWindowTest::massOnEmptyLineIsRefused() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    WriteWater(main);
-    TypeInto(massEdit(main, 1), QStringLiteral("4"));
+    writeWater(main);
+    typeInto(massEdit(main, 1), QStringLiteral("4"));
     ModalWatcher watcher;
-    TypeInto(massEdit(main, 3), QStringLiteral("5"));
+    typeInto(massEdit(main, 3), QStringLiteral("5"));
     QCOMPARE(watcher.texts(),
              QStringList{QString::fromUtf8("Нельзя задавать массу, если не заданы соединение и/или "
                                            "коэффициент уравнения при соединени")});
     QCOMPARE(massEdit(main, 3)->text(), QString());
-    QCOMPARE(Base(massEdit(main, 1)), kYellow); // the reference line stays
-    QVERIFY(Base(massEdit(main, 3)) != kYellow);
+    QCOMPARE(base(massEdit(main, 1)), kYellow); // the reference line stays
+    QVERIFY(base(massEdit(main, 3)) != kYellow);
     QCOMPARE(massEdit(main, 9)->text(), QString("36.00000"));
 
     // The mass of another full line becomes the reference.
-    TypeInto(massEdit(main, 9), QStringLiteral("9"));
-    QCOMPARE(Base(massEdit(main, 9)), kYellow);
-    QVERIFY(Base(massEdit(main, 1)) != kYellow);
+    typeInto(massEdit(main, 9), QStringLiteral("9"));
+    QCOMPARE(base(massEdit(main, 9)), kYellow);
+    QVERIFY(base(massEdit(main, 1)) != kYellow);
     QCOMPARE(massEdit(main, 1)->text(), QString("1.00000"));
     QCOMPARE(massEdit(main, 2)->text(), QString("8.00000"));
     fixture.stop();
@@ -391,7 +391,7 @@ void MainWindowTest::massOnEmptyLineIsRefused() {
 void MainWindowTest::lockMenuEnablesOnlyTheApplicableCommand() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    WriteWater(main);
+    writeWater(main);
     auto* popup = control<QMenu>(main, "PopupMenu1");
     auto* fix = control<QAction>(main, "N5");
     auto* release = control<QAction>(main, "N6");
@@ -431,7 +431,7 @@ void MainWindowTest::lockMenuEnablesOnlyTheApplicableCommand() {
     QVERIFY(!shown.release);
     QCOMPARE(shown.active, fix);
     QCOMPARE(shown.fixText, QString::fromUtf8("Заблокировать"));
-    QCOMPARE(Base(coefficientEdit(main, 2)), kAqua);
+    QCOMPARE(base(coefficientEdit(main, 2)), kAqua);
     QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
 
     // The mouse's context menu on the locked one: only "Free", and nothing active until the
@@ -441,32 +441,32 @@ void MainWindowTest::lockMenuEnablesOnlyTheApplicableCommand() {
     QVERIFY(!shown.fix);
     QVERIFY(shown.release);
     QCOMPARE(shown.active, nullptr);
-    QCOMPARE(Base(coefficientEdit(main, 2)), QColor(Qt::white));
+    QCOMPARE(base(coefficientEdit(main, 2)), QColor(Qt::white));
 
     // The menu key on a free coefficient: one Enter locks it too; once more, one Enter frees it.
     answer(shown, {Qt::Key_Return});
     menuKey(coefficientEdit(main, 1));
     QCOMPARE(shown.active, fix);
-    QCOMPARE(Base(coefficientEdit(main, 1)), kAqua);
+    QCOMPARE(base(coefficientEdit(main, 1)), kAqua);
     answer(shown, {Qt::Key_Return});
     menuKey(coefficientEdit(main, 1));
     QCOMPARE(shown.active, release);
-    QCOMPARE(Base(coefficientEdit(main, 1)), QColor(Qt::white));
+    QCOMPARE(base(coefficientEdit(main, 1)), QColor(Qt::white));
 
     // An empty coefficient holds nothing to fix: neither command is offered, and Enter does
     // nothing. The reaction stays balanced around the free line.
-    TypeInto(coefficientEdit(main, 2), QString());
-    QCOMPARE(Base(coefficientEdit(main, 2)), QColor(Qt::white));
+    typeInto(coefficientEdit(main, 2), QString());
+    QCOMPARE(base(coefficientEdit(main, 2)), QColor(Qt::white));
     answer(shown, {Qt::Key_Return, Qt::Key_Escape});
     QTest::keyClick(coefficientEdit(main, 2), Qt::Key_F10, Qt::ShiftModifier);
     QVERIFY(!shown.fix);
     QVERIFY(!shown.release);
     QCOMPARE(shown.active, nullptr);
-    QCOMPARE(Base(coefficientEdit(main, 2)), QColor(Qt::white));
+    QCOMPARE(base(coefficientEdit(main, 2)), QColor(Qt::white));
     QCOMPARE(coefficientEdit(main, 2)->text(), QString());
     QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
     QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
     fixture.stop();
 }
 
@@ -487,7 +487,7 @@ void MainWindowTest::restoredLockWithoutANumberIsBalancedAsFree() {
         }
         app::ConfigWrite marks;
         marks.number = 103;
-        marks.Compound = "-+";
+        marks.compound = "-+";
         writes.push_back(marks);
         config.write(writes);
     }
@@ -496,8 +496,8 @@ void MainWindowTest::restoredLockWithoutANumberIsBalancedAsFree() {
     QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
     QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
     QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
-    QCOMPARE(Base(coefficientEdit(main, 2)), QColor(Qt::white));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    QCOMPARE(base(coefficientEdit(main, 2)), QColor(Qt::white));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
     fixture.stop();
 }
 
@@ -506,7 +506,7 @@ void MainWindowTest::lockMenuOpensOnTheApplicableCommand() {
     // reader then says; Enter alone runs it.
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    WriteWater(main);
+    writeWater(main);
     auto* popup = control<QMenu>(main, "PopupMenu1");
     QList<QAction*> highlighted;
     for (const char* command : {"N5", "N6"}) {
@@ -521,44 +521,44 @@ void MainWindowTest::lockMenuOpensOnTheApplicableCommand() {
         QTest::keyClick(coefficientEdit(main, 2), Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(highlighted.back(), control<QAction>(main, command));
     }
-    QCOMPARE(Base(coefficientEdit(main, 2)), QColor(Qt::white)); // locked by N5, freed by N6
+    QCOMPARE(base(coefficientEdit(main, 2)), QColor(Qt::white)); // locked by N5, freed by N6
     fixture.stop();
 }
 
 void MainWindowTest::resetAsksAndKeepsTheReferenceMark() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    WriteWater(main);
-    TypeInto(coefficientEdit(main, 9), QStringLiteral("2"));
-    TypeInto(massEdit(main, 1), QStringLiteral("4"));
+    writeWater(main);
+    typeInto(coefficientEdit(main, 9), QStringLiteral("2"));
+    typeInto(massEdit(main, 1), QStringLiteral("4"));
     {
         ModalWatcher cancel([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-        ClickMenu(main, "N4");
+        clickMenu(main, "N4");
         QCOMPARE(cancel.texts(),
                  QStringList{QString::fromUtf8("Освободить все поля для нового уравнения?")});
     }
     QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
     {
         ModalWatcher confirm;
-        ClickMenu(main, "N4");
+        clickMenu(main, "N4");
         QCOMPARE(confirm.count(), 1);
     }
     for (int line = 1; line <= 16; ++line) {
         QCOMPARE(coefficientEdit(main, line)->text(), QString());
-        QCOMPARE(Base(coefficientEdit(main, line)), QColor(Qt::white));
+        QCOMPARE(base(coefficientEdit(main, line)), QColor(Qt::white));
         QCOMPARE(compoundBox(main, line)->currentIndex(), 0);
         QCOMPARE(massEdit(main, line)->text(), QString());
     }
-    QCOMPARE(Base(massEdit(main, 1)), kYellow);
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString());
-    QCOMPARE(Label(main, "LabelBalance")->text(), QString());
+    QCOMPARE(base(massEdit(main, 1)), kYellow);
+    QCOMPARE(label(main, "LabelSingle")->text(), QString());
+    QCOMPARE(label(main, "LabelBalance")->text(), QString());
     fixture.stop();
 }
 
 void MainWindowTest::languageSwitchChangesEveryCaption() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    WriteWater(main);
+    writeWater(main);
     struct Caption {
         const char* name;
         const char* russian;
@@ -601,7 +601,7 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
             QCOMPARE(control<QAction>(main, caption.name)->text(), pick(caption));
         }
         for (const Caption& caption : labels) {
-            QCOMPARE(Label(main, caption.name)->text(), pick(caption));
+            QCOMPARE(label(main, caption.name)->text(), pick(caption));
         }
         QCOMPARE(control<QMenu>(main, "NLanguage")->title(), QString("Language  "));
         QCOMPARE(control<QMenu>(main, "A1")->title(),
@@ -611,7 +611,7 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
         QCOMPARE(control<QCheckBox>(main, "AutoKoeff")->text(),
                  QString::fromUtf8(english ? "Autocalculation of coefficients"
                                            : "Авторасстановка коэффициентов"));
-        QCOMPARE(Label(main, "LabelAuto")->text(),
+        QCOMPARE(label(main, "LabelAuto")->text(),
                  QString::fromUtf8("Авторасстановка коэффициентов"));
         QCOMPARE(coefficientEdit(main, 3)->toolTip(),
                  QString::fromUtf8(english ? "Coefficient of reaction equation"
@@ -619,11 +619,11 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
         QCOMPARE(compoundBox(main, 3)->toolTip(),
                  QString::fromUtf8(english ? "Name of compound" : "Название соединения"));
         QCOMPARE(massEdit(main, 16)->toolTip(), QString::fromUtf8(english ? "Mass" : "Масса"));
-        QCOMPARE(AccessibleName(coefficientEdit(main, 3)),
+        QCOMPARE(accessibleName(coefficientEdit(main, 3)),
                  QString::fromUtf8(english ? "Coefficient, line 3" : "Коэффициент, строка 3"));
-        QCOMPARE(AccessibleName(compoundBox(main, 3)),
+        QCOMPARE(accessibleName(compoundBox(main, 3)),
                  QString::fromUtf8(english ? "Compound, line 3" : "Вещество, строка 3"));
-        QCOMPARE(AccessibleName(massEdit(main, 11)),
+        QCOMPARE(accessibleName(massEdit(main, 11)),
                  QString::fromUtf8(english ? "Mass, line 11" : "Масса, строка 11"));
         QCOMPARE(compoundBox(main, 3)->itemText(1),
                  QString::fromUtf8(english ? "New compound" : "Новое соединение"));
@@ -632,17 +632,17 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
         QCOMPARE(fixture.windows().reasonsDialog()->windowTitle(),
                  QString::fromUtf8(english ? "Reasons of invalid solution"
                                            : "Причины отсутствия решения"));
-        QCOMPARE(Label(fixture.windows().reasonsDialog(), "Label6")->text().left(12),
+        QCOMPARE(label(fixture.windows().reasonsDialog(), "Label6")->text().left(12),
                  QString::fromUtf8(english ? "Some proport" : "Некоторые пр"));
         QCOMPARE(fixture.windows().balanceDialog()->windowTitle(),
                  QString::fromUtf8(english ? "Balance of elements" : "Баланс по элементам"));
-        QCOMPARE(Label(fixture.windows().balanceDialog(), "Label3")->text(),
+        QCOMPARE(label(fixture.windows().balanceDialog(), "Label3")->text(),
                  QString::fromUtf8(english ? "Balance is full for following elements:"
                                            : "Баланс полный по элементам:"));
     };
     check(false);
-    ClickMenu(main, "NLanguage", "NEnglish");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    clickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::English);
     check(true);
     QCOMPARE(fixture.windows().lastLanguageOrder(),
              (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
@@ -652,12 +652,12 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
 
     // A message shown after the switch is in the new language.
     ModalWatcher watcher;
-    TypeInto(massEdit(main, 4), QStringLiteral("1"));
+    typeInto(massEdit(main, 4), QStringLiteral("1"));
     QCOMPARE(watcher.texts(), QStringList{"You must type compound name and/or equation "
                                           "coefficient before typing mass value"});
 
-    ClickMenu(main, "NLanguage", "NRussian");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
+    clickMenu(main, "NLanguage", "NRussian");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::Russian);
     check(false);
     fixture.stop();
 }
@@ -665,25 +665,25 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
 void MainWindowTest::checkedLanguageDoesNothing() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    WriteWater(main);
+    writeWater(main);
     // Another program holds CONFIG.DB: any save now fails with a message, so the absence of a
     // message shows that nothing was saved (and so nothing rebuilt).
     SQLite::Database other(fixture.dir().file("CONFIG.DB"), SQLite::OPEN_READWRITE);
     other.exec("BEGIN EXCLUSIVE");
     ModalWatcher watcher;
-    ClickMenu(main, "NLanguage", "NRussian");
+    clickMenu(main, "NLanguage", "NRussian");
     QTest::qWait(200);
     QCOMPARE(watcher.count(), 0);
-    QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
+    QCOMPARE(app::currentLanguage(), app::Language::Russian);
     QVERIFY(control<QAction>(main, "NRussian")->isChecked());
     QVERIFY(!control<QAction>(main, "NEnglish")->isChecked());
 
     // The other language needs a save first; refused, the switch is not made and the worksheet
     // keeps every line.
-    ClickMenu(main, "NLanguage", "NEnglish");
+    clickMenu(main, "NLanguage", "NEnglish");
     QTRY_COMPARE(watcher.count(), 1);
     QVERIFY(watcher.texts().first().startsWith(QString::fromUtf8("Рабочий лист не сохранён")));
-    QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
+    QCOMPARE(app::currentLanguage(), app::Language::Russian);
     QVERIFY(control<QAction>(main, "NRussian")->isChecked());
     QVERIFY(!control<QAction>(main, "NEnglish")->isChecked());
     QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
@@ -691,21 +691,21 @@ void MainWindowTest::checkedLanguageDoesNothing() {
 
     // Windows join the switch in their order; the print windows only while printing is
     // available.
-    QVERIFY(app::PrintAvailable()); // the preview and the report layout exist on this build
+    QVERIFY(app::printAvailable()); // the preview and the report layout exist on this build
     QStringList reached;
     fixture.windows().addLanguageWindow("LatePrintWindow", true,
                                         [&] { reached << "LatePrintWindow"; });
     fixture.windows().addLanguageWindow("LateWindow", false, [&] { reached << "LateWindow"; });
-    app::PrintAvailable() = false;
-    ClickMenu(main, "NLanguage", "NEnglish");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    app::printAvailable() = false;
+    clickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::English);
     QCOMPARE(reached, QStringList{"LateWindow"});
     QCOMPARE(fixture.windows().lastLanguageOrder(),
              (QStringList{"FormBalance", "FormSolution", "FormSolvate", "MnozDlg", "LateWindow",
                           "TForm1"}));
-    app::PrintAvailable() = true;
-    ClickMenu(main, "NLanguage", "NRussian");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
+    app::printAvailable() = true;
+    clickMenu(main, "NLanguage", "NRussian");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::Russian);
     QCOMPARE(fixture.windows().lastLanguageOrder(),
              (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
                           "MnozDlg", "LatePrintWindow", "LateWindow", "TForm1"}));
@@ -715,9 +715,9 @@ void MainWindowTest::checkedLanguageDoesNothing() {
 void MainWindowTest::refusedSaveIsToldInTheCurrentLanguage() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    WriteWater(main);
-    ClickMenu(main, "NLanguage", "NEnglish");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    writeWater(main);
+    clickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::English);
     SQLite::Database other(fixture.dir().file("CONFIG.DB"), SQLite::OPEN_READWRITE);
     other.exec("BEGIN EXCLUSIVE");
     ModalWatcher watcher;
@@ -785,10 +785,10 @@ void MainWindowTest::writeProtectedTablesStillOpenTheCompoundBrowser() {
         }
     } protect(fixture.dir());
     MainWindow* main = fixture.start();
-    WriteWater(main);
+    writeWater(main);
     QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
 
-    ClickMenu(main, "N1");
+    clickMenu(main, "N1");
     QTRY_COMPARE(watcher.count(), 1);
     QCOMPARE(watcher.texts(), QStringList{"BaseDlg"}); // no table message before or after it
     QCOMPARE(browserRows, 9);
@@ -824,31 +824,31 @@ void MainWindowTest::designPlacesAndResize() {
     }
     QCOMPARE(control(main, "AutoKoeff")->y(), 290);
     QCOMPARE(control(main, "LabelBalance")->pos(), QPoint(8, 320));
-    QLabel* single = Label(main, "LabelSingle");
+    QLabel* single = label(main, "LabelSingle");
     QCOMPARE(single->x() + single->width(), 318 + 314 - 8);
     QCOMPARE(compoundBox(main, 1)->maxVisibleItems(), 12);
-    QCOMPARE(compoundBox(main, 1)->ItemHeight(), 19);
+    QCOMPARE(compoundBox(main, 1)->itemHeight(), 19);
     QCOMPARE(compoundBox(main, 1)->model(),
              compoundBox(main, 16)->model()); // one list for sixteen controls
     for (const char* name : {"Label1", "Label6", "Label12"}) {
-        const QFont heading = Label(main, name)->font();
+        const QFont heading = label(main, name)->font();
         QCOMPARE(heading.family(), QString("Arial Cyr"));
         // The Russian headings do not fit their columns at 14 points at the design width: all
         // twelve are drawn smaller alike (tests/ui/fonts_test.cpp).
         QVERIFY(heading.pointSize() <= 14);
-        QCOMPARE(heading.pointSize(), Label(main, "Label9")->font().pointSize());
+        QCOMPARE(heading.pointSize(), label(main, "Label9")->font().pointSize());
         QVERIFY(heading.bold());
     }
-    QCOMPARE(Label(main, "Label9")->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    QCOMPARE(Label(main, "Label10")->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    QCOMPARE(label(main, "Label9")->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(label(main, "Label10")->palette().color(QPalette::WindowText), QColor(Qt::yellow));
 
     // Typing stops at eight characters; a longer computed coefficient is shown whole.
-    TypeInto(coefficientEdit(main, 1), QStringLiteral("1234567890"));
+    typeInto(coefficientEdit(main, 1), QStringLiteral("1234567890"));
     QCOMPARE(coefficientEdit(main, 1)->text(), QString("12345678"));
-    ChooseCompound(main, 3, QStringLiteral("H2"));
-    ChooseCompound(main, 11, QStringLiteral("O2"));
-    ChooseCompound(main, 12, QStringLiteral("H2O"));
-    TypeInto(coefficientEdit(main, 12), QStringLiteral("0.666666"));
+    chooseCompound(main, 3, QStringLiteral("H2"));
+    chooseCompound(main, 11, QStringLiteral("O2"));
+    chooseCompound(main, 12, QStringLiteral("H2O"));
+    typeInto(coefficientEdit(main, 12), QStringLiteral("0.666666"));
     QCOMPARE(coefficientEdit(main, 11)->text(), QString("-0.333333"));
     QCOMPARE(coefficientEdit(main, 3)->text(), QString("0.666666"));
 
@@ -866,8 +866,8 @@ void MainWindowTest::designPlacesAndResize() {
     QCOMPARE(compoundBox(main, 9)->geometry(), QRect(half + 4 + 3 + 73 + 3, 32, c - 12, 25));
     QCOMPARE(massEdit(main, 9)->x(), compoundBox(main, 9)->x() + c - 12 + 3);
     QCOMPARE(massEdit(main, 1)->x(), 79 + c - 12 + 3);
-    QCOMPARE(Label(main, "Label6")->geometry(), QRect(compoundBox(main, 9)->x(), 7, c - 13, 24));
-    QCOMPARE(Label(main, "Label4")->x(), half - 90 - 1);
+    QCOMPARE(label(main, "Label6")->geometry(), QRect(compoundBox(main, 9)->x(), 7, c - 13, 24));
+    QCOMPARE(label(main, "Label4")->x(), half - 90 - 1);
     QCOMPARE(single->x() + single->width(), half + 4 + half - 8);
     const int o = half + half + 4;
     QCOMPARE(control(main, "AutoKoeff")->x(), (o - control(main, "AutoKoeff")->width()) / 2 + 4);
@@ -879,8 +879,8 @@ void MainWindowTest::screenReaderHearsTheLinesWhole() {
     // values and the text in one attribute run (a reader joins the runs into what it says).
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    WriteWater(main);
-    TypeInto(massEdit(main, 1), QStringLiteral("4"));
+    writeWater(main);
+    typeInto(massEdit(main, 1), QStringLiteral("4"));
     const auto exposed = [](QWidget* control) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
         QAccessibleTextInterface* text = face->textInterface();
@@ -905,10 +905,10 @@ void MainWindowTest::screenReaderHearsTheLinesWhole() {
              QAccessible::ComboBox);
 
     // Chosen by keys, the compound is what the list exposes once it has closed.
-    ChooseCompound(main, 3, QStringLiteral("H2O"));
+    chooseCompound(main, 3, QStringLiteral("H2O"));
     QCOMPARE(exposed(compoundBox(main, 3)), line("Вещество, строка 3", "H2O"));
-    ClickMenu(main, "NLanguage", "NEnglish");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    clickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::English);
     QCOMPARE(exposed(compoundBox(main, 1)), line("Compound, line 1", "H2"));
     QCOMPARE(exposed(massEdit(main, 9)),
              line("Mass, line 9", massEdit(main, 9)->text().toUtf8().constData()));
@@ -916,9 +916,9 @@ void MainWindowTest::screenReaderHearsTheLinesWhole() {
 }
 
 void MainWindowTest::widthRules() {
-    QCOMPARE(MainWindow::InitialWidth(1024, 420), 1024);
-    QCOMPARE(MainWindow::InitialWidth(600, 420), 648);   // narrow: 640 plus two frames
-    QCOMPARE(MainWindow::InitialWidth(1920, 420), 1260); // wide: three times the height
+    QCOMPARE(MainWindow::initialWidth(1024, 420), 1024);
+    QCOMPARE(MainWindow::initialWidth(600, 420), 648);   // narrow: 640 plus two frames
+    QCOMPARE(MainWindow::initialWidth(1920, 420), 1260); // wide: three times the height
 }
 
 void MainWindowTest::tabRunsLineByLine() {
@@ -950,10 +950,10 @@ void MainWindowTest::menuCommandsReachableWithoutMouse() {
     // Right to "Reset", Enter: the confirmation comes, and Escape cancels it.
     ModalWatcher watcher([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     for (int step = 0; step < 6 && bar->activeAction() != control<QAction>(main, "N4"); ++step) {
-        QTest::keyClick(KeyTarget(bar), Qt::Key_Right);
+        QTest::keyClick(keyTarget(bar), Qt::Key_Right);
     }
     QTRY_COMPARE(bar->activeAction(), control<QAction>(main, "N4"));
-    QTest::keyClick(KeyTarget(bar), Qt::Key_Return);
+    QTest::keyClick(keyTarget(bar), Qt::Key_Return);
     QTRY_COMPARE(watcher.count(), 1);
     fixture.stop();
 }
@@ -977,9 +977,9 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
     main->setHooks({}); // as if the compound editors were missing
-    ChooseCompound(main, 1, QStringLiteral("H2"));
+    chooseCompound(main, 1, QStringLiteral("H2"));
     // Without the record dialog the new-compound entry gives the blank compound.
-    ChooseCompound(main, 2, QString::fromUtf8("Н"));
+    chooseCompound(main, 2, QString::fromUtf8("Н"));
     QCOMPARE(compoundBox(main, 2)->currentIndex(), 0);
     QVERIFY(!control<QAction>(main, "N1")->isEnabled());
     QVERIFY(!control<QAction>(main, "N2")->isEnabled()); // nor without the preview
@@ -992,33 +992,33 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
         ++dialogs;
         auto table = app::CompoundTable::open(fixture.dir().str());
         app::CompoundRecord record;
-        record.Name = "O3";
+        record.name = "O3";
         record.elements[0] = 8;
         record.counts[0] = 3;
         table.insert(record);
-        return record.Name;
+        return record.name;
     };
     hooks.compoundBrowser = [&] {
         ++browsers;
         auto table = app::CompoundTable::open(fixture.dir().str());
         app::CompoundRecord record;
-        record.Name = "CO";
+        record.name = "CO";
         record.elements = {6, 8};
         record.counts = {1, 1};
         table.insert(record);
     };
     main->setHooks(hooks);
-    ChooseCompound(main, 5, QString::fromUtf8("Н"));
+    chooseCompound(main, 5, QString::fromUtf8("Н"));
     QCOMPARE(dialogs, 1);
     QCOMPARE(compoundBox(main, 5)->currentText(), QString("O3"));
     QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    chooseCompound(main, 9, QStringLiteral("H2O"));
     QCOMPARE(coefficientEdit(main, 1)->text(), QString("3")); // 3 H2 + O3 = 3 H2O
     QCOMPARE(coefficientEdit(main, 5)->text(), QString("1"));
     QCOMPARE(coefficientEdit(main, 9)->text(), QString("3"));
 
     QVERIFY(control<QAction>(main, "N1")->isEnabled());
-    ClickMenu(main, "N1");
+    clickMenu(main, "N1");
     QCOMPARE(browsers, 1);
     QVERIFY(compoundBox(main, 3)->findText(QStringLiteral("CO")) > 1);
     QCOMPARE(compoundBox(main, 5)->currentText(),
@@ -1031,11 +1031,11 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
 // decimals (C22H46 is 1/23 of H2O).
 void MainWindowTest::wholeCoefficientsSettingWritesWholeNumbers() {
     WindowFixture fixture({"C22H46", "O2", "CO2", "H2O"});
-    MainWindow* main = fixture.start([] { app::Settings().WholeCoefficients = true; });
-    ChooseCompound(main, 1, QStringLiteral("C22H46"));
-    ChooseCompound(main, 2, QStringLiteral("O2"));
-    ChooseCompound(main, 9, QStringLiteral("CO2"));
-    ChooseCompound(main, 10, QStringLiteral("H2O"));
+    MainWindow* main = fixture.start([] { app::settings().wholeCoefficients = true; });
+    chooseCompound(main, 1, QStringLiteral("C22H46"));
+    chooseCompound(main, 2, QStringLiteral("O2"));
+    chooseCompound(main, 9, QStringLiteral("CO2"));
+    chooseCompound(main, 10, QStringLiteral("H2O"));
     QCOMPARE(compoundBox(main, 10)->currentText(), QStringLiteral("H2O"));
     const QStringList coefficients{
         coefficientEdit(main, 1)->text(), coefficientEdit(main, 2)->text(),
@@ -1048,8 +1048,8 @@ QTEST_MAIN(MainWindowTest)
 void MainWindowTest::newCompoundFromTheRecordDialogIsInEveryListAndBalanced() {
     WindowFixture fixture;
     MainWindow* main = fixture.start(); // with the program's own compound editors
-    ChooseCompound(main, 1, QStringLiteral("H2"));
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    chooseCompound(main, 1, QStringLiteral("H2"));
+    chooseCompound(main, 9, QStringLiteral("H2O"));
     // The new-compound entry opens the real record dialog: the name alone is typed, the
     // composition comes from it when the record is stored.
     ModalWatcher watcher([](QWidget* modal) {
@@ -1061,7 +1061,7 @@ void MainWindowTest::newCompoundFromTheRecordDialogIsInEveryListAndBalanced() {
         QTest::keyClicks(dialog->nameEdit, QStringLiteral("O3"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
     });
-    ChooseCompound(main, 2, QString::fromUtf8("Н"));
+    chooseCompound(main, 2, QString::fromUtf8("Н"));
     QTRY_COMPARE(compoundBox(main, 2)->currentText(), QString("O3"));
     QCOMPARE(watcher.texts(), QStringList{"CompoundDlg"});
     for (int line = 1; line <= 16; ++line) {
@@ -1078,9 +1078,9 @@ void MainWindowTest::newCompoundFromTheRecordDialogIsInEveryListAndBalanced() {
 void MainWindowTest::printCommandPreviewsTheSavedWorksheet() {
     WindowFixture fixture;
     MainWindow* main = fixture.start();
-    ChooseCompound(main, 1, QStringLiteral("H2"));
-    ChooseCompound(main, 2, QStringLiteral("O2"));
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    chooseCompound(main, 1, QStringLiteral("H2"));
+    chooseCompound(main, 2, QStringLiteral("O2"));
+    chooseCompound(main, 9, QStringLiteral("H2O"));
     QVERIFY(control<QAction>(main, "N2")->isEnabled());
     // The preview shows the worksheet as saved by the command; Escape closes it.
     QStringList savedNames;
@@ -1088,13 +1088,13 @@ void MainWindowTest::printCommandPreviewsTheSavedWorksheet() {
         auto config = app::ConfigTable::open(fixture.dir().str());
         for (int num = 1; num <= 16; ++num) {
             const std::optional<app::ConfigRecord> record = config.read(num);
-            if (record && !QString::fromStdString(record->Compound).trimmed().isEmpty()) {
-                savedNames << QString::fromStdString(record->Compound);
+            if (record && !QString::fromStdString(record->compound).trimmed().isEmpty()) {
+                savedNames << QString::fromStdString(record->compound);
             }
         }
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    ClickMenu(main, "N2");
+    clickMenu(main, "N2");
     QTRY_COMPARE(watcher.texts(), QStringList{"FormPreview"});
     QCOMPARE(savedNames, (QStringList{"H2", "O2", "H2O"}));
     // Afterwards the lists and texts are rebuilt and the worksheet is as it was.
@@ -1104,7 +1104,7 @@ void MainWindowTest::printCommandPreviewsTheSavedWorksheet() {
 }
 
 // Whether `edit` is too narrow to show its whole text, so that the part shown matters.
-bool Overflows(const QLineEdit* edit) {
+bool overflows(const QLineEdit* edit) {
     return QFontMetrics(edit->font()).horizontalAdvance(edit->text()) > edit->width();
 }
 
@@ -1112,9 +1112,9 @@ void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
     // With ozone, a locked 99999998 on hydrogen gives a long decimal for the ozone.
     WindowFixture fixture({"H2", "O3", "H2O"});
     MainWindow* main = fixture.start();
-    ChooseCompound(main, 1, QStringLiteral("H2"));
-    ChooseCompound(main, 2, QStringLiteral("O3"));
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    chooseCompound(main, 1, QStringLiteral("H2"));
+    chooseCompound(main, 2, QStringLiteral("O3"));
+    chooseCompound(main, 9, QStringLiteral("H2O"));
     QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
 
     // While the user types, the cursor is theirs: it follows every key.
@@ -1125,8 +1125,8 @@ void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
         QTest::keyClicks(typed, QString(mass[i]));
         QCOMPARE(typed->cursorPosition(), i + 1);
     }
-    QVERIFY(Overflows(typed));
-    TypeInto(coefficientEdit(main, 1), QStringLiteral("99999998"));
+    QVERIFY(overflows(typed));
+    typeInto(coefficientEdit(main, 1), QStringLiteral("99999998"));
     QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 8);
     // The lock menu takes the focus only for a moment: the cursor stays where it was.
     QTimer::singleShot(100, main, [] {
@@ -1149,7 +1149,7 @@ void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
     };
     for (const auto& w : written) {
         QCOMPARE(w.edit->text(), QString(w.text));
-        QVERIFY2(Overflows(w.edit), w.text);
+        QVERIFY2(overflows(w.edit), w.text);
         QVERIFY2(w.edit->cursorPosition() == 0, w.text);
     }
     // Written into the edit that has the focus, as the lock menu does: the beginning as well.
@@ -1164,16 +1164,16 @@ void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
         QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
     };
     lockMenu(coefficientEdit(main, 2));
-    QCOMPARE(Base(coefficientEdit(main, 2)), kAqua);
+    QCOMPARE(base(coefficientEdit(main, 2)), kAqua);
     lockMenu(coefficientEdit(main, 1));
-    QCOMPARE(Base(coefficientEdit(main, 1)), QColor(Qt::white));
+    QCOMPARE(base(coefficientEdit(main, 1)), QColor(Qt::white));
     QVERIFY(coefficientEdit(main, 1)->hasFocus());
     QCOMPARE(coefficientEdit(main, 1)->text(), QString("99999998.000001"));
-    QVERIFY(Overflows(coefficientEdit(main, 1)));
+    QVERIFY(overflows(coefficientEdit(main, 1)));
     QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 0);
 
     // A number edit the user leaves shows its beginning as well.
-    TypeInto(coefficientEdit(main, 1), QStringLiteral("99999998"));
+    typeInto(coefficientEdit(main, 1), QStringLiteral("99999998"));
     QTest::keyClick(coefficientEdit(main, 1), Qt::Key_Tab);
     QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 0);
     typed->setFocus();
@@ -1187,7 +1187,7 @@ void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
     main = fixture.start();
     for (QLineEdit* edit :
          {coefficientEdit(main, 2), massEdit(main, 1), massEdit(main, 2), massEdit(main, 9)}) {
-        QVERIFY2(Overflows(edit), qPrintable(edit->objectName()));
+        QVERIFY2(overflows(edit), qPrintable(edit->objectName()));
         QVERIFY2(edit->cursorPosition() == 0, qPrintable(edit->objectName()));
     }
     fixture.stop();
@@ -1242,8 +1242,8 @@ void MainWindowTest::headingShadowsLieOnePixelRightAndDown() {
         for (const auto& pair : pairs) {
             const QByteArray row =
                 QByteArray(pair.blue) + "/" + pair.yellow + " at " + QByteArray::number(width);
-            QLabel* blue = Label(main, pair.blue);
-            QLabel* yellow = Label(main, pair.yellow);
+            QLabel* blue = label(main, pair.blue);
+            QLabel* yellow = label(main, pair.yellow);
             QVERIFY2(yellow->geometry() == blue->geometry().translated(1, 1), row.constData());
             QVERIFY2(blue->palette().color(QPalette::WindowText) == QColor(Qt::blue),
                      row.constData());

@@ -72,12 +72,12 @@ class QtTranslationsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { ui::UseQtTranslations(app::Language::English); }
+    void cleanup() { ui::useQtTranslations(app::Language::English); }
 
     void qtTextsFollowTheLanguageSwitch() {
         WindowFixture fixture;
         MainWindow* main = fixture.start();
-        QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
+        QCOMPARE(app::currentLanguage(), app::Language::Russian);
         QCOMPARE(resetBoxButtons(main), (QStringList{"OK", "Отмена"}));
         QCOMPARE(fileNameLabel(), QString("&Имя файла:"));
         // A box made before a switch changes with it.
@@ -85,13 +85,13 @@ private slots:
         QCOMPARE(open.button(QDialogButtonBox::Cancel)->text(), QString("Отмена"));
 
         chooseLanguage(main, "NEnglish");
-        QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+        QTRY_COMPARE(app::currentLanguage(), app::Language::English);
         QCOMPARE(resetBoxButtons(main), (QStringList{"OK", "Cancel"}));
         QCOMPARE(fileNameLabel(), QString("File &name:"));
         QCOMPARE(open.button(QDialogButtonBox::Cancel)->text(), QString("Cancel"));
 
         chooseLanguage(main, "NRussian");
-        QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
+        QTRY_COMPARE(app::currentLanguage(), app::Language::Russian);
         QCOMPARE(resetBoxButtons(main), (QStringList{"OK", "Отмена"}));
         QCOMPARE(open.button(QDialogButtonBox::Cancel)->text(), QString("Отмена"));
         fixture.stop();
@@ -99,10 +99,10 @@ private slots:
         // A run that starts in English (the saved language) shows Qt's texts in English.
         main = fixture.start();
         chooseLanguage(main, "NEnglish");
-        QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+        QTRY_COMPARE(app::currentLanguage(), app::Language::English);
         fixture.stop();
         main = fixture.start();
-        QCOMPARE(app::CurrentLanguage(), app::Language::English);
+        QCOMPARE(app::currentLanguage(), app::Language::English);
         QCOMPARE(resetBoxButtons(main), (QStringList{"OK", "Cancel"}));
         fixture.stop();
     }

@@ -20,9 +20,9 @@
 #include <QTest>
 
 using namespace molverix;
-using molverix::testing::AnswerMessageBox;
+using molverix::testing::answerMessageBox;
 using molverix::testing::DbEditSettings;
-using molverix::testing::OnModalNamed;
+using molverix::testing::onModalNamed;
 
 namespace {
 
@@ -92,7 +92,7 @@ private slots:
         for (const auto& c : cases) {
             typeInto(wizard.valueEdit, QString::fromUtf8(c.value));
             QString message;
-            AnswerMessageBox(&wizard, QMessageBox::Ok, &message);
+            answerMessageBox(&wizard, QMessageBox::Ok, &message);
             QTest::mouseClick(button(&wizard, "OKBtn"), Qt::LeftButton);
             QCOMPARE(message, QString::fromUtf8(c.message));
             QVERIFY(wizard.isVisible());
@@ -103,7 +103,7 @@ private slots:
         typeInto(wizard.valueEdit, QStringLiteral("0.5"));
         QTest::mouseClick(button(&wizard, "OKBtn"), Qt::LeftButton);
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
-        QVERIFY(qAbs(dbedit::SoluteFraction() - 18.01528 / (58.44277 + 18.01528)) < 1e-12);
+        QVERIFY(qAbs(dbedit::soluteFraction() - 18.01528 / (58.44277 + 18.01528)) < 1e-12);
         QCOMPARE(wizard.solutionName(), QStringLiteral("Раствор 50вес.% NaCl в H2O"));
     }
 
@@ -116,7 +116,7 @@ private slots:
         choose(wizard.soluteList, QStringLiteral("KAl(SO4)2*12H2O"));
         choose(wizard.solventList, QStringLiteral("CaMgNaCl"));
         QString message;
-        AnswerMessageBox(&wizard, QMessageBox::Ok, &message);
+        answerMessageBox(&wizard, QMessageBox::Ok, &message);
         emit wizard.solventList->changed(); // what a choice in the list reports
         QTRY_COMPARE(message,
                      QStringLiteral("Раствор содержит элементов больше, чем можно записать в БД"));
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&browser));
         QTest::mouseClick(button(&browser, "InsBtn"), Qt::LeftButton);
         // Mole fraction 0.1 of NaCl in H2O: Na 1 x 0.1, Cl 1 x 0.1, H 2 x 0.9 = 1.8, O 1 x 0.9.
-        OnModalNamed(&browser, QStringLiteral("FormSolvate"), [](QWidget* w) {
+        onModalNamed(&browser, QStringLiteral("FormSolvate"), [](QWidget* w) {
             auto* form = static_cast<dbedit::SolutionWizard*>(w);
             choose(form->soluteList, QStringLiteral("NaCl"));
             choose(form->solventList, QStringLiteral("H2O"));
@@ -187,7 +187,7 @@ private slots:
         dbedit::CompoundBrowser browser;
         browser.show();
         QVERIFY(QTest::qWaitForWindowActive(&browser));
-        QCOMPARE(browser.dataSet().current().Name, std::string("C")); // the first row
+        QCOMPARE(browser.dataSet().current().name, std::string("C")); // the first row
         if (start == QLatin1String("edit")) {
             browser.countEditAt(1)->setFocus();
             typeInto(browser.countEditAt(1), QStringLiteral("2"));
@@ -198,7 +198,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCoreApplication::processEvents();
         }
-        OnModalNamed(&browser, QStringLiteral("FormSolvate"), [method, value](QWidget* w) {
+        onModalNamed(&browser, QStringLiteral("FormSolvate"), [method, value](QWidget* w) {
             auto* form = static_cast<dbedit::SolutionWizard*>(w);
             choose(form->soluteList, QStringLiteral("NaCl"));
             choose(form->solventList, QStringLiteral("H2O"));
@@ -208,7 +208,7 @@ private slots:
         });
         QTest::mouseClick(button(&browser, "BitBtn2"), Qt::LeftButton);
         QCOMPARE(browser.dataSet().state(), dbedit::DataSetState::Insert);
-        QCOMPARE(ui::ToQString(browser.dataSet().current().Name), storedName);
+        QCOMPARE(ui::toQString(browser.dataSet().current().name), storedName);
         QTest::mouseClick(button(&browser, "OKBtn"), Qt::LeftButton);
         QCOMPARE(browser.result(), int(QDialog::Accepted));
 
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(carbon->elements[0], 6);
         QCOMPARE(carbon->elements[1], 0);
         QCOMPARE(carbon->counts[0], start == QLatin1String("edit") ? 2.0 : 1.0);
-        const auto solution = table.findByName(ui::FromQString(storedName));
+        const auto solution = table.findByName(ui::fromQString(storedName));
         QVERIFY(solution.has_value());
         QStringList stored;
         for (int i = 0; i < app::kCompoundSlots; ++i) {

@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
         QTest::keyClick(box, Qt::Key_Return);
     });
     watcher.start(50);
-    return molverix::desktop::RunMolverix(application);
+    return molverix::desktop::runMolverix(application);
 }

@@ -80,11 +80,11 @@ private slots:
         m_dir.emplace();
         m_previous = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(m_dir->str()));
-        app::ResetSettings(m_dir->str());
+        app::resetSettings(m_dir->str());
     }
     void cleanup() {
         QDir::setCurrent(m_previous);
-        app::ResetSettings(".");
+        app::resetSettings(".");
         m_dir.reset();
     }
 
@@ -112,9 +112,9 @@ void StartupTest::startUpShowsScreenThenMainWindowAndEndsWhenItCloses() {
     QString titleWhileMain;
     auto* screen = new desktop::StartupScreen;
     QSignalSpy finished(screen, &desktop::StartupScreen::finished);
-    QVERIFY(screen->FirstTick());
+    QVERIFY(screen->firstTick());
     QCOMPARE(screen->size(), QSize(434, 150));
-    QCOMPARE(app::Settings().GraphFontSize, 16);
+    QCOMPARE(app::settings().graphFontSize, 16);
     QCOMPARE(screen->findChild<QLabel*>("Label1")->text(), QString("Preparing to work..."));
     QCOMPARE(screen->findChild<QLabel*>("Label3")->text(), QString("Preparing to work..."));
     QCOMPARE(screen->findChild<QLabel*>("Label3")->geometry(), QRect(3, 3, 434, 60));
@@ -148,7 +148,7 @@ void StartupTest::startUpShowsScreenThenMainWindowAndEndsWhenItCloses() {
     QCOMPARE(titleWhileMain, QString("Working..."));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     QCOMPARE(finished.first().first().toInt(), 0);
-    QVERIFY(screen->MainClosed());
+    QVERIFY(screen->mainClosed());
     QVERIFY(!screen->isVisible());
     QVERIFY(topLevel("TForm1") == nullptr);
     delete screen;
@@ -168,7 +168,7 @@ void StartupTest::fatalBoxHasCaptionIconAndOneButton() {
         icon = box->icon();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    ui::ShowFatalTableBox(QString::fromStdString(app::TableNotFoundMessage("OUR.DB")));
+    ui::showFatalTableBox(QString::fromStdString(app::tableNotFoundMessage("OUR.DB")));
     QCOMPARE(caption, QString("Error"));
     QCOMPARE(text, QString("File OUR.DB not found. Click the button for a termination"));
     QCOMPARE(buttons, 1);

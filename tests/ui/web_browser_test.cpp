@@ -44,24 +44,24 @@ private slots:
         QDesktopServices::unsetUrlHandler("https");
         QDesktopServices::unsetUrlHandler("file");
         QDesktopServices::unsetUrlHandler("mailto");
-        molverix::app::BrowserAvailable() = false;
+        molverix::app::browserAvailable() = false;
     }
 
     void noDesktopNoBrowser() {
         // The offscreen platform has no desktop to open pages with.
-        QVERIFY(!molverix::ui::DetectBrowser());
-        QVERIFY(molverix::ui::BrowserPath().empty());
-        QVERIFY(!molverix::ui::RunWithBrowser("https://molverix.example.org/"));
+        QVERIFY(!molverix::ui::detectBrowser());
+        QVERIFY(molverix::ui::browserPath().empty());
+        QVERIFY(!molverix::ui::runWithBrowser("https://molverix.example.org/"));
         QVERIFY(m_catcher.opened.isEmpty());
     }
 
     void onlyWebAddressesReachTheDesktop() {
-        molverix::app::BrowserAvailable() = true;
-        QVERIFY(molverix::ui::RunWithBrowser(molverix::app::Settings().HomePageUrl));
-        QVERIFY(molverix::ui::RunWithBrowser("mailto:author@example.org"));
-        QVERIFY(!molverix::ui::RunWithBrowser("file:///etc/passwd"));
-        QVERIFY(!molverix::ui::RunWithBrowser("/usr/bin/xterm"));
-        QVERIFY(!molverix::ui::RunWithBrowser("https://example.org/a b"));
+        molverix::app::browserAvailable() = true;
+        QVERIFY(molverix::ui::runWithBrowser(molverix::app::settings().homePageUrl));
+        QVERIFY(molverix::ui::runWithBrowser("mailto:author@example.org"));
+        QVERIFY(!molverix::ui::runWithBrowser("file:///etc/passwd"));
+        QVERIFY(!molverix::ui::runWithBrowser("/usr/bin/xterm"));
+        QVERIFY(!molverix::ui::runWithBrowser("https://example.org/a b"));
         QCOMPARE(m_catcher.opened, (QList<QUrl>{QUrl("https://molverix.example.org/"),
                                                 QUrl("mailto:author@example.org")}));
     }
@@ -69,7 +69,7 @@ private slots:
     void anAddressThatCannotBeOpenedIsReported() {
         namespace app = molverix::app;
         namespace ui = molverix::ui;
-        molverix::app::BrowserAvailable() = true;
+        molverix::app::browserAvailable() = true;
         struct Case {
             const char* address;
             const char* key;
@@ -89,7 +89,7 @@ private slots:
              "address."},
         };
         for (const Case& c : cases) {
-            app::CurrentLanguage() = c.language;
+            app::currentLanguage() = c.language;
             QString text;
             QMessageBox::Icon icon = QMessageBox::NoIcon;
             QTimer::singleShot(0, [&] {
@@ -99,17 +99,17 @@ private slots:
                 icon = box->icon();
                 QTest::keyClick(box, Qt::Key_Return);
             });
-            QVERIFY(!ui::OpenSettingsAddress(nullptr, c.address, c.key, 71252));
+            QVERIFY(!ui::openSettingsAddress(nullptr, c.address, c.key, 71252));
             QCOMPARE(text, c.expected);
             QCOMPARE(icon, QMessageBox::Warning);
         }
-        app::CurrentLanguage() = app::Language::Russian;
+        app::currentLanguage() = app::Language::Russian;
         QVERIFY(m_catcher.opened.isEmpty());
 
         // A web address is opened without a word.
         bool boxShown = false;
         QTimer::singleShot(0, [&] { boxShown = QApplication::activeModalWidget() != nullptr; });
-        QVERIFY(ui::OpenSettingsAddress(nullptr, "https://molverix.example.org/question.html",
+        QVERIFY(ui::openSettingsAddress(nullptr, "https://molverix.example.org/question.html",
                                         "QUESTIONURL", 71252));
         QTest::qWait(20);
         QVERIFY(!boxShown);
@@ -123,9 +123,9 @@ private slots:
         namespace ui = molverix::ui;
         molverix::testing::WindowFixture fixture;
         auto* main = fixture.start([] {
-            app::BrowserAvailable() = true;
-            app::Settings().HomePageUrl = "file:///etc/passwd";
-            app::Settings().QuestionUrl = "https://molverix.example.org/ask";
+            app::browserAvailable() = true;
+            app::settings().homePageUrl = "file:///etc/passwd";
+            app::settings().questionUrl = "https://molverix.example.org/ask";
         });
         const auto choose = [main](const char* item) {
             auto* bar = main->findChild<QMenuBar*>("MainMenu1");

@@ -34,9 +34,9 @@ class WindowFixture {
 public:
     explicit WindowFixture(const std::vector<std::string>& names = {
                                "H2", "O2", "H2O", "H2O2", "CH4", "CO2", "Fe", "S", "FeS"}) {
-        CreateFixtureTables(
+        createFixtureTables(
             m_dir,
-            ElementRecords(
+            elementRecords(
                 {{1, "H", 1}, {6, "C", 12}, {8, "O", 16}, {16, "S", 32}, {26, "Fe", 56}}),
             names, true);
         m_previous = QDir::currentPath();
@@ -45,7 +45,7 @@ public:
     ~WindowFixture() {
         m_windows.reset();
         QDir::setCurrent(m_previous);
-        app::ResetSettings(".");
+        app::resetSettings(".");
     }
 
     const TempDir& dir() const { return m_dir; }
@@ -54,7 +54,7 @@ public:
     // then every long-lived window, the main window shown.
     worksheet::MainWindow* start(const std::function<void()>& configure = {}) {
         m_windows.reset();
-        app::ResetSettings(m_dir.str());
+        app::resetSettings(m_dir.str());
         if (configure) {
             configure();
         }

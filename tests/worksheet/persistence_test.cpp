@@ -28,8 +28,8 @@ struct ProgramRun {
           sheet(lines, chem.catalog(), &config, language) {}
 
     std::optional<app::Language> start() {
-        sheet.RestoreFixedMarks();
-        return sheet.BuildItems();
+        sheet.restoreFixedMarks();
+        return sheet.buildItems();
     }
     void choose(int line, const std::string& compound) {
         lines.selectCompound(line, compound);
@@ -41,7 +41,7 @@ struct ProgramRun {
     Worksheet sheet;
 };
 
-void Exec(const testing::ChemFixture& chem, const std::string& sql) {
+void exec(const testing::ChemFixture& chem, const std::string& sql) {
     SQLite::Database db(chem.dir().file(app::ConfigTable::kFileName), SQLite::OPEN_READWRITE);
     db.exec(sql);
 }
@@ -82,7 +82,7 @@ TEST(PersistenceTest, RoundTripOfTheWholeWorksheet) {
         EXPECT_EQ(second.lines.locked(line), line == 2) << line;
         EXPECT_EQ(second.lines.reference(line), line == 1) << line;
     }
-    EXPECT_EQ(second.lines.LastLine(), 1);
+    EXPECT_EQ(second.lines.lastLine(), 1);
     EXPECT_TRUE(second.lines.autoCoefficients());
     EXPECT_EQ(second.lines.placement(), (WindowPlacement{116, 93, 640, 420, false}));
     // The labels of the rebuild are in the restored language.
@@ -90,7 +90,7 @@ TEST(PersistenceTest, RoundTripOfTheWholeWorksheet) {
 
     // The same worksheet in the new language: the rebuild finds nothing more to switch.
     second.sheet.setLanguage(app::Language::English);
-    EXPECT_FALSE(second.sheet.BuildItems());
+    EXPECT_FALSE(second.sheet.buildItems());
     EXPECT_EQ(second.lines.compoundItems()[1], "New compound");
 
     second.lines.setPlacement({1, 2, 3, 4, true});
@@ -114,8 +114,8 @@ TEST(PersistenceTest, ARestoredLockWithoutANumberIsBalancedAsFree) {
         first.choose(9, "H2O");
         first.sheet.saveWorksheet();
     }
-    Exec(chem, "UPDATE CONFIG SET Koeff = '' WHERE Num IN (1, 2)");
-    Exec(chem, "UPDATE CONFIG SET Compound = '++' WHERE Num = 103");
+    exec(chem, "UPDATE CONFIG SET Koeff = '' WHERE Num IN (1, 2)");
+    exec(chem, "UPDATE CONFIG SET Compound = '++' WHERE Num = 103");
 
     ProgramRun run(chem);
     run.lines.setAutoCoefficients(
@@ -145,21 +145,21 @@ TEST(PersistenceTest, RecordLayout) {
     const auto line16 = run.config.read(16);
     ASSERT_TRUE(line16);
     EXPECT_EQ(line16->coefficient, "1234567890");
-    EXPECT_EQ(line16->Compound, "NaCl");
-    EXPECT_EQ(line16->Mass, std::string(20, '7'));
-    EXPECT_EQ(line16->LastLine, 16);
+    EXPECT_EQ(line16->compound, "NaCl");
+    EXPECT_EQ(line16->mass, std::string(20, '7'));
+    EXPECT_EQ(line16->lastLine, 16);
     EXPECT_FALSE(line16->autoCoefficients);
     const auto line3 = run.config.read(3);
-    EXPECT_EQ(line3->LastLine, 16);
-    EXPECT_EQ(line3->Compound, "  ");
+    EXPECT_EQ(line3->lastLine, 16);
+    EXPECT_EQ(line3->compound, "  ");
     const auto placement = run.config.read(app::kPlacementRecord);
     EXPECT_EQ(placement->coefficient, "-8");
-    EXPECT_EQ(placement->Compound, "12");
-    EXPECT_EQ(placement->Mass, "1024");
-    EXPECT_EQ(placement->LastLine, 700);
+    EXPECT_EQ(placement->compound, "12");
+    EXPECT_EQ(placement->mass, "1024");
+    EXPECT_EQ(placement->lastLine, 700);
     EXPECT_TRUE(placement->autoCoefficients);
     EXPECT_EQ(run.config.read(app::kLanguageRecord)->coefficient, "1");
-    EXPECT_EQ(run.config.read(app::kFixedMarksRecord)->Compound, "---+------------");
+    EXPECT_EQ(run.config.read(app::kFixedMarksRecord)->compound, "---+------------");
 }
 
 TEST(PersistenceTest, SaveConfIsOneTransaction) {
@@ -169,12 +169,12 @@ TEST(PersistenceTest, SaveConfIsOneTransaction) {
     run.choose(1, "H2");
     run.sheet.saveWorksheet();
     // The table refuses the fixed marks, the last record of a save.
-    Exec(chem, "CREATE TRIGGER refuse_marks BEFORE UPDATE ON CONFIG WHEN NEW.Num = 103 "
+    exec(chem, "CREATE TRIGGER refuse_marks BEFORE UPDATE ON CONFIG WHEN NEW.Num = 103 "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     run.choose(1, "O2");
     run.lines.setCoefficientText(5, "9");
     EXPECT_THROW(run.sheet.saveWorksheet(), app::TableError);
-    EXPECT_EQ(run.config.read(1)->Compound, "H2");
+    EXPECT_EQ(run.config.read(1)->compound, "H2");
     EXPECT_EQ(run.config.read(5)->coefficient, "");
 }
 
@@ -188,9 +188,9 @@ TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
     run.choose(2, "O2");
     run.lines.setCoefficientText(9, "7");
     // The worksheet table refuses every write from now on, as a write-protected file does.
-    Exec(chem, "CREATE TRIGGER refuse_updates BEFORE UPDATE ON CONFIG "
+    exec(chem, "CREATE TRIGGER refuse_updates BEFORE UPDATE ON CONFIG "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    Exec(chem, "CREATE TRIGGER refuse_inserts BEFORE INSERT ON CONFIG "
+    exec(chem, "CREATE TRIGGER refuse_inserts BEFORE INSERT ON CONFIG "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     ASSERT_THROW(run.sheet.saveWorksheet(), app::TableError);
 
@@ -198,7 +198,7 @@ TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
     bool browsed = false;
     const auto addCompound = [&chem](const std::string& name, int element, double count) {
         app::CompoundRecord record;
-        record.Name = name;
+        record.name = name;
         record.elements[0] = element;
         record.counts[0] = count;
         chem.compounds().insert(record);
@@ -212,16 +212,16 @@ TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
     EXPECT_EQ(run.lines.compoundName(2), "O2");
     EXPECT_EQ(run.lines.compoundName(9), "H2O");
     EXPECT_EQ(run.lines.coefficientText(9), "7");
-    EXPECT_NE(IndexFromName(run.lines.compoundItems(), "O3"), 0);
+    EXPECT_NE(indexFromName(run.lines.compoundItems(), "O3"), 0);
 
     // So does the record dialog's new compound.
     addCompound("N2", 7, 2);
     run.lines.selectCompound(5, "N2");
-    run.sheet.NewCompoundConfirmed(5, "N2");
+    run.sheet.newCompoundConfirmed(5, "N2");
     EXPECT_EQ(run.lines.compoundName(5), "N2");
     EXPECT_EQ(run.lines.compoundName(2), "O2");
     EXPECT_EQ(run.lines.coefficientText(9), "7");
-    EXPECT_NE(run.config.read(2)->Compound, "O2"); // nothing was saved
+    EXPECT_NE(run.config.read(2)->compound, "O2"); // nothing was saved
 }
 
 TEST(PersistenceTest, FixedMarks) {
@@ -245,14 +245,14 @@ TEST(PersistenceTest, FixedMarks) {
             app::ConfigTable config = app::ConfigTable::open(chem.dir().str());
             app::ConfigWrite write;
             write.number = app::kFixedMarksRecord;
-            write.Compound = *c.marks;
+            write.compound = *c.marks;
             config.write({write});
         }
         ProgramRun run(chem);
         for (int line = 1; line <= kLineCount; ++line) {
             run.lines.setLocked(line, true);
         }
-        run.sheet.RestoreFixedMarks();
+        run.sheet.restoreFixedMarks();
         for (int line = 1; line <= kLineCount; ++line) {
             const bool expected =
                 std::find(c.locked.begin(), c.locked.end(), line) != c.locked.end();
@@ -272,9 +272,9 @@ TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
         run.sheet.saveWorksheet();
     }
     ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->id));
-    Exec(chem, "DELETE FROM CONFIG WHERE Num IN (5, 101)");
-    Exec(chem, "UPDATE CONFIG SET LastLine = 99, AutoKoeff = 1 WHERE Num = 16");
-    Exec(chem, "UPDATE CONFIG SET Koeff = 'left' WHERE Num = 100");
+    exec(chem, "DELETE FROM CONFIG WHERE Num IN (5, 101)");
+    exec(chem, "UPDATE CONFIG SET LastLine = 99, AutoKoeff = 1 WHERE Num = 16");
+    exec(chem, "UPDATE CONFIG SET Koeff = 'left' WHERE Num = 100");
 
     ProgramRun run(chem);
     run.lines.setPlacement({1, 1, 1, 1, false});
@@ -284,7 +284,7 @@ TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
     EXPECT_EQ(run.lines.compoundIndex(3), 0);
     EXPECT_EQ(run.lines.coefficientText(3), "3");
     // A reference line outside 1..16 is no reference line.
-    EXPECT_EQ(run.lines.LastLine(), 0);
+    EXPECT_EQ(run.lines.lastLine(), 0);
     // LastLine and AutoKoeff come from line 16.
     EXPECT_TRUE(run.lines.autoCoefficients());
     // A placement whose texts are not numbers is ignored.
@@ -297,15 +297,15 @@ TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
 TEST(PersistenceTest, RecordParsers) {
     app::ConfigRecord placement;
     placement.coefficient = " 10 ";
-    placement.Compound = "+20";
-    placement.Mass = "300";
-    placement.LastLine = 400;
-    EXPECT_EQ(PlacementFromRecord(placement), (WindowPlacement{10, 20, 300, 400, false}));
-    placement.Mass = "3e2";
-    EXPECT_FALSE(PlacementFromRecord(placement));
+    placement.compound = "+20";
+    placement.mass = "300";
+    placement.lastLine = 400;
+    EXPECT_EQ(placementFromRecord(placement), (WindowPlacement{10, 20, 300, 400, false}));
+    placement.mass = "3e2";
+    EXPECT_FALSE(placementFromRecord(placement));
     placement.autoCoefficients = true;
-    ASSERT_TRUE(PlacementFromRecord(placement));
-    EXPECT_TRUE(PlacementFromRecord(placement)->maximized);
+    ASSERT_TRUE(placementFromRecord(placement));
+    EXPECT_TRUE(placementFromRecord(placement)->maximized);
 
     app::ConfigRecord language;
     const struct {
@@ -321,7 +321,7 @@ TEST(PersistenceTest, RecordParsers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         language.coefficient = c.text;
-        EXPECT_EQ(LanguageFromRecord(language), c.language);
+        EXPECT_EQ(languageFromRecord(language), c.language);
     }
 }
 
@@ -386,7 +386,7 @@ TEST(PersistenceTest, FitPlacementBringsASavedPlaceOntoTheScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FitPlacement(c.saved, c.area, frame, 632, 350), c.fitted);
+        EXPECT_EQ(fitPlacement(c.saved, c.area, frame, 632, 350), c.fitted);
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 class WorksheetTest : public ::testing::Test {
 protected:
     WorksheetTest() : sheet(lines, chem.catalog(), nullptr, app::Language::Russian) {
-        (void)sheet.BuildItems();
+        (void)sheet.buildItems();
     }
 
     void choose(int line, const std::string& compound) {
@@ -36,7 +36,7 @@ protected:
         sheet.massTyped(line);
     }
     void expectIdle() {
-        EXPECT_FALSE(lines.Updating());
+        EXPECT_FALSE(lines.updating());
         EXPECT_EQ(lines.waitDepth(), 0);
     }
 
@@ -57,7 +57,7 @@ TEST_F(WorksheetTest, TypicalUseFromCompoundsToMasses) {
     EXPECT_FALSE(lines.locked(1));
 
     typeMass(1, "4");
-    EXPECT_EQ(lines.LastLine(), 1);
+    EXPECT_EQ(lines.lastLine(), 1);
     EXPECT_TRUE(lines.reference(1));
     EXPECT_EQ(lines.massText(1), "4");
     EXPECT_EQ(lines.massText(2), "32.00000");
@@ -183,7 +183,7 @@ TEST_F(WorksheetTest, MassRules) {
                                         "коэффициент уравнения при соединени");
     EXPECT_EQ(lines.messages()[0].icon, WorksheetMessage::Icon::Error);
     EXPECT_EQ(lines.massText(3), "");
-    EXPECT_EQ(lines.LastLine(), 0);
+    EXPECT_EQ(lines.lastLine(), 0);
     typeMass(3, ""); // deleting the mass of an empty line is no mass typed
     EXPECT_EQ(lines.messages().size(), 1u);
 
@@ -196,7 +196,7 @@ TEST_F(WorksheetTest, MassRules) {
 
     // An unreadable mass on another full line does not move the reference and is overwritten.
     typeMass(1, "abc");
-    EXPECT_EQ(lines.LastLine(), 9);
+    EXPECT_EQ(lines.lastLine(), 9);
     EXPECT_EQ(lines.massText(1), "4.00000");
 
     // Deleting the reference mass empties every mass, the reference line stays.
@@ -204,7 +204,7 @@ TEST_F(WorksheetTest, MassRules) {
     for (int line = 1; line <= kLineCount; ++line) {
         EXPECT_EQ(lines.massText(line), "") << line;
     }
-    EXPECT_EQ(lines.LastLine(), 9);
+    EXPECT_EQ(lines.lastLine(), 9);
     EXPECT_TRUE(lines.reference(9));
     expectIdle();
 }
@@ -227,7 +227,7 @@ TEST_F(WorksheetTest, NegativeZeroAndWeightlessMasses) {
 
     // A reference compound that weighs nothing gives no amount: the other masses stay empty.
     typeMass(2, "5");
-    EXPECT_EQ(lines.LastLine(), 2);
+    EXPECT_EQ(lines.lastLine(), 2);
     EXPECT_EQ(lines.massText(2), "5");
     EXPECT_EQ(lines.massText(1), "");
     EXPECT_EQ(lines.massText(9), "");
@@ -289,7 +289,7 @@ TEST_F(WorksheetTest, HandlersDoNothingWhileUpdating) {
     lines.selectCompound(2, "O2");
     EXPECT_EQ(sheet.compoundChosen(2, false), CompoundChange::Done);
     EXPECT_FALSE(lines.locked(1));
-    EXPECT_EQ(lines.LastLine(), 0);
+    EXPECT_EQ(lines.lastLine(), 0);
     EXPECT_EQ(lines.coefficientText(2), "");
 }
 
@@ -303,23 +303,23 @@ TEST_F(WorksheetTest, NewCompoundEntry) {
     EXPECT_FALSE(sheet.newCompoundRequested(2));
     lines.setCompoundIndex(5, 1);
     EXPECT_TRUE(sheet.newCompoundRequested(5));
-    sheet.NewCompoundCancelled(5);
+    sheet.newCompoundCancelled(5);
     EXPECT_EQ(lines.compoundIndex(5), 0);
 
     // The record dialog stores the compound; the worksheet takes it into every list.
     app::CompoundRecord ozone;
-    ozone.Name = "O3";
+    ozone.name = "O3";
     ozone.elements[0] = 8;
     ozone.counts[0] = 3;
     chem.compounds().insert(ozone);
-    sheet.NewCompoundConfirmed(2, "O3");
+    sheet.newCompoundConfirmed(2, "O3");
     EXPECT_EQ(lines.compoundName(2), "O3");
     EXPECT_EQ(lines.compoundName(1), "H2");
     EXPECT_EQ(lines.compoundName(9), "H2O");
     EXPECT_EQ(lines.coefficientText(1), "3");
     EXPECT_EQ(lines.coefficientText(2), "1");
     EXPECT_EQ(lines.coefficientText(9), "3");
-    EXPECT_NE(IndexFromName(lines.compoundItems(), "O3"), 0);
+    EXPECT_NE(indexFromName(lines.compoundItems(), "O3"), 0);
     expectIdle();
 }
 
@@ -329,14 +329,14 @@ TEST_F(WorksheetTest, ClearLinesKeepsTheReferenceMark) {
     choose(9, "H2O");
     typeMass(1, "4");
     sheet.lockCoefficient(2);
-    sheet.ClearLines();
+    sheet.clearLines();
     for (int line = 1; line <= kLineCount; ++line) {
         EXPECT_EQ(lines.coefficientText(line), "");
         EXPECT_EQ(lines.compoundIndex(line), 0);
         EXPECT_EQ(lines.massText(line), "");
         EXPECT_FALSE(lines.locked(line));
     }
-    EXPECT_EQ(lines.LastLine(), 1);
+    EXPECT_EQ(lines.lastLine(), 1);
     EXPECT_TRUE(lines.reference(1));
     EXPECT_EQ(lines.solutionLabel().text, "");
     EXPECT_EQ(lines.balanceLabel().text, "");
@@ -375,7 +375,7 @@ TEST(WorksheetItemsTest, BuildItemsWarnsOncePerDuplicatePair) {
     testing::ChemFixture chem({"H2O", "h2o", "NaCl", "H2O", "H2O", "Cl2"});
     MemoryWorksheet lines;
     Worksheet sheet(lines, chem.catalog(), nullptr, app::Language::English);
-    EXPECT_FALSE(sheet.BuildItems());
+    EXPECT_FALSE(sheet.buildItems());
     const std::vector<std::string> expected = {"  ",  "New compound", "Cl2", "H2O",
                                                "H2O", "H2O",          "h2o", "NaCl"};
     EXPECT_EQ(lines.compoundItems(), expected);
@@ -391,7 +391,7 @@ TEST(WorksheetItemsTest, EmptyTableGivesTheTwoFixedEntries) {
     testing::ChemFixture chem(std::vector<std::string>{});
     MemoryWorksheet lines;
     Worksheet sheet(lines, chem.catalog(), nullptr, app::Language::Russian);
-    (void)sheet.BuildItems();
+    (void)sheet.buildItems();
     EXPECT_EQ(lines.compoundItems(), (std::vector<std::string>{"  ", "Новое соединение"}));
     EXPECT_EQ(lines.balanceLabel().text, "");
 }

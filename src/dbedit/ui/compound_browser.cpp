@@ -69,7 +69,7 @@ QVariant CompoundGridModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     try {
-        return ui::ToQString(m_dataSet.record(index.row()).Name);
+        return ui::toQString(m_dataSet.record(index.row()).name);
     } catch (const app::TableError&) {
         return {};
     }
@@ -102,8 +102,8 @@ bool CompoundGridModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     }
     const std::string name =
-        app::CutToChars(ui::FromQString(value.toString()), app::kCompoundNameChars);
-    if (name != m_dataSet.current().Name) {
+        app::cutToChars(ui::fromQString(value.toString()), app::kCompoundNameChars);
+    if (name != m_dataSet.current().name) {
         m_dataSet.setName(name);
     }
     return true;
@@ -182,7 +182,7 @@ CompoundBrowser::CompoundBrowser(QWidget* parent) : CompoundEditor(parent, Verif
     setObjectName(QStringLiteral("BaseDlg"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    grid = ui::PlaceControl(new CompoundGrid(this), kGridPlace);
+    grid = ui::placeControl(new CompoundGrid(this), kGridPlace);
     m_model = new CompoundGridModel(*m_dataSet, this);
     grid->setModel(m_model);
     grid->setItemDelegate(new ChemTextDelegate(grid));
@@ -201,21 +201,21 @@ CompoundBrowser::CompoundBrowser(QWidget* parent) : CompoundEditor(parent, Verif
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &CompoundBrowser::gridRowChanged);
     connect(grid, &CompoundGrid::searchTyped, this, [this](const QString& text) {
-        if (!UpdateRecord()) {
+        if (!updateRecord()) {
             return;
         }
         try {
-            m_dataSet->moveToPrefix(ui::FromQString(text));
+            m_dataSet->moveToPrefix(ui::fromQString(text));
         } catch (const app::TableError& error) {
             showStoreRefused(error);
         }
         syncGrid();
     });
 
-    m_frame = ui::PlaceControl(new QFrame(this), kFramePlace);
+    m_frame = ui::placeControl(new QFrame(this), kFramePlace);
     m_frame->setFrameShape(QFrame::Box);
     m_frame->setFrameShadow(QFrame::Sunken);
-    m_compositionCaption = ui::PlaceControl(new QLabel(this), kCompositionCaptionPlace);
+    m_compositionCaption = ui::placeControl(new QLabel(this), kCompositionCaptionPlace);
     m_compositionCaption->setAlignment(Qt::AlignCenter);
 
     PanelPlaces places{};
@@ -236,10 +236,10 @@ CompoundBrowser::CompoundBrowser(QWidget* parent) : CompoundEditor(parent, Verif
     buildPanel(places);
     m_frame->lower();
 
-    m_insertButton = ui::PlaceControl(new QPushButton(this), kInsertButtonPlace);
-    m_insertButton->setIcon(GlyphIcon(Glyph::Insert));
-    m_deleteButton = ui::PlaceControl(new QPushButton(this), kDeleteButtonPlace);
-    m_deleteButton->setIcon(GlyphIcon(Glyph::Delete));
+    m_insertButton = ui::placeControl(new QPushButton(this), kInsertButtonPlace);
+    m_insertButton->setIcon(glyphIcon(Glyph::Insert));
+    m_deleteButton = ui::placeControl(new QPushButton(this), kDeleteButtonPlace);
+    m_deleteButton->setIcon(glyphIcon(Glyph::Delete));
     m_insertButton->setAutoDefault(false);
     m_deleteButton->setAutoDefault(false);
     connect(m_okButton, &QPushButton::clicked, this, &CompoundBrowser::storeAndClose);
@@ -268,22 +268,22 @@ CompoundBrowser::~CompoundBrowser() {
 }
 
 void CompoundBrowser::applyLanguage() {
-    const app::Language language = app::CurrentLanguage();
+    const app::Language language = app::currentLanguage();
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
-    setWindowTitle(ui::PickText(kCaption));
+    setWindowTitle(ui::pickText(kCaption));
     setPanelLanguage();
-    m_insertButton->setToolTip(ui::PickText(kInsertHint));
-    m_deleteButton->setToolTip(ui::PickText(kDeleteHint));
-    m_insertButton->setText(ui::PickText(kInsertCaption));
-    m_deleteButton->setText(ui::PickText(kDeleteCaption));
-    m_compositionCaption->setText(ui::PickText(kCompositionCaption));
-    m_model->setTitle(ui::PickText(kNameTitle));
+    m_insertButton->setToolTip(ui::pickText(kInsertHint));
+    m_deleteButton->setToolTip(ui::pickText(kDeleteHint));
+    m_insertButton->setText(ui::pickText(kInsertCaption));
+    m_deleteButton->setText(ui::pickText(kDeleteCaption));
+    m_compositionCaption->setText(ui::pickText(kCompositionCaption));
+    m_model->setTitle(ui::pickText(kNameTitle));
 }
 
 bool CompoundBrowser::completeBeforeStore(app::CompoundRecord& record) {
-    return CompleteRecord(m_elements, record, VerifyRule::Browser) == BeforePost::Store;
+    return completeRecord(m_elements, record, VerifyRule::Browser) == BeforePost::Store;
 }
 
 void CompoundBrowser::syncGrid() {
@@ -305,7 +305,7 @@ void CompoundBrowser::syncGrid() {
 }
 
 void CompoundBrowser::moveToRow(int row) {
-    if (!UpdateRecord()) {
+    if (!updateRecord()) {
         syncGrid();
         return;
     }
@@ -330,7 +330,7 @@ void CompoundBrowser::gridRowChanged(const QModelIndex& current) {
 
 void CompoundBrowser::storeAndClose() {
     // An in-place edit of the name was stored into the record when the button took the focus.
-    if (!UpdateRecord()) {
+    if (!updateRecord()) {
         return;
     }
     if (m_dataSet->state() != DataSetState::Browse && !postRecord()) {
@@ -352,7 +352,7 @@ void CompoundBrowser::reject() {
 }
 
 void CompoundBrowser::insertRecord() {
-    if (!UpdateRecord()) {
+    if (!updateRecord()) {
         return;
     }
     try {
@@ -365,11 +365,11 @@ void CompoundBrowser::insertRecord() {
 }
 
 void CompoundBrowser::deleteRecord() {
-    const app::Language language = app::CurrentLanguage();
+    const app::Language language = app::currentLanguage();
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
-    if (ui::ShowMessageBox(this, ui::PickText(kDeleteQuestion), QMessageBox::Question,
+    if (ui::showMessageBox(this, ui::pickText(kDeleteQuestion), QMessageBox::Question,
                            QMessageBox::Ok | QMessageBox::Cancel,
                            kHelpContext) != QMessageBox::Ok) {
         return;
@@ -410,7 +410,7 @@ bool CompoundBrowser::eventFilter(QObject* watched, QEvent* event) {
     return CompoundEditor::eventFilter(watched, event);
 }
 
-bool RunCompoundBrowser(QWidget* parent) {
+bool runCompoundBrowser(QWidget* parent) {
     CompoundBrowser dialog(parent);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -123,6 +123,6 @@ private:
 };
 
 // Creates the browser, shows it modally and destroys it. True when it closed with OK.
-bool RunCompoundBrowser(QWidget* parent = nullptr);
+bool runCompoundBrowser(QWidget* parent = nullptr);
 
 } // namespace molverix::dbedit

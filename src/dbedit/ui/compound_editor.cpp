@@ -72,7 +72,7 @@ CompoundEditor::CompoundEditor(QWidget* parent, VerifyRule rule, int countOffset
     m_dataSet = std::make_unique<CompoundDataSet>(*m_rows);
     m_dataSource = new DataSource(this);
     m_dataSource->setObjectName(QStringLiteral("DataSource1"));
-    ui::SetHelpContext(this, kHelpContext);
+    ui::setHelpContext(this, kHelpContext);
 }
 
 CompoundEditor::~CompoundEditor() {
@@ -101,13 +101,13 @@ void CompoundEditor::disconnectChildren() {
 
 void CompoundEditor::buildPanel(const PanelPlaces& places) {
     m_nameFromCompositionButton =
-        ui::PlaceControl(new QPushButton(this), places.nameFromCompositionButton);
+        ui::placeControl(new QPushButton(this), places.nameFromCompositionButton);
     m_compositionFromNameButton =
-        ui::PlaceControl(new QPushButton(this), places.compositionFromNameButton);
-    m_wizardButton = ui::PlaceControl(new QPushButton(this), places.wizardButton);
-    m_nameFromCompositionButton->setIcon(GlyphIcon(Glyph::NameFromComposition));
-    m_compositionFromNameButton->setIcon(GlyphIcon(Glyph::CompositionFromName));
-    m_wizardButton->setIcon(GlyphIcon(Glyph::SolutionWizard));
+        ui::placeControl(new QPushButton(this), places.compositionFromNameButton);
+    m_wizardButton = ui::placeControl(new QPushButton(this), places.wizardButton);
+    m_nameFromCompositionButton->setIcon(glyphIcon(Glyph::NameFromComposition));
+    m_compositionFromNameButton->setIcon(glyphIcon(Glyph::CompositionFromName));
+    m_wizardButton->setIcon(glyphIcon(Glyph::SolutionWizard));
     for (QPushButton* button :
          {m_nameFromCompositionButton, m_compositionFromNameButton, m_wizardButton}) {
         button->setAutoDefault(false);
@@ -118,17 +118,17 @@ void CompoundEditor::buildPanel(const PanelPlaces& places) {
             &CompoundEditor::readCompositionFromName);
     connect(m_wizardButton, &QPushButton::clicked, this, &CompoundEditor::runSolutionWizard);
 
-    m_moleMassLabel = ui::PlaceControl(new QLabel(this), places.moleMassLabel);
+    m_moleMassLabel = ui::placeControl(new QLabel(this), places.moleMassLabel);
     m_moleMassLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_moleMassEdit = ui::PlaceControl(new QLineEdit(this), places.moleMassEdit);
+    m_moleMassEdit = ui::placeControl(new QLineEdit(this), places.moleMassEdit);
     m_moleMassEdit->setReadOnly(true);
     QPalette face = m_moleMassEdit->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     m_moleMassEdit->setPalette(face);
     m_moleMassEdit->setFocusPolicy(Qt::ClickFocus);
-    m_elementsLabel = ui::PlaceControl(new QLabel(this), places.elementsLabel);
+    m_elementsLabel = ui::placeControl(new QLabel(this), places.elementsLabel);
     m_elementsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_countsLabel = ui::PlaceControl(new QLabel(this), places.countsLabel);
+    m_countsLabel = ui::placeControl(new QLabel(this), places.countsLabel);
     m_countsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     for (int i = 0; i < app::kCompoundSlots; ++i) {
@@ -159,35 +159,35 @@ void CompoundEditor::buildPanel(const PanelPlaces& places) {
         count->setCountCheck([this, slot](double value) {
             app::CompoundRecord record = m_dataSet->current();
             record.counts[slot] = value;
-            return MoleMassInRange(m_elements, record);
+            return moleMassInRange(m_elements, record);
         });
         count->installEventFilter(this);
         m_countEdits[slot] = count;
     }
 
-    m_okButton = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), places.okButton);
-    m_cancelButton = ui::PlaceControl(new QPushButton(this), places.cancelButton);
-    m_helpButton = ui::PlaceControl(new QPushButton(this), places.helpButton);
+    m_okButton = ui::placeControl(new QPushButton(QStringLiteral("OK"), this), places.okButton);
+    m_cancelButton = ui::placeControl(new QPushButton(this), places.cancelButton);
+    m_helpButton = ui::placeControl(new QPushButton(this), places.helpButton);
     for (QPushButton* button : {m_okButton, m_cancelButton, m_helpButton}) {
         button->setAutoDefault(false);
     }
-    connect(m_helpButton, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
+    connect(m_helpButton, &QPushButton::clicked, this, [] { ui::showHelpTopic(kHelpContext); });
     connect(m_dataSource, &DataSource::dataChanged, this, &CompoundEditor::updateMoleMass);
 }
 
 void CompoundEditor::setPanelLanguage() {
-    m_nameFromCompositionButton->setToolTip(ui::PickText(kNameFromFormula));
-    m_compositionFromNameButton->setToolTip(ui::PickText(kFormulaFromName));
-    m_wizardButton->setToolTip(ui::PickText(kSolutionWizard));
-    m_okButton->setToolTip(ui::PickText(kOkHint));
-    m_cancelButton->setToolTip(ui::PickText(kCancelHint));
-    m_cancelButton->setText(ui::PickText(kCancel));
-    m_helpButton->setToolTip(ui::PickText(kHelpHint));
-    m_helpButton->setText(ui::PickText(kHelp));
-    m_elementsLabel->setText(ui::PickText(kElements));
-    m_countsLabel->setText(ui::PickText(kCoefficients));
-    m_moleMassLabel->setText(ui::PickText(kMoleMass));
-    const int language = static_cast<int>(app::CurrentLanguage());
+    m_nameFromCompositionButton->setToolTip(ui::pickText(kNameFromFormula));
+    m_compositionFromNameButton->setToolTip(ui::pickText(kFormulaFromName));
+    m_wizardButton->setToolTip(ui::pickText(kSolutionWizard));
+    m_okButton->setToolTip(ui::pickText(kOkHint));
+    m_cancelButton->setToolTip(ui::pickText(kCancelHint));
+    m_cancelButton->setText(ui::pickText(kCancel));
+    m_helpButton->setToolTip(ui::pickText(kHelpHint));
+    m_helpButton->setText(ui::pickText(kHelp));
+    m_elementsLabel->setText(ui::pickText(kElements));
+    m_countsLabel->setText(ui::pickText(kCoefficients));
+    m_moleMassLabel->setText(ui::pickText(kMoleMass));
+    const int language = static_cast<int>(app::currentLanguage());
     for (ElementFieldEdit* mend : m_elementFields) {
         mend->setLanguage(language);
     }
@@ -247,14 +247,14 @@ double CompoundEditor::shownMoleMass() const {
             continue;
         }
         pairs[static_cast<std::size_t>(i - 1)] = {mend->elementNumber(),
-                                                  ui::FromQString(count->text())};
+                                                  ui::fromQString(count->text())};
     }
-    return PanelMoleMass(m_elements, pairs);
+    return panelMoleMass(m_elements, pairs);
 }
 
 void CompoundEditor::updateMoleMass() {
     if (m_moleMassEdit != nullptr) {
-        m_moleMassEdit->setText(ui::ToQString(MoleMassText(shownMoleMass())));
+        m_moleMassEdit->setText(ui::toQString(moleMassText(shownMoleMass())));
     }
 }
 
@@ -269,28 +269,28 @@ void CompoundEditor::writeNameFromComposition() {
     verifyComposition();
     std::array<chem::ElementTermText, chem::kCompositionSlots> pairs;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        pairs[i].symbol = ui::FromQString(m_elementFields[i]->text());
-        pairs[i].count = ui::FromQString(m_countEdits[i]->text());
+        pairs[i].symbol = ui::fromQString(m_elementFields[i]->text());
+        pairs[i].count = ui::fromQString(m_countEdits[i]->text());
     }
     m_dataSet->setName(
-        app::CutToChars(chem::FormulaFromComposition(pairs), app::kCompoundNameChars));
+        app::cutToChars(chem::FormulaFromComposition(pairs), app::kCompoundNameChars));
 }
 
 void CompoundEditor::readCompositionFromName() {
     for (FieldEdit* edit : findChildren<FieldEdit*>()) {
-        if (edit->DataField() == QLatin1String("Name")) {
-            edit->UpdateRecord();
+        if (edit->dataField() == QLatin1String("Name")) {
+            edit->updateRecord();
         }
     }
     app::CompoundRecord record = m_dataSet->current();
-    if (!CompositionFromName(m_elements, record)) {
+    if (!compositionFromName(m_elements, record)) {
         QApplication::beep();
-        ui::ShowMessageBox(this, ui::PickText(kNoFormula), QMessageBox::Critical, QMessageBox::Ok,
+        ui::showMessageBox(this, ui::pickText(kNoFormula), QMessageBox::Critical, QMessageBox::Ok,
                            kHelpContext);
         return;
     }
     for (FieldEdit* count : m_countEdits) {
-        count->Reset();
+        count->reset();
     }
     m_dataSet->setRecord(record);
 }
@@ -304,7 +304,7 @@ void CompoundEditor::runSolutionWizard() {
     // A solution is a compound of its own: it never replaces the stored record the window
     // shows. A record being inserted is the one the user started for it.
     if (m_dataSet->state() != DataSetState::Insert) {
-        if (!UpdateRecord()) {
+        if (!updateRecord()) {
             return;
         }
         try {
@@ -318,25 +318,25 @@ void CompoundEditor::runSolutionWizard() {
     app::CompoundRecord record = m_dataSet->current();
     record.elements.fill(0);
     record.counts.fill(0);
-    const double fraction = SoluteFraction();
+    const double fraction = soluteFraction();
     const struct {
         QString name;
         double weight;
     } passes[] = {{wizard.solute(), fraction}, {wizard.solvent(), 1 - fraction}};
     for (const auto& pass : passes) {
-        if (const auto compound = wizard.compoundTable().findByName(ui::FromQString(pass.name))) {
-            AddSolutionPass(record, *compound, pass.weight);
+        if (const auto compound = wizard.compoundTable().findByName(ui::fromQString(pass.name))) {
+            addSolutionPass(record, *compound, pass.weight);
         }
     }
-    if (record.Name.empty()) {
-        record.Name =
-            app::CutToChars(ui::FromQString(wizard.solutionName()), app::kCompoundNameChars);
+    if (record.name.empty()) {
+        record.name =
+            app::cutToChars(ui::fromQString(wizard.solutionName()), app::kCompoundNameChars);
     }
-    ScaleSolution(record);
+    scaleSolution(record);
     m_dataSet->setRecord(record);
 }
 
-bool CompoundEditor::UpdateRecord() {
+bool CompoundEditor::updateRecord() {
     // A record is not stored while an element editor holds a text that is no symbol: the
     // editor keeps the focus until the symbol is corrected or cleared.
     for (ElementFieldEdit* mend : m_elementFields) {
@@ -347,7 +347,7 @@ bool CompoundEditor::UpdateRecord() {
         }
     }
     for (FieldEdit* edit : findChildren<FieldEdit*>()) {
-        if (!edit->UpdateRecord()) {
+        if (!edit->updateRecord()) {
             return false;
         }
     }
@@ -355,7 +355,7 @@ bool CompoundEditor::UpdateRecord() {
     // can still bring the molar mass out of range: such a record is not stored. A stored record
     // merely looked at can always be left.
     if (m_dataSet->state() != DataSetState::Browse &&
-        !MoleMassInRange(m_elements, m_dataSet->current())) {
+        !moleMassInRange(m_elements, m_dataSet->current())) {
         showMoleMassOutOfRange();
         return false;
     }
@@ -364,10 +364,10 @@ bool CompoundEditor::UpdateRecord() {
 
 void CompoundEditor::showMoleMassOutOfRange() {
     QApplication::beep();
-    ui::ShowMessageBox(this, ui::PickText(kMoleMassOutOfRange), QMessageBox::Critical,
+    ui::showMessageBox(this, ui::pickText(kMoleMassOutOfRange), QMessageBox::Critical,
                        QMessageBox::Ok, kHelpContext);
     // The focus goes to the count to correct.
-    const std::size_t heaviest = HeaviestPair(m_elements, m_dataSet->current());
+    const std::size_t heaviest = heaviestPair(m_elements, m_dataSet->current());
     m_countEdits[heaviest]->setFocus();
     m_countEdits[heaviest]->selectAll();
 }
@@ -378,13 +378,13 @@ void CompoundEditor::showStoreRefused(const app::TableError& error) {
     // the record stays in the window either way.
     const bool named = error.failure() == app::TableFailure::InUse ||
                        error.failure() == app::TableFailure::ReadOnly;
-    ui::ShowMessageBox(
-        this, named ? ui::ToQString(app::DesktopTableMessage(error)) : ui::PickText(kStoreRefused),
+    ui::showMessageBox(
+        this, named ? ui::toQString(app::desktopTableMessage(error)) : ui::pickText(kStoreRefused),
         QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
 }
 
 bool CompoundEditor::postRecord() {
-    if (!UpdateRecord()) {
+    if (!updateRecord()) {
         return false;
     }
     try {
@@ -398,7 +398,7 @@ bool CompoundEditor::postRecord() {
 
 void CompoundEditor::resetEditors() {
     for (FieldEdit* edit : findChildren<FieldEdit*>()) {
-        edit->Reset();
+        edit->reset();
     }
 }
 
@@ -419,7 +419,7 @@ void CompoundEditor::showCountRefused(FieldEdit* sender, const ui::TextPair& tex
     }
     m_countRefused = true;
     QApplication::beep();
-    ui::ShowMessageBox(this, ui::PickText(text), QMessageBox::Critical, QMessageBox::Ok,
+    ui::showMessageBox(this, ui::pickText(text), QMessageBox::Critical, QMessageBox::Ok,
                        kHelpContext);
     QTimer::singleShot(0, sender, [this, sender] {
         m_countRefused = false;
@@ -429,14 +429,14 @@ void CompoundEditor::showCountRefused(FieldEdit* sender, const ui::TextPair& tex
 }
 
 void CompoundEditor::openDivideDialog(FieldEdit* sender) {
-    if (sender == nullptr || !sender->UpdateRecord()) {
+    if (sender == nullptr || !sender->updateRecord()) {
         return;
     }
-    const double value = m_dataSource->fieldReal(sender->DataField());
+    const double value = m_dataSource->fieldReal(sender->dataField());
     Counts counts{};
     std::copy(m_dataSet->current().counts.begin(), m_dataSet->current().counts.end(),
               counts.begin());
-    const std::optional<DivideProposal> proposal = OpenDivide(value, counts);
+    const std::optional<DivideProposal> proposal = openDivide(value, counts);
     if (!proposal) {
         return;
     }
@@ -446,13 +446,13 @@ void CompoundEditor::openDivideDialog(FieldEdit* sender) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const Counts divided = DivideCounts(counts, dialog.divisor());
+    const Counts divided = divideCounts(counts, dialog.divisor());
     app::CompoundRecord record = m_dataSet->current();
     std::copy(divided.begin(), divided.end(), record.counts.begin());
-    if (!MoleMassInRange(m_elements, record)) {
+    if (!moleMassInRange(m_elements, record)) {
         // A divisor so small that the counts pass the range of a double: nothing is divided.
         QApplication::beep();
-        ui::ShowMessageBox(this, ui::PickText(kMoleMassOutOfRange), QMessageBox::Critical,
+        ui::showMessageBox(this, ui::pickText(kMoleMassOutOfRange), QMessageBox::Critical,
                            QMessageBox::Ok, kHelpContext);
         return;
     }

@@ -96,7 +96,7 @@ protected:
     // Stores every pending typed text into the record; false when a count was refused, or when
     // a pending record's molar mass is out of range (told, and the focus goes to its largest
     // count).
-    bool UpdateRecord();
+    bool updateRecord();
     // Stores the pending record (`CompoundDataSet::post`); a refusal of the table is shown in
     // the current language and leaves everything as typed: false then.
     bool postRecord();

@@ -40,7 +40,7 @@ const ControlPlace kNamePreviewPlace{"Image1", 88, 24, 513, 24};
 
 } // namespace
 
-QString& NewCompoundName() {
+QString& newCompoundName() {
     static QString name;
     return name;
 }
@@ -50,14 +50,14 @@ CompoundRecordDialog::CompoundRecordDialog(QWidget* parent)
     setObjectName(QStringLiteral("CompoundDlg"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    m_frame = ui::PlaceControl(new QFrame(this), kFramePlace);
+    m_frame = ui::placeControl(new QFrame(this), kFramePlace);
     m_frame->setFrameShape(QFrame::Box);
     m_frame->setFrameShadow(QFrame::Sunken);
-    m_nameCaption = ui::PlaceControl(new QLabel(this), kNameCaptionPlace);
+    m_nameCaption = ui::placeControl(new QLabel(this), kNameCaptionPlace);
     m_nameCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nameCaption->setWordWrap(true);
-    nameEdit = ui::PlaceControl(new FieldEdit(this), kNameEditPlace);
-    namePreview = ui::PlaceControl(new QLabel(this), kNamePreviewPlace);
+    nameEdit = ui::placeControl(new FieldEdit(this), kNameEditPlace);
+    namePreview = ui::placeControl(new QLabel(this), kNamePreviewPlace);
 
     PanelPlaces places{};
     places.nameFromCompositionButton = {"BitBtn1", 8, 72, 25, 25};
@@ -99,13 +99,13 @@ CompoundRecordDialog::~CompoundRecordDialog() {
 }
 
 void CompoundRecordDialog::applyLanguage() {
-    const app::Language language = app::CurrentLanguage();
+    const app::Language language = app::currentLanguage();
     if (language != app::Language::Russian && language != app::Language::English) {
         return;
     }
-    setWindowTitle(ui::PickText(kCaption));
+    setWindowTitle(ui::pickText(kCaption));
     setPanelLanguage();
-    m_nameCaption->setText(ui::PickText(kNameCaption));
+    m_nameCaption->setText(ui::pickText(kNameCaption));
     showNamePreview();
 }
 
@@ -124,28 +124,28 @@ void CompoundRecordDialog::showNamePreview() {
     }
     namePreview->setPixmap(image);
     const bool named = !nameEdit->text().isEmpty();
-    namePreview->setToolTip(named ? ui::PickText(kImageHint) : QString());
-    nameEdit->setToolTip(named ? ui::PickText(kNameHint) : QString());
+    namePreview->setToolTip(named ? ui::pickText(kImageHint) : QString());
+    nameEdit->setToolTip(named ? ui::pickText(kNameHint) : QString());
 }
 
 void CompoundRecordDialog::storeAndClose() {
-    if (!UpdateRecord()) {
+    if (!updateRecord()) {
         return;
     }
     app::CompoundRecord record = m_dataSet->current();
     const bool store =
-        CompleteRecord(m_elements, record, VerifyRule::RecordDialog) == BeforePost::Store;
+        completeRecord(m_elements, record, VerifyRule::RecordDialog) == BeforePost::Store;
     if (!store) {
         cancelRecord();
         QDialog::reject();
         return;
     }
     m_dataSet->setRecord(record);
-    m_dataSet->setName(record.Name);
+    m_dataSet->setName(record.name);
     if (!postRecord()) {
         return; // the refusal is shown; the typed record stays for another try
     }
-    NewCompoundName() = ui::ToQString(record.Name);
+    newCompoundName() = ui::toQString(record.name);
     accept();
 }
 

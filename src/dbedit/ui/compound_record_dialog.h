@@ -19,7 +19,7 @@ class QFrame;
 namespace molverix::dbedit {
 
 // The name the last accepted record dialog stored (at most 80 characters).
-QString& NewCompoundName();
+QString& newCompoundName();
 
 class CompoundRecordDialog : public CompoundEditor {
     Q_OBJECT

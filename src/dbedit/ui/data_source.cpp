@@ -75,7 +75,7 @@ QString DataSource::fieldText(const QString& name) const {
         return {};
     }
     if (name == QLatin1String("Name")) {
-        return ui::ToQString(m_dataSet->current().Name);
+        return ui::toQString(m_dataSet->current().name);
     }
     return QString::number(fieldReal(name));
 }
@@ -104,7 +104,7 @@ void DataSource::setFieldReal(const QString& name, double value) {
 
 void DataSource::setFieldText(const QString& name, const QString& value) {
     if (m_dataSet != nullptr && name == QLatin1String("Name")) {
-        m_dataSet->setName(app::CutToChars(ui::FromQString(value), app::kCompoundNameChars));
+        m_dataSet->setName(app::cutToChars(ui::fromQString(value), app::kCompoundNameChars));
     }
 }
 

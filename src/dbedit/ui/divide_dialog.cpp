@@ -40,18 +40,18 @@ DivideDialog::DivideDialog(QWidget* parent)
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    m_caption = ui::PlaceControl(new QLabel(this), kLabel1);
+    m_caption = ui::placeControl(new QLabel(this), kLabel1);
     m_caption->setAlignment(Qt::AlignCenter);
-    divisorEdit = ui::PlaceControl(new QLineEdit(this), kEdit1);
-    m_okButton = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOKBtn);
-    m_cancelButton = ui::PlaceControl(new QPushButton(this), kCancelBtn);
-    m_helpButton = ui::PlaceControl(new QPushButton(this), kHelpBtn);
+    divisorEdit = ui::placeControl(new QLineEdit(this), kEdit1);
+    m_okButton = ui::placeControl(new QPushButton(QStringLiteral("OK"), this), kOKBtn);
+    m_cancelButton = ui::placeControl(new QPushButton(this), kCancelBtn);
+    m_helpButton = ui::placeControl(new QPushButton(this), kHelpBtn);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &DivideDialog::checkAndAccept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_helpButton, &QPushButton::clicked, this,
-            [] { ui::ShowHelpTopic(kDivideHelpContext); });
-    ui::SetHelpContext(this, kDivideHelpContext);
+            [] { ui::showHelpTopic(kDivideHelpContext); });
+    ui::setHelpContext(this, kDivideHelpContext);
     applyLanguage();
     g_instance.adopt(this);
 }
@@ -65,14 +65,14 @@ DivideDialog& DivideDialog::instance() {
 }
 
 void DivideDialog::applyLanguage() {
-    m_caption->setText(ui::ToQString(DivideCaption(app::CurrentLanguage())));
-    m_cancelButton->setText(ui::PickText(kCancel));
-    m_helpButton->setText(ui::PickText(kHelp));
+    m_caption->setText(ui::toQString(divideCaption(app::currentLanguage())));
+    m_cancelButton->setText(ui::pickText(kCancel));
+    m_helpButton->setText(ui::pickText(kHelp));
 }
 
 void DivideDialog::setProposal(const DivideProposal& proposal) {
     m_limits = proposal;
-    divisorEdit->setText(ui::ToQString(proposal.proposedDivisor));
+    divisorEdit->setText(ui::toQString(proposal.proposedDivisor));
 }
 
 void DivideDialog::refuse() {
@@ -81,28 +81,28 @@ void DivideDialog::refuse() {
 }
 
 void DivideDialog::checkAndAccept() {
-    const app::Language language = app::CurrentLanguage();
+    const app::Language language = app::currentLanguage();
     const auto ask = [this](const std::string& text) {
         QApplication::beep();
-        return ui::ShowMessageBox(this, ui::ToQString(text), QMessageBox::Warning,
+        return ui::showMessageBox(this, ui::toQString(text), QMessageBox::Warning,
                                   QMessageBox::Ok | QMessageBox::Cancel,
                                   kDivideHelpContext) == QMessageBox::Ok;
     };
-    switch (CheckDivisor(ui::FromQString(divisorEdit->text()), m_limits, m_divisor)) {
+    switch (checkDivisor(ui::fromQString(divisorEdit->text()), m_limits, m_divisor)) {
     case DivisorCheck::Invalid:
         QApplication::beep();
-        ui::ShowMessageBox(this, ui::ToQString(InvalidDivisorMessage(language)),
+        ui::showMessageBox(this, ui::toQString(invalidDivisorMessage(language)),
                            QMessageBox::Critical, QMessageBox::Ok, kDivideHelpContext);
         refuse();
         return;
     case DivisorCheck::TooSmall:
-        if (!ask(TooSmallDivisorQuestion(language))) {
+        if (!ask(tooSmallDivisorQuestion(language))) {
             refuse();
             return;
         }
         break;
     case DivisorCheck::TooLarge:
-        if (!ask(TooLargeDivisorQuestion(language))) {
+        if (!ask(tooLargeDivisorQuestion(language))) {
             refuse();
             return;
         }

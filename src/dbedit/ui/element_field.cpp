@@ -27,7 +27,7 @@ constexpr int kMenuCaptionChars = 30;
 QString padded(const char* text) {
     std::string caption(text);
     app::PadRight(caption, kMenuCaptionChars);
-    return ui::ToQString(caption);
+    return ui::toQString(caption);
 }
 
 QString pick(const ui::TextPair& text, int language) {
@@ -87,8 +87,8 @@ void ElementField::setOnlyRead(bool value) {
 
 void ElementField::setElementNumber(int number) {
     const chem::Elements& elements = m_elements != nullptr ? *m_elements : emptyElements();
-    setText(ui::ToQString(chem::ElementSymbol(elements, number)));
-    m_elementNumber = chem::ElementNumber(elements, ui::FromQString(text()));
+    setText(ui::toQString(chem::ElementSymbol(elements, number)));
+    m_elementNumber = chem::ElementNumber(elements, ui::fromQString(text()));
 }
 
 void ElementField::showFieldValue(int number) {
@@ -139,9 +139,9 @@ void ElementField::handleText(bool exiting) {
     }
     m_busy = true;
     const QString shown = text();
-    const QString s = ui::ToQString(symbolCaseText(ui::FromQString(shown)));
+    const QString s = ui::toQString(symbolCaseText(ui::fromQString(shown)));
     const chem::Elements& elements = m_elements != nullptr ? *m_elements : emptyElements();
-    m_elementNumber = chem::ElementNumber(elements, ui::FromQString(s));
+    m_elementNumber = chem::ElementNumber(elements, ui::fromQString(s));
     if (fieldBound() && m_dataSource->canModify() &&
         m_dataSource->fieldInt(m_dataField) != m_elementNumber) {
         m_dataSource->setFieldInt(m_dataField, m_elementNumber);
@@ -194,9 +194,9 @@ void ElementField::pickFromTable() {
     if (isReadOnly()) {
         return;
     }
-    PickerLanguage() = m_language;
+    pickerLanguage() = m_language;
     int number = m_elementNumber;
-    PickElement(number);
+    pickElement(number);
     setElementNumber(number);
 }
 

@@ -39,7 +39,7 @@ public:
     void setElements(const chem::Elements* elements);
 
     // 0 or 1 Russian, 2 English: the menu's texts and those of the periodic table it opens.
-    int Language() const { return m_language; }
+    int language() const { return m_language; }
     void setLanguage(int value);
     bool onlyRead() const { return m_onlyRead; }
     void setOnlyRead(bool value);
@@ -48,9 +48,9 @@ public:
     void setElementNumber(int number);
     DataSource* dataSource() const { return m_dataSource; }
     void setDataSource(DataSource* source);
-    QString DataField() const { return m_dataField; }
+    QString dataField() const { return m_dataField; }
     void setDataField(const QString& name);
-    bool Busy() const { return m_busy; }
+    bool busy() const { return m_busy; }
 
     QMenu* menu() const { return m_menu; }
     QAction* pickItem() const { return m_pickItem; }

@@ -47,7 +47,7 @@ void FieldEdit::showField() {
         return;
     }
     const QString shown = isCount()
-                              ? ui::ToQString(chem::FormatCount(m_source->fieldReal(m_dataField)))
+                              ? ui::toQString(chem::formatCount(m_source->fieldReal(m_dataField)))
                               : m_source->fieldText(m_dataField);
     if (shown != text()) {
         m_showing = true;
@@ -56,13 +56,13 @@ void FieldEdit::showField() {
     }
 }
 
-bool FieldEdit::UpdateRecord() {
+bool FieldEdit::updateRecord() {
     if (!m_pending || m_source == nullptr) {
         return true;
     }
     if (isCount()) {
         double value = 0;
-        const std::string typed = ui::FromQString(text());
+        const std::string typed = ui::fromQString(text());
         if (!app::TrimText(typed).empty() && !app::TextToReal(typed, value)) {
             emit invalidCount(this);
             return false;
@@ -81,7 +81,7 @@ bool FieldEdit::UpdateRecord() {
     return true;
 }
 
-void FieldEdit::Reset() {
+void FieldEdit::reset() {
     m_pending = false;
     showField();
 }
@@ -89,7 +89,7 @@ void FieldEdit::Reset() {
 void FieldEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason) {
-        UpdateRecord();
+        updateRecord();
     }
 }
 

@@ -26,7 +26,7 @@ public:
 
     void setDataSource(DataSource* source);
     void setDataField(const QString& name);
-    QString DataField() const { return m_dataField; }
+    QString dataField() const { return m_dataField; }
 
     // The window's test of a count before it is stored (the molar mass it would give); none
     // accepts every number.
@@ -34,11 +34,11 @@ public:
 
     // Stores the typed text into the field. A count that does not read as a number, or that the
     // count check refuses, is refused: false, the field and the text stay as they are.
-    bool UpdateRecord();
+    bool updateRecord();
     // Whether typed text waits to be stored.
     bool pending() const { return m_pending; }
     // Drops typed text and shows the field again.
-    void Reset();
+    void reset();
 
 signals:
     // A typed count could not be stored (the window shows the message): it is no number, or

@@ -33,7 +33,7 @@ void arrow(QPainter& painter, bool up, const QColor& color) {
 
 } // namespace
 
-QIcon GlyphIcon(Glyph glyph) {
+QIcon glyphIcon(Glyph glyph) {
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

@@ -17,6 +17,6 @@ enum class Glyph {
     Delete,              // a cross
 };
 
-QIcon GlyphIcon(Glyph glyph);
+QIcon glyphIcon(Glyph glyph);
 
 } // namespace molverix::dbedit

@@ -45,7 +45,7 @@ std::vector<app::ElementRecord> g_records; // the records the buttons were built
 
 } // namespace
 
-int& PickerLanguage() {
+int& pickerLanguage() {
     static int language = 0;
     return language;
 }
@@ -88,8 +88,8 @@ void PeriodicTablePicker::createButtons() {
     // Arrow keys move to the nearest button in their direction within one group.
     auto* group = new QButtonGroup(this);
     group->setExclusive(false);
-    for (const ElementButtonPlace& place : PeriodicButtons(g_records)) {
-        auto* button = new QPushButton(ui::ToQString(place.caption), this);
+    for (const ElementButtonPlace& place : periodicButtons(g_records)) {
+        auto* button = new QPushButton(ui::toQString(place.caption), this);
         button->setObjectName(QStringLiteral("ElementButton%1").arg(m_buttons.size() + 1));
         button->setGeometry(place.left, place.top, place.width, place.height);
         button->setAutoDefault(true);
@@ -104,13 +104,13 @@ void PeriodicTablePicker::createButtons() {
 }
 
 void PeriodicTablePicker::applyLanguage() {
-    m_language = PickerLanguage();
+    m_language = pickerLanguage();
     setWindowTitle(pick(kCaption, m_language));
     m_lanthanoids->setToolTip(pick(kLanthanoids, m_language));
     m_actinoids->setToolTip(pick(kActinoids, m_language));
     for (int k = 0; k < m_buttons.size(); ++k) {
         m_buttons[k]->setToolTip(
-            ui::ToQString(ElementButtonHint(g_records[static_cast<std::size_t>(k)], m_language)));
+            ui::toQString(elementButtonHint(g_records[static_cast<std::size_t>(k)], m_language)));
     }
 }
 
@@ -132,12 +132,12 @@ void PeriodicTablePicker::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void PickElement(int& number) {
+void pickElement(int& number) {
     if (g_picker == nullptr) {
         new PeriodicTablePicker(); // kept until destroyPeriodicTablePicker
     }
     PeriodicTablePicker& form = *g_picker;
-    if (form.language() != PickerLanguage()) {
+    if (form.language() != pickerLanguage()) {
         form.applyLanguage();
     }
     if (QPushButton* button = form.buttonOf(number); button != nullptr && number > 0) {

@@ -29,8 +29,8 @@ public:
     int language() const { return m_language; }
 
     // Button k (1-based) stands for the k-th element record; `ElementButtons()[k - 1]`.
-    const QVector<QPushButton*>& ElementButtons() const { return m_buttons; }
-    int ElementButtonCount() const { return static_cast<int>(m_buttons.size()); }
+    const QVector<QPushButton*>& elementButtons() const { return m_buttons; }
+    int elementButtonCount() const { return static_cast<int>(m_buttons.size()); }
     // The chosen element's number after the OK result.
     int chosen() const { return m_chosen; }
 
@@ -56,11 +56,11 @@ private:
 };
 
 // The language an editor sets before it opens the table.
-int& PickerLanguage();
+int& pickerLanguage();
 
 // Shows the periodic table (creating it at the first call) with the focus on the button of
 // `number` when it has one; on a pick `number` becomes the chosen element, otherwise it stays.
-void PickElement(int& number);
+void pickElement(int& number);
 
 // Destroys the window (the program does so at its end; tests between cases).
 void destroyPeriodicTablePicker();

@@ -62,7 +62,7 @@ const ui::ControlPlace kCancelPlace{"CancelBtn", 203, 184, 77, 27};
 const ui::ControlPlace kHelpPlace{"HelpBtn", 307, 184, 77, 27};
 
 QLabel* rightLabel(QWidget* parent, const ui::ControlPlace& p) {
-    QLabel* label = ui::PlaceControl(new QLabel(parent), p);
+    QLabel* label = ui::placeControl(new QLabel(parent), p);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setWordWrap(true);
     return label;
@@ -72,7 +72,7 @@ ui::RunInstance<SolutionWizard> g_instance;
 
 } // namespace
 
-double& SoluteFraction() {
+double& soluteFraction() {
     static double fraction = 0;
     return fraction;
 }
@@ -88,10 +88,10 @@ SolutionWizard::SolutionWizard(QWidget* parent)
     setFont(font);
 
     m_soluteCaption = rightLabel(this, kSolutePlace);
-    soluteList = ui::PlaceControl(new ui::CompoundComboBox(this), kSoluteListPlace);
+    soluteList = ui::placeControl(new ui::CompoundComboBox(this), kSoluteListPlace);
     soluteList->setMaxVisibleItems(kVisibleEntries);
     m_solventCaption = rightLabel(this, kSolventPlace);
-    solventList = ui::PlaceControl(new ui::CompoundComboBox(this), kSolventListPlace);
+    solventList = ui::placeControl(new ui::CompoundComboBox(this), kSolventListPlace);
     solventList->setMaxVisibleItems(kVisibleEntries);
     // One list of names for both: a long compound table costs one list.
     solventList->setModel(soluteList->model());
@@ -99,28 +99,28 @@ SolutionWizard::SolutionWizard(QWidget* parent)
     m_soluteCaption->setBuddy(soluteList);
     m_solventCaption->setBuddy(solventList);
     m_methodCaption = rightLabel(this, kMethodCaptionPlace);
-    methodList = ui::PlaceControl(new QComboBox(this), kMethodListPlace);
+    methodList = ui::placeControl(new QComboBox(this), kMethodListPlace);
     for (int method = 0; method < kConcentrationMethods; ++method) {
         methodList->addItem(QString());
     }
     methodList->setCurrentIndex(-1);
     m_valueCaption = rightLabel(this, kValueCaptionPlace);
-    valueEdit = ui::PlaceControl(new QLineEdit(this), kValueEditPlace);
-    m_densityCaption = ui::PlaceControl(new QLabel(this), kDensityCaptionPlace);
-    m_densityUnit = ui::PlaceControl(new QLabel(this), kDensityUnitPlace);
-    m_densityPower = ui::PlaceControl(new QLabel(QStringLiteral("3"), this), kDensityPowerPlace);
+    valueEdit = ui::placeControl(new QLineEdit(this), kValueEditPlace);
+    m_densityCaption = ui::placeControl(new QLabel(this), kDensityCaptionPlace);
+    m_densityUnit = ui::placeControl(new QLabel(this), kDensityUnitPlace);
+    m_densityPower = ui::placeControl(new QLabel(QStringLiteral("3"), this), kDensityPowerPlace);
     QFont small = font;
     small.setPixelSize(kFontPixels - 4);
     m_densityPower->setFont(small);
-    densityEdit = ui::PlaceControl(new QLineEdit(this), kDensityEditPlace);
+    densityEdit = ui::placeControl(new QLineEdit(this), kDensityEditPlace);
     m_equivalentsCaption = rightLabel(this, kEquivalentsCaptionPlace);
-    equivalentsEdit = ui::PlaceControl(new QLineEdit(this), kEquivalentsEditPlace);
+    equivalentsEdit = ui::placeControl(new QLineEdit(this), kEquivalentsEditPlace);
     for (QLineEdit* edit : {valueEdit, densityEdit, equivalentsEdit}) {
         edit->setMaxLength(kEditChars);
     }
-    m_okButton = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this), kOkPlace);
-    m_cancelButton = ui::PlaceControl(new QPushButton(this), kCancelPlace);
-    m_helpButton = ui::PlaceControl(new QPushButton(this), kHelpPlace);
+    m_okButton = ui::placeControl(new QPushButton(QStringLiteral("OK"), this), kOkPlace);
+    m_cancelButton = ui::placeControl(new QPushButton(this), kCancelPlace);
+    m_helpButton = ui::placeControl(new QPushButton(this), kHelpPlace);
     m_okButton->setDefault(true);
 
     connect(methodList, &QComboBox::currentIndexChanged, this, &SolutionWizard::methodChosen);
@@ -128,8 +128,8 @@ SolutionWizard::SolutionWizard(QWidget* parent)
     connect(solventList, &ui::KeyComboBox::changed, this, &SolutionWizard::compoundsChosen);
     connect(m_okButton, &QPushButton::clicked, this, &SolutionWizard::checkAndAccept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_helpButton, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
-    ui::SetHelpContext(this, kHelpContext);
+    connect(m_helpButton, &QPushButton::clicked, this, [] { ui::showHelpTopic(kHelpContext); });
+    ui::setHelpContext(this, kHelpContext);
 
     loadEntries();
     applyLanguage();
@@ -137,7 +137,7 @@ SolutionWizard::SolutionWizard(QWidget* parent)
 }
 
 SolutionWizard::~SolutionWizard() {
-    SaveEntries();
+    saveEntries();
     g_instance.release(this);
 }
 
@@ -148,29 +148,29 @@ SolutionWizard& SolutionWizard::instance() {
 void SolutionWizard::loadEntries() {
     SavedSolutionEntries saved;
     try {
-        saved = LoadSolutionEntries(m_configTable);
+        saved = loadSolutionEntries(m_configTable);
     } catch (const app::TableError&) {
         return; // the controls stay as designed
     }
     auto* names = qobject_cast<QStandardItemModel*>(soluteList->model());
     for (const std::string* name : {&saved.solute, &saved.solvent}) {
-        if (!name->empty() && names != nullptr && soluteList->findText(ui::ToQString(*name)) < 0) {
-            soluteList->addItem(ui::ToQString(*name));
+        if (!name->empty() && names != nullptr && soluteList->findText(ui::toQString(*name)) < 0) {
+            soluteList->addItem(ui::toQString(*name));
         }
     }
-    selectText(soluteList, ui::ToQString(saved.solute));
-    selectText(solventList, ui::ToQString(saved.solvent));
-    valueEdit->setText(ui::ToQString(saved.value));
-    densityEdit->setText(ui::ToQString(saved.density));
-    equivalentsEdit->setText(ui::ToQString(saved.equivalents));
+    selectText(soluteList, ui::toQString(saved.solute));
+    selectText(solventList, ui::toQString(saved.solvent));
+    valueEdit->setText(ui::toQString(saved.value));
+    densityEdit->setText(ui::toQString(saved.density));
+    equivalentsEdit->setText(ui::toQString(saved.equivalents));
     if (saved.method) {
         methodList->setCurrentIndex(*saved.method);
     }
 }
 
-bool SolutionWizard::SaveEntries() {
+bool SolutionWizard::saveEntries() {
     try {
-        SaveSolutionEntries(m_configTable, entries());
+        saveSolutionEntries(m_configTable, entries());
     } catch (const app::TableError&) {
         return false;
     }
@@ -178,19 +178,19 @@ bool SolutionWizard::SaveEntries() {
 }
 
 void SolutionWizard::applyLanguage() {
-    setWindowTitle(ui::PickText(kCaption));
-    m_soluteCaption->setText(ui::PickText(kSoluteCaption));
-    m_solventCaption->setText(ui::PickText(kSolventCaption));
-    m_methodCaption->setText(ui::PickText(kMethodCaption));
-    m_densityCaption->setText(ui::PickText(kDensityCaption));
-    m_densityUnit->setText(ui::PickText(kDensityUnit));
-    m_equivalentsCaption->setText(ui::PickText(kEquivalentsCaption));
-    m_cancelButton->setText(ui::PickText(kCancel));
-    m_helpButton->setText(ui::PickText(kHelp));
+    setWindowTitle(ui::pickText(kCaption));
+    m_soluteCaption->setText(ui::pickText(kSoluteCaption));
+    m_solventCaption->setText(ui::pickText(kSolventCaption));
+    m_methodCaption->setText(ui::pickText(kMethodCaption));
+    m_densityCaption->setText(ui::pickText(kDensityCaption));
+    m_densityUnit->setText(ui::pickText(kDensityUnit));
+    m_equivalentsCaption->setText(ui::pickText(kEquivalentsCaption));
+    m_cancelButton->setText(ui::pickText(kCancel));
+    m_helpButton->setText(ui::pickText(kHelp));
     const int selected = methodList->currentIndex();
     const QSignalBlocker blocker(methodList);
     for (int method = 0; method < kConcentrationMethods; ++method) {
-        methodList->setItemText(method, ui::ToQString(MethodText(method, app::CurrentLanguage())));
+        methodList->setItemText(method, ui::toQString(methodText(method, app::currentLanguage())));
     }
     methodList->setCurrentIndex(selected);
     methodChosen();
@@ -212,7 +212,7 @@ void SolutionWizard::fillCompoundLists() {
     QStringList names;
     names.reserve(static_cast<qsizetype>(stored.size()));
     for (const std::string& name : stored) {
-        names.push_back(ui::ToQString(name));
+        names.push_back(ui::toQString(name));
     }
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -237,20 +237,20 @@ void SolutionWizard::fillCompoundLists() {
 void SolutionWizard::methodChosen() {
     const int method = methodList->currentIndex();
     m_valueCaption->setText(methodList->currentText());
-    const bool density = MethodNeedsDensity(method);
+    const bool density = methodNeedsDensity(method);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_densityCaption, m_densityUnit,
                                                            m_densityPower, densityEdit}) {
         widget->setVisible(density);
     }
-    const bool equivalents = MethodNeedsEquivalents(method);
+    const bool equivalents = methodNeedsEquivalents(method);
     m_equivalentsCaption->setVisible(equivalents);
     equivalentsEdit->setVisible(equivalents);
 }
 
 int SolutionWizard::countSolutionElements() const {
     try {
-        return dbedit::countSolutionElements(m_compoundTable, ui::FromQString(solute()),
-                                             ui::FromQString(solvent()));
+        return dbedit::countSolutionElements(m_compoundTable, ui::fromQString(solute()),
+                                             ui::fromQString(solvent()));
     } catch (const app::TableError&) {
         return 0;
     }
@@ -259,7 +259,7 @@ int SolutionWizard::countSolutionElements() const {
 void SolutionWizard::compoundsChosen() {
     if (countSolutionElements() > kMaxSolutionElements) {
         QApplication::beep();
-        ui::ShowMessageBox(this, QString::fromUtf8(kTooManyElements), QMessageBox::Warning,
+        ui::showMessageBox(this, QString::fromUtf8(kTooManyElements), QMessageBox::Warning,
                            QMessageBox::Ok, kHelpContext);
     }
 }
@@ -274,34 +274,34 @@ QString SolutionWizard::solvent() const {
 
 SolutionEntries SolutionWizard::entries() const {
     SolutionEntries e;
-    e.solute = ui::FromQString(solute());
-    e.solvent = ui::FromQString(solvent());
+    e.solute = ui::fromQString(solute());
+    e.solvent = ui::fromQString(solvent());
     e.method = std::max(methodList->currentIndex(), 0);
-    e.methodText = ui::FromQString(methodList->currentText());
-    e.value = ui::FromQString(valueEdit->text());
-    e.density = ui::FromQString(densityEdit->text());
-    e.equivalents = ui::FromQString(equivalentsEdit->text());
+    e.methodText = ui::fromQString(methodList->currentText());
+    e.value = ui::fromQString(valueEdit->text());
+    e.density = ui::fromQString(densityEdit->text());
+    e.equivalents = ui::fromQString(equivalentsEdit->text());
     return e;
 }
 
 QString SolutionWizard::solutionName() const {
-    return ui::ToQString(dbedit::solutionName(entries()));
+    return ui::toQString(dbedit::solutionName(entries()));
 }
 
 void SolutionWizard::checkAndAccept() {
     SolutionAnswer answer;
     try {
-        answer = dbedit::SoluteFraction(m_compoundTable, m_elements, entries());
+        answer = dbedit::soluteFraction(m_compoundTable, m_elements, entries());
     } catch (const app::TableError& error) {
         answer.message = error.what();
     }
     if (!answer.ok) {
         QApplication::beep();
-        ui::ShowMessageBox(this, ui::ToQString(answer.message), QMessageBox::Critical,
+        ui::showMessageBox(this, ui::toQString(answer.message), QMessageBox::Critical,
                            QMessageBox::Ok, kHelpContext);
         return;
     }
-    SoluteFraction() = answer.fraction;
+    soluteFraction() = answer.fraction;
     accept();
 }
 

@@ -28,7 +28,7 @@ class CompoundComboBox;
 namespace molverix::dbedit {
 
 // The mole fraction of the dissolved substance of the last accepted wizard.
-double& SoluteFraction();
+double& soluteFraction();
 
 class SolutionWizard : public QDialog {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
     // The generated name of the solution (Russian in both languages).
     QString solutionName() const;
     // Writes the entries into CONFIG.DB (records 101 to 103); false when the table refused.
-    bool SaveEntries();
+    bool saveEntries();
 
     QString solute() const;
     QString solvent() const;

@@ -97,10 +97,10 @@ const NamedText kTexts[] = {
     {"iniFailed", "Не удалось записать шрифт в файл настроек", "Could not write the font into"},
 };
 
-QString Text(const char* name) {
+QString text(const char* name) {
     for (const NamedText& entry : kTexts) {
         if (std::string_view(entry.name) == name) {
-            return ui::PickText(entry.text);
+            return ui::pickText(entry.text);
         }
     }
     return QString();
@@ -157,7 +157,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
       m_elements(chem::Elements::fromTable(m_elementTable)) {
     setObjectName(QStringLiteral("FormPreview"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ui::SetHelpContext(this, kHelpContext);
+    ui::setHelpContext(this, kHelpContext);
     m_printer.setResolution(static_cast<int>(kDesignDpi));
 
     auto* layout = new QVBoxLayout(this);
@@ -208,7 +208,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     try {
         if (const auto record = m_configTable.read(app::kPreviewOptionsRecord)) {
             ProtocolOptions options;
-            ApplyOptionsRecordText(record->Compound, options);
+            applyOptionsRecordText(record->compound, options);
             const auto marks = options.marks();
             const char* const names[] = {
                 "NHeader", "NIsh",   "NProd", "NTimeDate", "NNullMass", "NNullKoeff", "NLeft",
@@ -216,12 +216,12 @@ PreviewWindow::PreviewWindow(QWidget* parent)
             for (std::size_t k = 0; k < marks.size(); ++k) {
                 item(names[k])->setChecked(*marks[k]);
             }
-            VesselWeight() = VesselFromRecordText(record->Mass);
+            vesselWeight() = vesselFromRecordText(record->mass);
         }
     } catch (const app::TableError& error) {
         showTableError(error);
     }
-    item("NWord")->setEnabled(WordProcessorAvailable());
+    item("NWord")->setEnabled(wordProcessorAvailable());
     m_wordCommands.clear();
     applyLanguage();
 }
@@ -240,8 +240,8 @@ PreviewWindow::~PreviewWindow() {
 void PreviewWindow::storeOptions() {
     app::ConfigWrite write;
     write.number = app::kPreviewOptionsRecord;
-    write.Compound = OptionsRecordText(Options());
-    write.Mass = VesselRecordText(VesselWeight());
+    write.compound = optionsRecordText(options());
+    write.mass = vesselRecordText(vesselWeight());
     m_configTable.write({write});
     m_stored = true;
     m_wordCommands.clear();
@@ -251,7 +251,7 @@ QAction* PreviewWindow::item(const char* name) const {
     return findChild<QAction*>(QString::fromUtf8(name));
 }
 
-ProtocolOptions PreviewWindow::Options() const {
+ProtocolOptions PreviewWindow::options() const {
     ProtocolOptions options;
     const auto marks = options.marks();
     const char* const names[] = {"NHeader",    "NIsh",     "NProd",   "NTimeDate", "NNullMass",
@@ -264,9 +264,9 @@ ProtocolOptions PreviewWindow::Options() const {
 }
 
 void PreviewWindow::applyLanguage() {
-    setWindowTitle(Text("caption"));
+    setWindowTitle(text("caption"));
     for (const MenuEntry& entry : kMenu) {
-        item(entry.name)->setText(Text(entry.name));
+        item(entry.name)->setText(text(entry.name));
     }
     m_vesselWeightDialog->applyLanguage();
 }
@@ -286,7 +286,7 @@ std::string PreviewWindow::now() const {
     if (!m_fixedNow.empty()) {
         return m_fixedNow;
     }
-    return ui::FromQString(
+    return ui::fromQString(
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
 }
 
@@ -316,7 +316,7 @@ void PreviewWindow::showPageTop() {
 void PreviewWindow::layOutAndShow() {
     if (m_reportLayout != nullptr) {
         try {
-            m_pages = m_reportLayout->Prepare(Options(), GeometryOf(m_printer), now());
+            m_pages = m_reportLayout->prepare(options(), geometryOf(m_printer), now());
         } catch (const app::TableError& error) {
             showTableError(error);
         }
@@ -329,7 +329,7 @@ void PreviewWindow::paintPreview(QPrinter* printer) {
     if (m_pages.pages.empty()) {
         return;
     }
-    PaintReportPages(*printer, m_pages);
+    paintReportPages(*printer, m_pages);
 }
 
 void PreviewWindow::optionToggled(QAction*) {
@@ -390,7 +390,7 @@ void PreviewWindow::zoomToFit() {
 
 void PreviewWindow::toggleVesselColumn() {
     QAction* plus = item("NPlus");
-    if (plus->isChecked() && !m_vesselWeightDialog->AskVesselWeight()) {
+    if (plus->isChecked() && !m_vesselWeightDialog->askVesselWeight()) {
         plus->setChecked(false);
         return;
     }
@@ -401,35 +401,35 @@ void PreviewWindow::chooseFont() {
     if (m_reportLayout == nullptr) {
         return;
     }
-    app::AppSettings& settings = app::Settings();
+    app::AppSettings& settings = app::settings();
     ReportFontDialog dialog(this);
-    dialog.setChosenFont(ToQFont(m_reportLayout->reportFont()), settings.PrintFontColor);
+    dialog.setChosenFont(toQFont(m_reportLayout->reportFont()), settings.printFontColor);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     const QFont font = dialog.chosenFont();
-    settings.PrintFontName = app::CutToChars(ui::FromQString(font.family()), app::kFontNameChars);
-    settings.PrintFontSize = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
-    if (settings.PrintFontSize <= 0) {
-        settings.PrintFontSize = 10;
+    settings.printFontName = app::cutToChars(ui::fromQString(font.family()), app::kFontNameChars);
+    settings.printFontSize = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    if (settings.printFontSize <= 0) {
+        settings.printFontSize = 10;
     }
-    settings.PrintFontBold = font.bold();
-    settings.PrintFontItalic = font.italic();
-    settings.PrintFontStrikeout = font.strikeOut();
-    settings.PrintFontUnderline = font.underline();
-    settings.PrintFontColor = dialog.chosenColour();
+    settings.printFontBold = font.bold();
+    settings.printFontItalic = font.italic();
+    settings.printFontStrikeout = font.strikeOut();
+    settings.printFontUnderline = font.underline();
+    settings.printFontColor = dialog.chosenColour();
     m_reportLayout->applyReportFont();
     layOutAndShow();
-    if (!app::WriteReportFont(settings)) {
-        ui::ShowMessageBox(
-            this, Text("iniFailed") + QStringLiteral(" ") + ui::ToQString(settings.IniPath),
+    if (!app::writeReportFont(settings)) {
+        ui::showMessageBox(
+            this, text("iniFailed") + QStringLiteral(" ") + ui::toQString(settings.iniPath),
             QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
     }
 }
 
 void PreviewWindow::setUpPrinter() {
     QPageSetupDialog dialog(&m_printer, this);
-    ui::SetHelpContext(&dialog, kHelpContext);
+    ui::setHelpContext(&dialog, kHelpContext);
     dialog.exec();
     // Whatever the answer, the report takes the printer's orientation now.
     layOutAndShow();
@@ -438,18 +438,18 @@ void PreviewWindow::setUpPrinter() {
 void PreviewWindow::printProtocol() {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         QApplication::beep();
-        ui::ShowMessageBox(this, Text("noPrinter"), QMessageBox::Warning, QMessageBox::Ok,
+        ui::showMessageBox(this, text("noPrinter"), QMessageBox::Warning, QMessageBox::Ok,
                            kHelpContext);
         return;
     }
     layOutAndShow();
-    if (!PaintReportPages(m_printer, m_pages)) {
-        ui::ShowMessageBox(this, Text("printFailed"), QMessageBox::Warning, QMessageBox::Ok,
+    if (!paintReportPages(m_printer, m_pages)) {
+        ui::showMessageBox(this, text("printFailed"), QMessageBox::Warning, QMessageBox::Ok,
                            kHelpContext);
     }
 }
 
-bool PreviewWindow::SaveAsPdf(const QString& path) {
+bool PreviewWindow::saveAsPdf(const QString& path) {
     if (m_reportLayout == nullptr) {
         return false;
     }
@@ -457,8 +457,8 @@ bool PreviewWindow::SaveAsPdf(const QString& path) {
     const bool hadFile = QFileInfo(path).isFile();
     PdfWriteResult written;
     try {
-        const ReportPages pages = m_reportLayout->Prepare(Options(), GeometryOf(layout), now());
-        written = WriteProtocolPdf(pages, path, layout);
+        const ReportPages pages = m_reportLayout->prepare(options(), geometryOf(layout), now());
+        written = writeProtocolPdf(pages, path, layout);
     } catch (const app::TableError& error) {
         showTableError(error);
         return false;
@@ -466,7 +466,7 @@ bool PreviewWindow::SaveAsPdf(const QString& path) {
     if (written.ok()) {
         return true;
     }
-    QString message = Text("pdfFailed") + QStringLiteral(" ") + path;
+    QString message = text("pdfFailed") + QStringLiteral(" ") + path;
     const char* reason = nullptr;
     if (written.failure == PdfFailure::NotAFile) {
         reason = "pdfNotAFile";
@@ -480,18 +480,18 @@ bool PreviewWindow::SaveAsPdf(const QString& path) {
         reason = "pdfDiskFull";
     }
     if (reason != nullptr) {
-        message += QStringLiteral("\r\n") + Text(reason);
+        message += QStringLiteral("\r\n") + text(reason);
     }
     if (hadFile) {
-        message += QStringLiteral("\r\n") + Text("pdfKept");
+        message += QStringLiteral("\r\n") + text("pdfKept");
     }
     QApplication::beep();
-    ui::ShowMessageBox(this, message, QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
+    ui::showMessageBox(this, message, QMessageBox::Warning, QMessageBox::Ok, kHelpContext);
     return false;
 }
 
 void PreviewWindow::askPdfFile() {
-    QFileDialog dialog(this, Text("NSavePdf"), QString(), Text("pdfFilter"));
+    QFileDialog dialog(this, text("NSavePdf"), QString(), text("pdfFilter"));
     dialog.setObjectName(QStringLiteral("pdfFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -499,21 +499,21 @@ void PreviewWindow::askPdfFile() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    (void)SaveAsPdf(dialog.selectedFiles().constFirst());
+    (void)saveAsPdf(dialog.selectedFiles().constFirst());
 }
 
 ProtocolLines PreviewWindow::readLines() const {
-    return ReadProtocolLines(m_configTable, m_compoundTable, m_elements);
+    return readProtocolLines(m_configTable, m_compoundTable, m_elements);
 }
 
 void PreviewWindow::showInformation(const char* textName) {
     QApplication::beep();
-    ui::ShowMessageBox(this, Text(textName), QMessageBox::Information, QMessageBox::Ok,
+    ui::showMessageBox(this, text(textName), QMessageBox::Information, QMessageBox::Ok,
                        kHelpContext);
 }
 
 void PreviewWindow::showTableError(const std::exception& error) {
-    ui::ShowMessageBox(this, ui::ToQString(error.what()), QMessageBox::Critical, QMessageBox::Ok,
+    ui::showMessageBox(this, ui::toQString(error.what()), QMessageBox::Critical, QMessageBox::Ok,
                        kHelpContext);
 }
 
@@ -522,9 +522,9 @@ void PreviewWindow::copyAsText() {
         return;
     }
     try {
-        const std::string text = PlainTextProtocol(
-            readLines(), Options(), m_reportLayout->captions(), VesselWeight(), now());
-        QGuiApplication::clipboard()->setText(ui::ToQString(text));
+        const std::string text = plainTextProtocol(
+            readLines(), options(), m_reportLayout->captions(), vesselWeight(), now());
+        QGuiApplication::clipboard()->setText(ui::toQString(text));
     } catch (const app::TableError& error) {
         showTableError(error);
         return;
@@ -538,8 +538,8 @@ void PreviewWindow::copyAsSpreadsheet() {
     }
     try {
         const std::string text =
-            SpreadsheetProtocol(readLines(), Options(), m_reportLayout->captions(), VesselWeight());
-        QGuiApplication::clipboard()->setText(ui::ToQString(text));
+            spreadsheetProtocol(readLines(), options(), m_reportLayout->captions(), vesselWeight());
+        QGuiApplication::clipboard()->setText(ui::toQString(text));
     } catch (const app::TableError& error) {
         showTableError(error);
         return;
@@ -552,16 +552,16 @@ void PreviewWindow::copyAsDocument() {
         return;
     }
     WordProtocolInput input;
-    input.options = Options();
+    input.options = options();
     input.captions = m_reportLayout->captions();
-    input.font = app::Settings();
-    input.vesselWeight = VesselWeight();
+    input.font = app::settings();
+    input.vesselWeight = vesselWeight();
     input.now = now();
     bool sent = false;
     try {
-        BuildWordProtocol(m_wordCommands, readLines(), input);
-        const std::unique_ptr<WordTransport> transport = MakeClipboardTransport();
-        sent = SendWordCommands(m_wordCommands, *transport);
+        buildWordProtocol(m_wordCommands, readLines(), input);
+        const std::unique_ptr<WordTransport> transport = makeClipboardTransport();
+        sent = sendWordCommands(m_wordCommands, *transport);
     } catch (const app::TableError& error) {
         showTableError(error);
         return;
@@ -571,14 +571,14 @@ void PreviewWindow::copyAsDocument() {
         return;
     }
     QApplication::beep();
-    ui::ShowMessageBox(this, Text("wordFailed"), QMessageBox::NoIcon, QMessageBox::Ok, 0);
+    ui::showMessageBox(this, text("wordFailed"), QMessageBox::NoIcon, QMessageBox::Ok, 0);
 }
 
 void PreviewWindow::closePreview() {
     accept();
 }
 
-PrintWindows CreatePrintWindows() {
+PrintWindows createPrintWindows() {
     PrintWindows windows;
     windows.preview = std::make_unique<PreviewWindow>();
     windows.layout = std::make_unique<ReportLayout>();

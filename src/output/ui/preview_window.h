@@ -71,10 +71,10 @@ public:
     void storeOptions();
 
     // The protocol options as the menu's ticks show them now.
-    ProtocolOptions Options() const;
+    ProtocolOptions options() const;
     // Writes the protocol as the preview shows it to a PDF file. When it cannot, a message box
     // names the file and the reason, the file stays as it was, and the answer is false.
-    bool SaveAsPdf(const QString& path);
+    bool saveAsPdf(const QString& path);
 
     // For tests and the main window: the pages last laid out, how often the viewer repainted.
     const ReportPages& pages() const { return m_pages; }
@@ -121,6 +121,6 @@ struct PrintWindows {
     std::unique_ptr<PreviewWindow> preview;
     std::unique_ptr<ReportLayout> layout;
 };
-PrintWindows CreatePrintWindows();
+PrintWindows createPrintWindows();
 
 } // namespace molverix::output

@@ -25,8 +25,8 @@
 
 namespace molverix::output {
 
-QFont ToQFont(const ReportFont& font) {
-    QFont qfont(ui::ToQString(font.name));
+QFont toQFont(const ReportFont& font) {
+    QFont qfont(ui::toQString(font.name));
     qfont.setPointSize(font.size > 0 ? font.size : 1);
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
@@ -35,20 +35,20 @@ QFont ToQFont(const ReportFont& font) {
     return qfont;
 }
 
-QColor ToQColor(std::uint32_t colour) {
+QColor toQColor(std::uint32_t colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-int QtTextMeasure::ChemTextWidth(const ReportFont& font, std::string_view text) const {
-    return ui::ChemTextWidth(ToQFont(font), nullptr, ui::ToQString(text));
+int QtTextMeasure::chemTextWidth(const ReportFont& font, std::string_view text) const {
+    return ui::ChemTextWidth(toQFont(font), nullptr, ui::toQString(text));
 }
 
-PageGeometry GeometryOf(const QPagedPaintDevice& device) {
-    return GeometryOf(device.pageLayout());
+PageGeometry geometryOf(const QPagedPaintDevice& device) {
+    return geometryOf(device.pageLayout());
 }
 
-PageGeometry GeometryOf(const QPageLayout& layout) {
+PageGeometry geometryOf(const QPageLayout& layout) {
     const QRectF paint = layout.paintRect(QPageLayout::Point);
     PageGeometry geometry;
     geometry.width = paint.width() * kDesignDpi / 72.0;
@@ -56,7 +56,7 @@ PageGeometry GeometryOf(const QPageLayout& layout) {
     return geometry;
 }
 
-void PaintReportPage(QPainter& painter, const ReportPage& page) {
+void paintReportPage(QPainter& painter, const ReportPage& page) {
     painter.save();
     // Devices are set to 96 dpi, so a design pixel is a device pixel; a device that keeps a
     // resolution of its own is scaled.
@@ -67,16 +67,16 @@ void PaintReportPage(QPainter& painter, const ReportPage& page) {
     for (const PageItem& item : page.items) {
         if (const auto* text = std::get_if<TextItem>(&item)) {
             const QRectF rect(text->left, text->top, text->width, text->height);
-            painter.setFont(ToQFont(text->font));
-            painter.setPen(ToQColor(text->font.colour));
-            painter.setBrush(ToQColor(text->background));
+            painter.setFont(toQFont(text->font));
+            painter.setPen(toQColor(text->font.colour));
+            painter.setBrush(toQColor(text->background));
             if (text->chemText) {
-                ui::DrawChemText(painter, rect.toRect(), ui::ToQString(text->text),
+                ui::DrawChemText(painter, rect.toRect(), ui::toQString(text->text),
                                  text->transparent);
                 continue;
             }
             if (!text->transparent) {
-                painter.fillRect(rect, ToQColor(text->background));
+                painter.fillRect(rect, toQColor(text->background));
             }
             Qt::Alignment alignment = Qt::AlignTop | Qt::AlignHCenter;
             if (text->alignment == TextAlignment::Left) {
@@ -85,12 +85,12 @@ void PaintReportPage(QPainter& painter, const ReportPage& page) {
                 alignment = Qt::AlignTop | Qt::AlignRight;
             }
             painter.drawText(rect, static_cast<int>(alignment) | Qt::TextSingleLine,
-                             ui::ToQString(text->text));
+                             ui::toQString(text->text));
         } else if (const auto* line = std::get_if<LineItem>(&item)) {
-            painter.setPen(QPen(ToQColor(line->colour), line->penWidth));
+            painter.setPen(QPen(toQColor(line->colour), line->penWidth));
             painter.drawLine(QPointF(line->x1, line->y1), QPointF(line->x2, line->y2));
         } else if (const auto* rect = std::get_if<RectItem>(&item)) {
-            painter.setPen(QPen(ToQColor(rect->colour), rect->penWidth));
+            painter.setPen(QPen(toQColor(rect->colour), rect->penWidth));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(rect->left, rect->top, rect->width, rect->height));
         }
@@ -98,7 +98,7 @@ void PaintReportPage(QPainter& painter, const ReportPage& page) {
     painter.restore();
 }
 
-bool PaintReportPages(QPrinter& printer, const ReportPages& pages) {
+bool paintReportPages(QPrinter& printer, const ReportPages& pages) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         return false;
@@ -107,16 +107,16 @@ bool PaintReportPages(QPrinter& printer, const ReportPages& pages) {
         if (i > 0) {
             printer.newPage();
         }
-        PaintReportPage(painter, pages.pages[i]);
+        paintReportPage(painter, pages.pages[i]);
     }
     return painter.end();
 }
 
-QPageLayout PdfPageLayout() {
+QPageLayout pdfPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-PdfWriteResult WriteProtocolPdf(const ReportPages& pages, const QString& path,
+PdfWriteResult writeProtocolPdf(const ReportPages& pages, const QString& path,
                                 const QPageLayout& layout) {
     PdfWriteResult result;
     // What the target is decides first, before any work: never replace what is no file of the
@@ -129,7 +129,7 @@ PdfWriteResult WriteProtocolPdf(const ReportPages& pages, const QString& path,
             result.failure = PdfFailure::NotAFile;
             return result;
         }
-        if (!app::MayWriteFile(target)) {
+        if (!app::mayWriteFile(target)) {
             result.failure = PdfFailure::ReadOnlyFile;
             return result;
         }
@@ -151,7 +151,7 @@ PdfWriteResult WriteProtocolPdf(const ReportPages& pages, const QString& path,
             if (i > 0) {
                 painted = writer.newPage();
             }
-            PaintReportPage(painter, pages.pages[i]);
+            paintReportPage(painter, pages.pages[i]);
         }
         if (painter.isActive() && !painter.end()) {
             painted = false;
@@ -162,7 +162,7 @@ PdfWriteResult WriteProtocolPdf(const ReportPages& pages, const QString& path,
             return result;
         }
     }
-    if (!app::WriteFileAtomically(
+    if (!app::writeFileAtomically(
             target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
             result.error)) {
         result.failure = PdfFailure::System;
@@ -173,7 +173,7 @@ PdfWriteResult WriteProtocolPdf(const ReportPages& pages, const QString& path,
     return result;
 }
 
-std::string PdfFailureText(const PdfWriteResult& result) {
+std::string pdfFailureText(const PdfWriteResult& result) {
     switch (result.failure) {
     case PdfFailure::None:
         return {};
@@ -187,7 +187,7 @@ std::string PdfFailureText(const PdfWriteResult& result) {
     return result.error.message();
 }
 
-bool WriteProtocolPdfFile(const ProtocolRequest& request, std::string& error) {
+bool writeProtocolPdfFile(const ProtocolRequest& request, std::string& error) {
     // The command line has no application of its own; one lives for this call only, so that
     // it ends before the program's static objects do.
     std::unique_ptr<QGuiApplication> application;
@@ -200,17 +200,17 @@ bool WriteProtocolPdfFile(const ProtocolRequest& request, std::string& error) {
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
-    ui::InstallFontSubstitutes();
+    ui::installFontSubstitutes();
     ProtocolReport report;
     report.applyLanguage(request.language == 2 ? app::Language::English : app::Language::Russian);
-    report.applyReportFont(app::Settings());
+    report.applyReportFont(app::settings());
     const ReportPages pages =
-        report.Layout(request.lines, request.options, request.vesselWeight, request.now,
-                      GeometryOf(PdfPageLayout()), QtTextMeasure());
+        report.layout(request.lines, request.options, request.vesselWeight, request.now,
+                      geometryOf(pdfPageLayout()), QtTextMeasure());
     const PdfWriteResult written =
-        WriteProtocolPdf(pages, ui::ToQString(request.path), PdfPageLayout());
+        writeProtocolPdf(pages, ui::toQString(request.path), pdfPageLayout());
     if (!written.ok()) {
-        error = "cannot write the PDF file " + request.path + ": " + PdfFailureText(written) +
+        error = "cannot write the PDF file " + request.path + ": " + pdfFailureText(written) +
                 "; nothing was changed";
         return false;
     }

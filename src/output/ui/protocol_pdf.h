@@ -28,22 +28,22 @@ class QPrinter;
 
 namespace molverix::output {
 
-QFont ToQFont(const ReportFont& font);
-QColor ToQColor(std::uint32_t colour); // 0x00BBGGRR
+QFont toQFont(const ReportFont& font);
+QColor toQColor(std::uint32_t colour); // 0x00BBGGRR
 
 class QtTextMeasure : public TextMeasure {
 public:
-    int ChemTextWidth(const ReportFont& font, std::string_view text) const override;
+    int chemTextWidth(const ReportFont& font, std::string_view text) const override;
 };
 
 // The printable area of a paged device in design pixels.
-PageGeometry GeometryOf(const QPagedPaintDevice& device);
+PageGeometry geometryOf(const QPagedPaintDevice& device);
 
 // Paints `page` with design pixels mapped onto the painter's device (one to one at 96 dpi).
-void PaintReportPage(QPainter& painter, const ReportPage& page);
+void paintReportPage(QPainter& painter, const ReportPage& page);
 // Paints every page on `printer` (already set up), starting a new sheet between pages.
 // False when the painter cannot start on it.
-bool PaintReportPages(QPrinter& printer, const ReportPages& pages);
+bool paintReportPages(QPrinter& printer, const ReportPages& pages);
 
 // Why a PDF file was not written.
 enum class PdfFailure {
@@ -65,18 +65,18 @@ struct PdfWriteResult {
 // leaves an older file as it was and nothing else behind. A path that is a link writes the
 // file it names. A directory, a device or any other thing that is no regular file is never
 // replaced, nor a file this user may not write (`app::MayWriteFile`).
-PdfWriteResult WriteProtocolPdf(const ReportPages& pages, const QString& path,
+PdfWriteResult writeProtocolPdf(const ReportPages& pages, const QString& path,
                                 const QPageLayout& layout);
 // The reason of a failure in one line of English, for the command line ("No space left on
 // device", "not a regular file").
-std::string PdfFailureText(const PdfWriteResult& result);
+std::string pdfFailureText(const PdfWriteResult& result);
 // A4 portrait without margins: the page of the command line's PDF files.
-QPageLayout PdfPageLayout();
+QPageLayout pdfPageLayout();
 // The paint rectangle of a page layout in design pixels.
-PageGeometry GeometryOf(const QPageLayout& layout);
+PageGeometry geometryOf(const QPageLayout& layout);
 
 // The command line's PDF writer: lays the protocol out with the report font of the settings
 // and writes it. Starts an offscreen GUI application when none runs.
-bool WriteProtocolPdfFile(const ProtocolRequest& request, std::string& error);
+bool writeProtocolPdfFile(const ProtocolRequest& request, std::string& error);
 
 } // namespace molverix::output

@@ -13,49 +13,49 @@ namespace molverix::output {
 ReportChemTextWidget::ReportChemTextWidget(ReportChemText& element, const ReportFont& font,
                                            QWidget* parent)
     : QWidget(parent), m_element(element), m_font(font) {
-    setObjectName(ui::ToQString(element.Name));
-    setGeometry(element.Left, element.Top, element.Width, element.Height);
+    setObjectName(ui::toQString(element.name));
+    setGeometry(element.left, element.top, element.width, element.height);
 }
 
-QString ReportChemTextWidget::Caption() const {
-    return ui::ToQString(m_element.Caption);
+QString ReportChemTextWidget::caption() const {
+    return ui::toQString(m_element.caption);
 }
 
 void ReportChemTextWidget::setCaption(const QString& caption) {
-    m_element.Caption = ui::FromQString(caption);
+    m_element.caption = ui::fromQString(caption);
     update();
 }
 
-void ReportChemTextWidget::Print(QPainter& painter, double x, double y) const {
+void ReportChemTextWidget::print(QPainter& painter, double x, double y) const {
     ReportPage page;
     const QtTextMeasure measure;
-    m_element.Print(x, y, PrintContext{measure, m_font}, page);
-    PaintReportPage(painter, page);
+    m_element.print(x, y, PrintContext{measure, m_font}, page);
+    paintReportPage(painter, page);
 }
 
-void ReportChemTextWidget::ExtraHeight(int& accumulator) const {
+void ReportChemTextWidget::extraHeight(int& accumulator) const {
     const QtTextMeasure measure;
-    m_element.ExtraHeight(accumulator, PrintContext{measure, m_font});
+    m_element.extraHeight(accumulator, PrintContext{measure, m_font});
 }
 
 void ReportChemTextWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setFont(ToQFont(m_font));
-    painter.setPen(ToQColor(m_font.colour));
-    QRect rect(0, 0, m_element.Width, m_element.Height);
-    if (!m_element.Transparent) {
-        painter.setBrush(ToQColor(m_element.Color));
-        painter.fillRect(rect, ToQColor(m_element.Color));
+    painter.setFont(toQFont(m_font));
+    painter.setPen(toQColor(m_font.colour));
+    QRect rect(0, 0, m_element.width, m_element.height);
+    if (!m_element.transparent) {
+        painter.setBrush(toQColor(m_element.color));
+        painter.fillRect(rect, toQColor(m_element.color));
     }
-    const QString caption = Caption();
-    const int w = ui::ChemTextWidth(painter, caption);
-    if (m_element.Alignment == TextAlignment::Right) {
-        rect.setLeft(m_element.Width - w);
-    } else if (m_element.Alignment == TextAlignment::Center) {
-        rect.setLeft((m_element.Width - w) / 2);
+    const QString shown = caption();
+    const int w = ui::ChemTextWidth(painter, shown);
+    if (m_element.alignment == TextAlignment::Right) {
+        rect.setLeft(m_element.width - w);
+    } else if (m_element.alignment == TextAlignment::Center) {
+        rect.setLeft((m_element.width - w) / 2);
         rect.setWidth(w);
     }
-    ui::DrawChemText(painter, rect, caption, m_element.Transparent);
+    ui::DrawChemText(painter, rect, shown, m_element.transparent);
 }
 
 } // namespace molverix::output

@@ -21,17 +21,17 @@ public:
     ReportChemTextWidget(ReportChemText& element, const ReportFont& font,
                          QWidget* parent = nullptr);
 
-    QString Caption() const;
+    QString caption() const;
     void setCaption(const QString& caption);
-    float ScaleFont() const { return m_element.ScaleFont(); }
+    float scaleFont() const { return m_element.scaleFont(); }
     void setScaleFont(float value) { m_element.setScaleFont(value); }
     ReportChemText& element() { return m_element; }
 
     // Draws every wrapped line at the band origin (x, y) of the page canvas, each line in its
     // own rectangle of `Height`, with the font scaled by `ScaleFont`.
-    void Print(QPainter& painter, double x, double y) const;
+    void print(QPainter& painter, double x, double y) const;
     // Adds `Height` to `accumulator` for every line after the first.
-    void ExtraHeight(int& accumulator) const;
+    void extraHeight(int& accumulator) const;
 
 protected:
     // One line, no wrapping, in the element's own rectangle.

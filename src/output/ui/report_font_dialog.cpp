@@ -45,7 +45,7 @@ const ui::TextPair kColourNames[16] = {
 
 ReportFontDialog::ReportFontDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FDlg"));
-    setWindowTitle(ui::PickText(kCaption));
+    setWindowTitle(ui::pickText(kCaption));
     auto* layout = new QVBoxLayout(this);
     m_fonts = new QFontDialog(this);
     m_fonts->setObjectName(QStringLiteral("fontChooser"));
@@ -53,13 +53,13 @@ ReportFontDialog::ReportFontDialog(QWidget* parent) : QDialog(parent) {
     m_fonts->setWindowFlags(Qt::Widget);
     layout->addWidget(m_fonts);
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(ui::PickText(kColourLabel), this);
+    auto* label = new QLabel(ui::pickText(kColourLabel), this);
     m_colours = new QComboBox(this);
     m_colours->setObjectName(QStringLiteral("colourCombo"));
     for (int i = 1; i <= 16; ++i) {
         QPixmap swatch(16, 16);
-        swatch.fill(ToQColor(WordColorValue(i)));
-        m_colours->addItem(QIcon(swatch), ui::PickText(kColourNames[i - 1]), i);
+        swatch.fill(toQColor(wordColorValue(i)));
+        m_colours->addItem(QIcon(swatch), ui::pickText(kColourNames[i - 1]), i);
     }
     label->setBuddy(m_colours);
     row->addWidget(label);
@@ -74,15 +74,15 @@ ReportFontDialog::ReportFontDialog(QWidget* parent) : QDialog(parent) {
 
 void ReportFontDialog::setChosenFont(const QFont& font, std::uint32_t colour) {
     m_fonts->setCurrentFont(font);
-    const int index = WordColorIndex(colour);
+    const int index = wordColorIndex(colour);
     m_otherColour = colour;
     if (m_colours->count() > 16) {
         m_colours->removeItem(16);
     }
     if (index == 0) {
         QPixmap swatch(16, 16);
-        swatch.fill(ToQColor(colour));
-        m_colours->addItem(QIcon(swatch), ui::PickText(kOtherColour), 0);
+        swatch.fill(toQColor(colour));
+        m_colours->addItem(QIcon(swatch), ui::pickText(kOtherColour), 0);
         m_colours->setCurrentIndex(16);
     } else {
         m_colours->setCurrentIndex(index - 1);
@@ -95,7 +95,7 @@ QFont ReportFontDialog::chosenFont() const {
 
 std::uint32_t ReportFontDialog::chosenColour() const {
     const int index = m_colours->currentData().toInt();
-    return index == 0 ? m_otherColour : WordColorValue(index);
+    return index == 0 ? m_otherColour : wordColorValue(index);
 }
 
 } // namespace molverix::output

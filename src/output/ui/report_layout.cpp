@@ -22,21 +22,21 @@ ReportLayout::ReportLayout(QWidget* parent)
 ReportLayout::~ReportLayout() = default;
 
 void ReportLayout::applyLanguage() {
-    m_report.applyLanguage(app::CurrentLanguage());
+    m_report.applyLanguage(app::currentLanguage());
 }
 
 void ReportLayout::applyReportFont() {
-    m_report.applyReportFont(app::Settings());
+    m_report.applyReportFont(app::settings());
 }
 
-ProtocolLines ReportLayout::ReadLines() const {
-    return ReadProtocolLines(m_configTable, m_compoundTable, m_elements);
+ProtocolLines ReportLayout::readLines() const {
+    return readProtocolLines(m_configTable, m_compoundTable, m_elements);
 }
 
-ReportPages ReportLayout::Prepare(const ProtocolOptions& options, const PageGeometry& geometry,
+ReportPages ReportLayout::prepare(const ProtocolOptions& options, const PageGeometry& geometry,
                                   const std::string& now) {
     ++m_layoutCount;
-    return m_report.Layout(ReadLines(), options, VesselWeight(), now, geometry, QtTextMeasure());
+    return m_report.layout(readLines(), options, vesselWeight(), now, geometry, QtTextMeasure());
 }
 
 } // namespace molverix::output

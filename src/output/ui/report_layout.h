@@ -33,10 +33,10 @@ public:
     void resetVesselColumn() { m_report.resetVesselColumn(); }
 
     // The saved worksheet lines with their molar masses, read now.
-    ProtocolLines ReadLines() const;
+    ProtocolLines readLines() const;
     // Lays the report out over the saved lines with the options and `VesselWeight` on a page
     // of `geometry`, printed at `now`. Counts the runs (`layoutCount`).
-    ReportPages Prepare(const ProtocolOptions& options, const PageGeometry& geometry,
+    ReportPages prepare(const ProtocolOptions& options, const PageGeometry& geometry,
                         const std::string& now);
 
     const ReportCaptions& captions() const { return m_report.captions(); }

@@ -40,30 +40,30 @@ VesselWeightDialog::VesselWeightDialog(QWidget* parent) : QDialog(parent) {
     font.setPixelSize(11);
     font.setBold(true);
     setFont(font);
-    ui::SetHelpContext(this, kHelpContext);
+    ui::setHelpContext(this, kHelpContext);
 
-    m_weightEdit = ui::PlaceControl(new QLineEdit(QStringLiteral("0"), this), kWeightEditPlace);
+    m_weightEdit = ui::placeControl(new QLineEdit(QStringLiteral("0"), this), kWeightEditPlace);
     QPushButton** buttons[] = {&m_okButton, &m_cancelButton, &m_helpButton};
     for (std::size_t i = 0; i < 3; ++i) {
-        *buttons[i] = ui::PlaceControl(new QPushButton(this), kButtons[i]);
+        *buttons[i] = ui::placeControl(new QPushButton(this), kButtons[i]);
         (*buttons[i])->setAutoDefault(false);
     }
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &VesselWeightDialog::checkAndAccept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_helpButton, &QPushButton::clicked, this, [] { ui::ShowHelpTopic(kHelpContext); });
+    connect(m_helpButton, &QPushButton::clicked, this, [] { ui::showHelpTopic(kHelpContext); });
     applyLanguage();
 }
 
 void VesselWeightDialog::applyLanguage() {
-    setWindowTitle(ui::PickText(kCaption));
-    m_okButton->setText(ui::PickText(kOk));
-    m_cancelButton->setText(ui::PickText(kCancel));
-    m_helpButton->setText(ui::PickText(kHelp));
+    setWindowTitle(ui::pickText(kCaption));
+    m_okButton->setText(ui::pickText(kOk));
+    m_cancelButton->setText(ui::pickText(kCancel));
+    m_helpButton->setText(ui::pickText(kHelp));
 }
 
-bool VesselWeightDialog::AskVesselWeight() {
-    m_weightEdit->setText(ui::ToQString(FixedText(VesselWeight(), 5)));
+bool VesselWeightDialog::askVesselWeight() {
+    m_weightEdit->setText(ui::toQString(fixedText(vesselWeight(), 5)));
     if (const QScreen* screen = QApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
@@ -74,17 +74,17 @@ bool VesselWeightDialog::AskVesselWeight() {
 
 void VesselWeightDialog::checkAndAccept() {
     double value = 0;
-    const std::string text = ui::FromQString(m_weightEdit->text());
+    const std::string text = ui::fromQString(m_weightEdit->text());
     if (app::TextToReal(text, value)) {
-        VesselWeight() = value;
+        vesselWeight() = value;
         accept();
         return;
     }
     QApplication::beep();
-    ui::ShowMessageBox(this,
-                       ui::PickText(kNotNumberStart) + QStringLiteral(" \"") +
+    ui::showMessageBox(this,
+                       ui::pickText(kNotNumberStart) + QStringLiteral(" \"") +
                            m_weightEdit->text() + QStringLiteral("\" ") +
-                           ui::PickText(kNotNumberEnd),
+                           ui::pickText(kNotNumberEnd),
                        QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
     m_weightEdit->setFocus();
 }

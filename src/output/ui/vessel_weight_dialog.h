@@ -19,7 +19,7 @@ public:
 
     void applyLanguage();
     // Shows `VesselWeight` with 5 decimals, runs the dialog modally; true when closed with OK.
-    bool AskVesselWeight();
+    bool askVesselWeight();
     void checkAndAccept();
 
 private:

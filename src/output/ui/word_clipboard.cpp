@@ -10,19 +10,19 @@
 
 namespace molverix::output {
 
-bool WordProcessorAvailable() {
+bool wordProcessorAvailable() {
     static const bool available = QGuiApplication::clipboard() != nullptr;
     return available;
 }
 
-std::unique_ptr<WordTransport> MakeClipboardTransport() {
+std::unique_ptr<WordTransport> makeClipboardTransport() {
     return std::make_unique<DocumentTransport>([](const WordDocument& document) {
         auto* data = new QMimeData;
-        data->setHtml(ui::ToQString(DocumentToHtml(document)));
-        const QByteArray rtf = QByteArray::fromStdString(DocumentToRtf(document));
+        data->setHtml(ui::toQString(documentToHtml(document)));
+        const QByteArray rtf = QByteArray::fromStdString(documentToRtf(document));
         data->setData(QStringLiteral("text/rtf"), rtf);
         data->setData(QStringLiteral("application/rtf"), rtf);
-        data->setText(ui::ToQString(DocumentToPlainText(document)));
+        data->setText(ui::toQString(documentToPlainText(document)));
         QGuiApplication::clipboard()->setMimeData(data);
     });
 }

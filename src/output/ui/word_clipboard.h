@@ -13,9 +13,9 @@
 namespace molverix::output {
 
 // Whether the word command can be offered: the clipboard transport is always there.
-bool WordProcessorAvailable();
+bool wordProcessorAvailable();
 
 // A transport whose cut replaces the clipboard's content with the document.
-std::unique_ptr<WordTransport> MakeClipboardTransport();
+std::unique_ptr<WordTransport> makeClipboardTransport();
 
 } // namespace molverix::output

@@ -38,7 +38,7 @@ constexpr ui::ControlPlace kOkPlace{"OKBtn", 81, 160, 77, 27};
 constexpr ui::ControlPlace kHelpPlace{"HelpBtn", 201, 160, 77, 27};
 
 QLabel* makeLabel(QWidget* parent, const ui::ControlPlace& place) {
-    auto* label = ui::PlaceControl(new QLabel(parent), place);
+    auto* label = ui::placeControl(new QLabel(parent), place);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
@@ -60,16 +60,16 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     QPalette blue = m_version->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     m_version->setPalette(blue);
-    m_okButton = ui::PlaceControl(new QPushButton(this), kOkPlace);
+    m_okButton = ui::placeControl(new QPushButton(this), kOkPlace);
     m_okButton->setDefault(true);
-    m_helpButton = ui::PlaceControl(new QPushButton(this), kHelpPlace);
+    m_helpButton = ui::placeControl(new QPushButton(this), kHelpPlace);
     m_helpButton->setAutoDefault(false);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_helpButton, &QPushButton::clicked, this, &AboutBox::showHelp);
 
-    ui::SetHelpContext(this, kAboutHelpContext);
-    ui::SetHelpContext(m_okButton, kAboutHelpContext);
-    ui::SetHelpContext(m_helpButton, kAboutHelpContext);
+    ui::setHelpContext(this, kAboutHelpContext);
+    ui::setHelpContext(m_okButton, kAboutHelpContext);
+    ui::setHelpContext(m_helpButton, kAboutHelpContext);
     applyLanguage();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -78,26 +78,26 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 void AboutBox::applyLanguage() {
-    setWindowTitle(ui::PickText(kCaption));
-    setAccessibleName(ui::PickText(kCaption));
-    m_description->setText(ui::PickText(kDescription));
+    setWindowTitle(ui::pickText(kCaption));
+    setAccessibleName(ui::pickText(kCaption));
+    m_description->setText(ui::pickText(kDescription));
     // The label's text ends in a line break; a screen reader gets the words alone.
-    m_description->setAccessibleName(ui::PickText(kDescription).simplified());
-    m_version->setText(ui::PickText(kVersion));
-    m_version->setAccessibleName(ui::PickText(kVersion));
-    m_okButton->setText(ui::PickText(kOk));
-    m_okButton->setAccessibleName(ui::PickText(kOk));
-    m_okButton->setAccessibleDescription(ui::PickText(kOkDescription));
-    m_helpButton->setText(ui::PickText(kHelp));
-    m_helpButton->setAccessibleName(ui::PickText(kHelpName));
-    m_helpButton->setAccessibleDescription(ui::PickText(kHelpDescription));
+    m_description->setAccessibleName(ui::pickText(kDescription).simplified());
+    m_version->setText(ui::pickText(kVersion));
+    m_version->setAccessibleName(ui::pickText(kVersion));
+    m_okButton->setText(ui::pickText(kOk));
+    m_okButton->setAccessibleName(ui::pickText(kOk));
+    m_okButton->setAccessibleDescription(ui::pickText(kOkDescription));
+    m_helpButton->setText(ui::pickText(kHelp));
+    m_helpButton->setAccessibleName(ui::pickText(kHelpName));
+    m_helpButton->setAccessibleDescription(ui::pickText(kHelpDescription));
 }
 
 void AboutBox::showHelp() {
-    ui::ShowHelpTopic(kAboutHelpContext);
+    ui::showHelpTopic(kAboutHelpContext);
 }
 
-void ShowAboutBox(QWidget* parent) {
+void showAboutBox(QWidget* parent) {
     AboutBox box(parent);
     box.exec();
 }

@@ -34,6 +34,6 @@ private:
 // Help topic of the about box.
 constexpr int kAboutHelpContext = 71251;
 
-void ShowAboutBox(QWidget* parent);
+void showAboutBox(QWidget* parent);
 
 } // namespace molverix::worksheet

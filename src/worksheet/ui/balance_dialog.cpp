@@ -31,20 +31,20 @@ BalanceDialog::BalanceDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormBalance"));
     setFixedSize(kClientWidth, kClientHeight);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    ui::SetHelpContext(this, kHelpContext);
+    ui::setHelpContext(this, kHelpContext);
 
-    m_unbalancedHeading = MakeFixedLabel(this, "Label1", {0, 8, 465, 20});
-    m_unbalancedList = MakeFixedLabel(this, "Label2", {0, 32, 465, 20});
-    m_balancedHeading = MakeFixedLabel(this, "Label3", {0, 56, 465, 20});
-    m_balancedList = MakeFixedLabel(this, "Label4", {0, 80, 465, 20});
-    SetTextColour(m_unbalancedHeading, Qt::red);
-    SetTextColour(m_unbalancedList, Qt::red);
+    m_unbalancedHeading = makeFixedLabel(this, "Label1", {0, 8, 465, 20});
+    m_unbalancedList = makeFixedLabel(this, "Label2", {0, 32, 465, 20});
+    m_balancedHeading = makeFixedLabel(this, "Label3", {0, 56, 465, 20});
+    m_balancedList = makeFixedLabel(this, "Label4", {0, 80, 465, 20});
+    setTextColour(m_unbalancedHeading, Qt::red);
+    setTextColour(m_unbalancedList, Qt::red);
 
-    m_okButton = ui::PlaceControl(new QPushButton(QStringLiteral("OK"), this),
+    m_okButton = ui::placeControl(new QPushButton(QStringLiteral("OK"), this),
                                   {"BitBtn1", 162, 113, 65, 25});
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    m_helpButton = ui::PlaceControl(new QPushButton(this), {"BitBtn2", 242, 113, 65, 25});
+    m_helpButton = ui::placeControl(new QPushButton(this), {"BitBtn2", 242, 113, 65, 25});
     m_helpButton->setAutoDefault(false);
     connect(m_helpButton, &QPushButton::clicked, this, &BalanceDialog::showHelp);
 
@@ -52,33 +52,33 @@ BalanceDialog::BalanceDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void BalanceDialog::applyLanguage() {
-    setWindowTitle(PickText(kCaption));
-    m_unbalancedHeading->setText(PickText(kUnbalancedHeading));
-    m_balancedHeading->setText(PickText(kBalancedHeading));
-    m_unbalancedList->setAccessibleDescription(PickText(kUnbalancedListName));
-    m_balancedList->setAccessibleDescription(PickText(kBalancedListName));
-    m_helpButton->setText(PickText(kHelp));
-    NameHeadingWithList(m_unbalancedHeading, m_unbalancedList);
-    NameHeadingWithList(m_balancedHeading, m_balancedList);
+    setWindowTitle(pickText(kCaption));
+    m_unbalancedHeading->setText(pickText(kUnbalancedHeading));
+    m_balancedHeading->setText(pickText(kBalancedHeading));
+    m_unbalancedList->setAccessibleDescription(pickText(kUnbalancedListName));
+    m_balancedList->setAccessibleDescription(pickText(kBalancedListName));
+    m_helpButton->setText(pickText(kHelp));
+    nameHeadingWithList(m_unbalancedHeading, m_unbalancedList);
+    nameHeadingWithList(m_balancedHeading, m_balancedList);
 }
 
 void BalanceDialog::fill(const balance::BalanceLists& content) {
     m_unbalancedList->setText(QString::fromStdString(content.unbalancedText));
     m_balancedList->setText(QString::fromStdString(content.balancedText));
     m_balancedHeading->setVisible(content.showBalancedHeading);
-    NameHeadingWithList(m_unbalancedHeading, m_unbalancedList);
-    NameHeadingWithList(m_balancedHeading, m_balancedList);
+    nameHeadingWithList(m_unbalancedHeading, m_unbalancedList);
+    nameHeadingWithList(m_balancedHeading, m_balancedList);
 }
 
 void BalanceDialog::showBalance(const balance::BalanceLists& content) {
     fill(content);
-    CentreOnScreen(this);
+    centreOnScreen(this);
     m_okButton->setFocus();
     exec();
 }
 
 void BalanceDialog::showHelp() {
-    ui::ShowHelpTopic(kHelpContext);
+    ui::showHelpTopic(kHelpContext);
 }
 
 } // namespace molverix::worksheet

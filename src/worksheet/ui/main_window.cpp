@@ -89,15 +89,15 @@ const TextPair kTableFailed{"Таблицу не удалось прочитат
                             "A table could not be read or changed; the last action was not "
                             "completed."};
 
-QString Numbered(const TextPair& text, int line) {
-    return PickText(text).arg(line);
+QString numbered(const TextPair& text, int line) {
+    return pickText(text).arg(line);
 }
 
-chem::Elements LoadElements(const app::ElementTable& table) {
+chem::Elements loadElements(const app::ElementTable& table) {
     try {
         return chem::Elements::fromTable(table);
     } catch (const app::TableError&) {
-        ui::EndWithTableError(
+        ui::endWithTableError(
             app::TableOpenError(app::TableFailure::EngineError, app::ElementTable::kFileName));
     }
 }
@@ -109,35 +109,35 @@ MainWindow::MainWindow(BalanceDialog& balanceDialog, ReasonsDialog& reasonsDialo
     : QMainWindow(parent), m_configTable(ui::openTable<app::ConfigTable>()),
       m_elementTable(ui::openTable<app::ElementTable>()),
       m_compoundTable(ui::openTable<app::CompoundTable>()),
-      m_elements(LoadElements(m_elementTable)),
+      m_elements(loadElements(m_elementTable)),
       m_catalog(std::make_unique<lines::TableCatalog>(m_compoundTable, m_elements)),
       m_lines(std::make_unique<Lines>(*this)),
       m_sheet(std::make_unique<Worksheet>(*m_lines, *m_catalog, &m_configTable,
-                                          app::CurrentLanguage())),
+                                          app::currentLanguage())),
       m_balanceDialog(balanceDialog), m_reasonsDialog(reasonsDialog),
       m_applyLanguageToAll(std::move(applyLanguageToAll)) {
     setObjectName(QStringLiteral("TForm1"));
     // WHOLECOEFFICIENTS of the INI file: unique solutions without locks as whole numbers.
-    m_sheet->setWholeNumbers(app::Settings().WholeCoefficients);
+    m_sheet->setWholeNumbers(app::settings().wholeCoefficients);
     // The help hook comes first, with its nesting count at 0.
-    ui::InstallHelpHook();
+    ui::installHelpHook();
     createControls();
     // F1 anywhere in the window, its edits included, opens the window's topic.
-    ui::SetHelpContext(this, kHelpContext);
+    ui::setHelpContext(this, kHelpContext);
     createMenus();
     // Without printing the print command stays disabled; without a browser the web commands.
     m_outputItem->setEnabled(false);
-    m_homePageItem->setEnabled(app::BrowserAvailable());
-    m_questionItem->setEnabled(app::BrowserAvailable());
+    m_homePageItem->setEnabled(app::browserAvailable());
+    m_questionItem->setEnabled(app::browserAvailable());
     m_databaseItem->setEnabled(false);
     m_aboutItem->setEnabled(false);
 
     for (int number = 1; number <= 12; ++number) {
         auto* label = qobject_cast<QLabel*>(findControl(QStringLiteral("Label%1").arg(number)));
         QFont heading = label->font();
-        heading.setFamily(ui::ToQString(app::Settings().GraphFontName));
-        if (app::Settings().GraphFontSize > 0) {
-            heading.setPointSize(app::Settings().GraphFontSize);
+        heading.setFamily(ui::toQString(app::settings().graphFontName));
+        if (app::settings().graphFontSize > 0) {
+            heading.setPointSize(app::settings().graphFontSize);
         }
         label->setFont(heading);
         m_headingFont = heading;
@@ -152,11 +152,11 @@ MainWindow::MainWindow(BalanceDialog& balanceDialog, ReasonsDialog& reasonsDialo
     }
 
     try {
-        m_sheet->RestoreFixedMarks();
+        m_sheet->restoreFixedMarks();
     } catch (const app::TableError& error) {
         // The kind of failure (damaged, in use by another program) and the folder stay in the
         // message.
-        ui::EndWithTableError(
+        ui::endWithTableError(
             app::TableOpenError(error.failure(), error.tableName(), error.directory()));
     }
 
@@ -178,7 +178,7 @@ QString MainWindow::autoCoefficientsRussianCaption() {
 void MainWindow::setHooks(Hooks hooks) {
     m_hooks = std::move(hooks);
     m_databaseItem->setEnabled(static_cast<bool>(m_hooks.compoundBrowser));
-    m_outputItem->setEnabled(app::PrintAvailable() && static_cast<bool>(m_hooks.preview));
+    m_outputItem->setEnabled(app::printAvailable() && static_cast<bool>(m_hooks.preview));
     m_aboutItem->setEnabled(static_cast<bool>(m_hooks.about));
 }
 
@@ -229,10 +229,10 @@ void MainWindow::createMenus() {
 
     // F1 on a highlighted command opens the topic of that command.
     for (QAction* item : {m_databaseItem, m_outputItem, m_helpMenu->menuAction(), m_exitItem}) {
-        ui::SetHelpContext(item, kHelpContext);
+        ui::setHelpContext(item, kHelpContext);
     }
-    ui::SetHelpContext(m_contentsItem, ui::kHelpContents);
-    ui::SetHelpContext(m_aboutItem, kAboutHelpContext);
+    ui::setHelpContext(m_contentsItem, ui::kHelpContents);
+    ui::setHelpContext(m_aboutItem, kAboutHelpContext);
 
     // F10 puts the keyboard into the menu bar (as on other desktops): the arrows move between
     // the commands, Enter or Down opens a menu or runs a command, Escape goes back.
@@ -268,88 +268,88 @@ int MainWindow::lineOf(const QObject* control) const {
 // ---- languages
 
 void MainWindow::updateLanguageTicks() {
-    m_russianItem->setChecked(app::CurrentLanguage() == app::Language::Russian);
-    m_englishItem->setChecked(app::CurrentLanguage() == app::Language::English);
+    m_russianItem->setChecked(app::currentLanguage() == app::Language::Russian);
+    m_englishItem->setChecked(app::currentLanguage() == app::Language::English);
 }
 
 void MainWindow::applyLanguage() {
-    m_sheet->setLanguage(app::CurrentLanguage());
+    m_sheet->setLanguage(app::currentLanguage());
     updateLanguageTicks();
-    setWindowTitle(PickText(kCaption));
+    setWindowTitle(pickText(kCaption));
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        m_compoundBoxes[line]->setToolTip(PickText(kCompoundHint));
-        m_coefficientEdits[line]->setToolTip(PickText(kCoefficientHint));
-        m_massEdits[line]->setToolTip(PickText(kMassHint));
-        m_coefficientEdits[line]->setAccessibleName(Numbered(kCoefficientName, line));
-        m_compoundBoxes[line]->setAccessibleName(Numbered(kCompoundName, line));
-        m_massEdits[line]->setAccessibleName(Numbered(kMassName, line));
+        m_compoundBoxes[line]->setToolTip(pickText(kCompoundHint));
+        m_coefficientEdits[line]->setToolTip(pickText(kCoefficientHint));
+        m_massEdits[line]->setToolTip(pickText(kMassHint));
+        m_coefficientEdits[line]->setAccessibleName(numbered(kCoefficientName, line));
+        m_compoundBoxes[line]->setAccessibleName(numbered(kCompoundName, line));
+        m_massEdits[line]->setAccessibleName(numbered(kMassName, line));
     }
-    m_autoCoefficients->setText(PickText(kAutoCoefficientsText));
+    m_autoCoefficients->setText(pickText(kAutoCoefficientsText));
 
     const HeadingText headings[] = {{9, {10, 11, 12}}, {1, {2}}, {3, {4}}, {5, {6}}, {7, {8}}};
     const TextPair* texts[] = {&kCoefficientHeading, &kReagentHeading, &kReagentMassHeading,
                                &kProductHeading, &kProductMassHeading};
     for (std::size_t i = 0; i < std::size(headings); ++i) {
         QLabel* source = m_headings[static_cast<std::size_t>(headings[i].source)];
-        source->setText(PickText(*texts[i]));
+        source->setText(pickText(*texts[i]));
         for (int copy : headings[i].copies) {
             m_headings[static_cast<std::size_t>(copy)]->setText(source->text());
         }
     }
     fitHeadings();
 
-    m_databaseItem->setText(PickText(kDataBase));
-    m_outputItem->setText(PickText(kOutput));
-    m_resetItem->setText(PickText(kReset));
-    m_helpMenu->setTitle(PickText(kHelpMenu));
-    m_contentsItem->setText(PickText(kContents));
-    m_aboutItem->setText(PickText(kAbout));
-    m_questionItem->setText(PickText(kQuestion));
-    m_exitItem->setText(PickText(kExit));
-    m_lockItem->setText(ui::ToQString(lockCommandText(app::CurrentLanguage())));
-    m_freeItem->setText(ui::ToQString(freeCommandText(app::CurrentLanguage())));
-    m_lockMenu->setAccessibleName(PickText(kLockMenuName));
+    m_databaseItem->setText(pickText(kDataBase));
+    m_outputItem->setText(pickText(kOutput));
+    m_resetItem->setText(pickText(kReset));
+    m_helpMenu->setTitle(pickText(kHelpMenu));
+    m_contentsItem->setText(pickText(kContents));
+    m_aboutItem->setText(pickText(kAbout));
+    m_questionItem->setText(pickText(kQuestion));
+    m_exitItem->setText(pickText(kExit));
+    m_lockItem->setText(ui::toQString(lockCommandText(app::currentLanguage())));
+    m_freeItem->setText(ui::toQString(freeCommandText(app::currentLanguage())));
+    m_lockMenu->setAccessibleName(pickText(kLockMenuName));
 
-    BuildItems();
+    buildItems();
     m_sheet->updateSolutionLabel();
 }
 
-void MainWindow::BuildItems() {
+void MainWindow::buildItems() {
     std::optional<app::Language> switched;
     try {
-        switched = m_sheet->BuildItems();
+        switched = m_sheet->buildItems();
     } catch (const app::TableError&) {
-        ui::ShowMessageBox(this, PickText(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
+        ui::showMessageBox(this, pickText(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
                            kHelpContext);
         return;
     }
     if (switched) {
         // The saved language differs: every window takes it over; this window's part rebuilds
         // once more and then finds the language equal.
-        app::CurrentLanguage() = *switched;
+        app::currentLanguage() = *switched;
         m_applyLanguageToAll(*this);
     }
 }
 
 void MainWindow::switchLanguage(app::Language language) {
-    if (app::CurrentLanguage() == language) {
+    if (app::currentLanguage() == language) {
         updateLanguageTicks(); // the checked item stays checked; nothing is saved or rebuilt
         return;
     }
     // The worksheet is saved with the new language, so that the rebuild of the switch, which
     // restores the language from the table, keeps it.
-    const app::Language before = app::CurrentLanguage();
-    app::CurrentLanguage() = language;
+    const app::Language before = app::currentLanguage();
+    app::currentLanguage() = language;
     m_sheet->setLanguage(language);
     try {
         m_sheet->saveWorksheet();
     } catch (const app::TableError&) {
         // The rebuild would bring back the last saved worksheet in the old language: the
         // switch is not made, and nothing on the worksheet is lost.
-        app::CurrentLanguage() = before;
+        app::currentLanguage() = before;
         m_sheet->setLanguage(before);
         updateLanguageTicks();
-        ui::ShowMessageBox(this, PickText(kSaveRefused), QMessageBox::Critical, QMessageBox::Ok,
+        ui::showMessageBox(this, pickText(kSaveRefused), QMessageBox::Critical, QMessageBox::Ok,
                            kHelpContext);
         return;
     }
@@ -371,7 +371,7 @@ bool MainWindow::saveWorksheet() {
         m_sheet->saveWorksheet();
         return true;
     } catch (const app::TableError&) {
-        ui::ShowMessageBox(isVisible() ? this : nullptr, PickText(kSaveRefused),
+        ui::showMessageBox(isVisible() ? this : nullptr, pickText(kSaveRefused),
                            QMessageBox::Critical, QMessageBox::Ok, kHelpContext);
         return false;
     }
@@ -381,7 +381,7 @@ void MainWindow::finish() {
     m_destroyed = true;
     saveWorksheet();
     // The program needs its help no longer.
-    ui::QuitHelp();
+    ui::quitHelp();
 }
 
 void MainWindow::runModal() {
@@ -414,11 +414,11 @@ namespace {
 
 // Runs one worksheet action; a table that fails under it is reported instead of ending the
 // event handler with an exception.
-template <typename Action> void Guarded(QWidget* window, Action&& action) {
+template <typename Action> void guarded(QWidget* window, Action&& action) {
     try {
         action();
     } catch (const app::TableError&) {
-        ui::ShowMessageBox(window, PickText(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
+        ui::showMessageBox(window, pickText(kTableFailed), QMessageBox::Critical, QMessageBox::Ok,
                            kHelpContext);
     }
 }
@@ -433,14 +433,14 @@ void MainWindow::coefficientTyped(int line) {
     // coefficient that is being edited.
     m_coefficientEdits[line]->setMaxLength(
         std::max(kCoefficientChars, static_cast<int>(m_coefficientEdits[line]->text().size())));
-    Guarded(this, [&] { m_sheet->coefficientTyped(line); });
+    guarded(this, [&] { m_sheet->coefficientTyped(line); });
 }
 
 void MainWindow::massTyped(int line) {
     if (m_updating) {
         return;
     }
-    Guarded(this, [&] { m_sheet->massTyped(line); });
+    guarded(this, [&] { m_sheet->massTyped(line); });
 }
 
 void MainWindow::compoundChosen(int line) {
@@ -449,14 +449,14 @@ void MainWindow::compoundChosen(int line) {
     if (m_updating || m_compoundBoxes[line]->isDropped()) {
         return;
     }
-    Guarded(this, [&] { showCompoundChange(line, m_sheet->compoundChosen(line, false)); });
+    guarded(this, [&] { showCompoundChange(line, m_sheet->compoundChosen(line, false)); });
 }
 
 bool MainWindow::newCompoundRequested(int line) {
     if (m_updating || !m_sheet->newCompoundRequested(line)) {
         return false;
     }
-    Guarded(this, [&] { openNewCompound(line); });
+    guarded(this, [&] { openNewCompound(line); });
     return true;
 }
 
@@ -472,9 +472,9 @@ void MainWindow::openNewCompound(int line) {
         stored = m_hooks.newCompound();
     }
     if (stored) {
-        m_sheet->NewCompoundConfirmed(line, *stored);
+        m_sheet->newCompoundConfirmed(line, *stored);
     } else {
-        m_sheet->NewCompoundCancelled(line);
+        m_sheet->newCompoundCancelled(line);
     }
 }
 
@@ -519,24 +519,24 @@ void MainWindow::openLockMenuFromKeyboard(int line) {
 
 void MainWindow::lockCoefficient() {
     if (m_lockMenuLine >= 1) {
-        Guarded(this, [&] { m_sheet->lockCoefficient(m_lockMenuLine); });
+        guarded(this, [&] { m_sheet->lockCoefficient(m_lockMenuLine); });
     }
 }
 
 void MainWindow::freeCoefficient() {
     if (m_lockMenuLine >= 1) {
-        Guarded(this, [&] { m_sheet->freeCoefficient(m_lockMenuLine); });
+        guarded(this, [&] { m_sheet->freeCoefficient(m_lockMenuLine); });
     }
 }
 
 void MainWindow::toggleAutoCoefficients() {
-    Guarded(this, [&] { m_sheet->toggleAutoCoefficients(); });
+    guarded(this, [&] { m_sheet->toggleAutoCoefficients(); });
 }
 
 void MainWindow::solutionLabelClicked() {
     std::optional<balance::SolutionReasons> reasons;
-    Guarded(this, [&] {
-        reasons = m_sheet->solutionLabelClicked(ui::FromQString(m_solutionLabel->text()));
+    guarded(this, [&] {
+        reasons = m_sheet->solutionLabelClicked(ui::fromQString(m_solutionLabel->text()));
     });
     if (reasons) {
         m_reasonsDialog.showReasons(*reasons);
@@ -545,7 +545,7 @@ void MainWindow::solutionLabelClicked() {
 
 void MainWindow::balanceLabelClicked() {
     if (const auto content =
-            m_sheet->balanceLabelClicked(ui::FromQString(m_balanceLabel->text()))) {
+            m_sheet->balanceLabelClicked(ui::fromQString(m_balanceLabel->text()))) {
         m_balanceDialog.showBalance(*content);
     }
 }
@@ -654,9 +654,9 @@ void MainWindow::openDatabase() {
         return;
     }
     std::optional<app::Language> switched;
-    Guarded(this, [&] { switched = m_sheet->openDatabase(m_hooks.compoundBrowser); });
+    guarded(this, [&] { switched = m_sheet->openDatabase(m_hooks.compoundBrowser); });
     if (switched) {
-        app::CurrentLanguage() = *switched;
+        app::currentLanguage() = *switched;
         m_applyLanguageToAll(*this);
     }
 }
@@ -670,14 +670,14 @@ void MainWindow::openPreview() {
 }
 
 void MainWindow::showHelpContents() {
-    ui::ShowHelpTopic(ui::kHelpContents);
+    ui::showHelpTopic(ui::kHelpContents);
 }
 
 void MainWindow::resetWorksheet() {
-    if (ui::ShowMessageBox(this, PickText(kClearQuestion), QMessageBox::Question,
+    if (ui::showMessageBox(this, pickText(kClearQuestion), QMessageBox::Question,
                            QMessageBox::Ok | QMessageBox::Cancel,
                            kHelpContext) == QMessageBox::Ok) {
-        m_sheet->ClearLines();
+        m_sheet->clearLines();
     }
 }
 

@@ -96,7 +96,7 @@ public:
     void applyLanguage();
     // Rebuilds the compound lists and restores the worksheet from CONFIG.DB; switches every
     // window when the saved language differs.
-    void BuildItems();
+    void buildItems();
     // Shows the window modally and returns when it has been closed.
     void runModal();
 
@@ -108,7 +108,7 @@ public:
     // The window width (frame included) for a screen `screenWidth` pixels wide and a window
     // `windowHeight` pixels high: the screen's width, at least the design width and at most
     // three times the height.
-    static int InitialWidth(int screenWidth, int windowHeight);
+    static int initialWidth(int screenWidth, int windowHeight);
 
     Worksheet& worksheet() { return *m_sheet; }
     app::ConfigTable& configTable() { return m_configTable; }

@@ -75,14 +75,14 @@ constexpr Heading kHeadings[] = {
     {5, {401, 8, 145, 24}, true}, {8, {555, 7, 74, 24}, false}, {7, {556, 8, 74, 24}, true},
 };
 // The width a label needs for its text in its font; the height of one line even when empty.
-void SizeToText(QLabel* label) {
+void sizeToText(QLabel* label) {
     const QFontMetrics metrics(label->font());
     label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
 }
 
 } // namespace
 
-int MainWindow::InitialWidth(int screenWidth, int windowHeight) {
+int MainWindow::initialWidth(int screenWidth, int windowHeight) {
     int width = screenWidth;
     if (kDesignWidth + 2 * kSizingFrame > width) {
         width = kDesignWidth + 2 * kSizingFrame;
@@ -99,7 +99,7 @@ void MainWindow::createControls() {
     setFont(systemFont);
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
     // A screen reader reads the coefficients and masses whole (see line_edit_accessible.h).
-    ui::InstallLineEditAccessible();
+    ui::installLineEditAccessible();
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
@@ -118,18 +118,18 @@ void MainWindow::createControls() {
 
     for (const Heading& heading : kHeadings) {
         const QByteArray name = "Label" + QByteArray::number(heading.number);
-        QLabel* label = MakeFixedLabel(m_client, name.constData(), heading.place);
+        QLabel* label = makeFixedLabel(m_client, name.constData(), heading.place);
         label->setWordWrap(false);
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
-        SetTextColour(label, heading.light ? Qt::yellow : Qt::blue);
+        setTextColour(label, heading.light ? Qt::yellow : Qt::blue);
         m_headings[static_cast<std::size_t>(heading.number)] = label;
     }
 
     m_items = new QStringListModel(this);
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        const int* lefts = lines::IsProductLine(line) ? kProductLefts : kReagentLefts;
+        const int* lefts = lines::isProductLine(line) ? kProductLefts : kReagentLefts;
         const int top = kFirstRowTop + kRowPitch * ((line - 1) % lines::kReagentLines);
 
         auto* coefficient = new QLineEdit(m_client);
@@ -171,8 +171,8 @@ void MainWindow::createControls() {
     m_autoCaption->setObjectName(QStringLiteral("LabelAuto"));
     m_autoCaption->move(kAutoCaptionPlace.left, kAutoCaptionPlace.top);
     m_autoCaption->setText(autoCoefficientsRussianCaption());
-    SetTextColour(m_autoCaption, palette().color(QPalette::Button));
-    SizeToText(m_autoCaption);
+    setTextColour(m_autoCaption, palette().color(QPalette::Button));
+    sizeToText(m_autoCaption);
     // It only measures the Russian caption; hidden, it is not read out by a screen reader.
     m_autoCaption->hide();
 
@@ -190,14 +190,14 @@ void MainWindow::createControls() {
     m_balanceLabel->move(kBalanceLabelPlace.left, kBalanceLabelPlace.top);
     m_balanceLabel->setStyleSheet(focusFrame);
     m_balanceLabel->installEventFilter(this);
-    SizeToText(m_balanceLabel);
+    sizeToText(m_balanceLabel);
     m_solutionLabel = new QLabel(m_client);
     m_solutionLabel->setObjectName(QStringLiteral("LabelSingle"));
     m_solutionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_solutionLabel->move(0, kSolutionLabelTop);
     m_solutionLabel->setStyleSheet(focusFrame);
     m_solutionLabel->installEventFilter(this);
-    SizeToText(m_solutionLabel);
+    sizeToText(m_solutionLabel);
     for (QLabel* label : {m_balanceLabel, m_solutionLabel}) {
         label->setFocusPolicy(Qt::NoFocus);
         label->setCursor(Qt::PointingHandCursor);
@@ -250,7 +250,7 @@ lines::WindowPlacement MainWindow::fitToScreen(const lines::WindowPlacement& sav
         frame = {inner.left() - outer.left(), inner.top() - outer.top(),
                  outer.right() - inner.right(), outer.bottom() - inner.bottom()};
     }
-    return FitPlacement(saved, {area.x(), area.y(), area.width(), area.height()}, frame,
+    return fitPlacement(saved, {area.x(), area.y(), area.width(), area.height()}, frame,
                         kMinimumClientWidth, worksheetHeight());
 }
 
@@ -262,7 +262,7 @@ void MainWindow::placeAtStart() {
         screenWidth = shown->availableGeometry().width();
     }
     const int clientWidth =
-        std::max(InitialWidth(screenWidth, windowHeight) - 2 * kSizingFrame, kMinimumClientWidth);
+        std::max(initialWidth(screenWidth, windowHeight) - 2 * kSizingFrame, kMinimumClientWidth);
     resize(clientWidth, worksheetHeight());
     // The design place is kept when the window fits there; a window as wide as the screen is
     // moved left so that none of it lies beyond the screen's right edge.
@@ -296,7 +296,7 @@ void MainWindow::layOutControls() {
         QLineEdit* mass = m_massEdits[line];
         compound->setItemHeight(coefficient->height() - 6);
         compound->resize(c - 12, compound->height());
-        if (lines::IsProductLine(line)) {
+        if (lines::isProductLine(line)) {
             coefficient->move(m_productFrame->x() + 3, coefficient->y());
             compound->move(coefficient->x() + coefficient->width() + 3, compound->y());
         }
@@ -352,7 +352,7 @@ void MainWindow::fitHeadings() {
     auto heading = [this](int number) -> const QLabel* {
         return m_headings[static_cast<std::size_t>(number)];
     };
-    const QFont fitting = ui::FittingHeadingFont(
+    const QFont fitting = ui::fittingHeadingFont(
         *m_headingFont,
         {{heading(9), heading(2), heading(4)}, {heading(11), heading(6), heading(8)}}, kHeadingGap);
     for (std::size_t number = 1; number < m_headings.size(); ++number) {
@@ -363,7 +363,7 @@ void MainWindow::fitHeadings() {
 }
 
 void MainWindow::placeSolutionLabel() {
-    SizeToText(m_solutionLabel);
+    sizeToText(m_solutionLabel);
     m_solutionLabel->move(m_productFrame->x() + m_productFrame->width() - m_solutionLabel->width() -
                               8,
                           m_solutionLabel->y());

@@ -21,22 +21,22 @@ namespace molverix::worksheet {
 
 namespace {
 
-QColor ToQColor(const lines::Rgb& colour) {
+QColor toQColor(const lines::Rgb& colour) {
     return QColor(colour.red, colour.green, colour.blue);
 }
 
-QColor BaseColour(const QLineEdit* edit) {
+QColor baseColour(const QLineEdit* edit) {
     return edit->palette().color(QPalette::Base);
 }
 
-void SetBaseColour(QLineEdit* edit, const QColor& colour) {
+void setBaseColour(QLineEdit* edit, const QColor& colour) {
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, colour);
     edit->setPalette(palette);
 }
 
 // The system window colour: the base colour an edit has without a colour of its own.
-QColor SystemWindowColour(const QLineEdit* edit) {
+QColor systemWindowColour(const QLineEdit* edit) {
     return QApplication::palette(edit).color(QPalette::Base);
 }
 
@@ -44,21 +44,21 @@ QColor SystemWindowColour(const QLineEdit* edit) {
 // edit shows its beginning (setText alone leaves the cursor, and with it the view, at the end).
 // What the user types is shown from its beginning once the focus leaves the edit
 // (`MainWindow::eventFilter`), never while they type.
-void WriteNumberText(QLineEdit* edit, const QString& text) {
+void writeNumberText(QLineEdit* edit, const QString& text) {
     edit->setText(text);
     edit->setCursorPosition(0);
 }
 
-void ShowLabel(QLabel* label, const lines::LabelText& text) {
-    label->setText(ui::ToQString(text.text));
+void showLabel(QLabel* label, const lines::LabelText& text) {
+    label->setText(ui::toQString(text.text));
     switch (text.colour) {
     case lines::LabelColour::Unchanged:
         break;
     case lines::LabelColour::WindowText:
-        SetTextColour(label, QApplication::palette(label).color(QPalette::WindowText));
+        setTextColour(label, QApplication::palette(label).color(QPalette::WindowText));
         break;
     case lines::LabelColour::Alert:
-        SetTextColour(label, ToQColor(lines::kAlertColour));
+        setTextColour(label, toQColor(lines::kAlertColour));
         break;
     }
 }
@@ -66,19 +66,19 @@ void ShowLabel(QLabel* label, const lines::LabelText& text) {
 } // namespace
 
 std::string MainWindow::Lines::coefficientText(int line) const {
-    return ui::FromQString(m_window.m_coefficientEdits[line]->text());
+    return ui::fromQString(m_window.m_coefficientEdits[line]->text());
 }
 
 void MainWindow::Lines::setCoefficientText(int line, const std::string& text) {
     // The typing limit of eight characters does not cut what the balancing writes.
     QLineEdit* edit = m_window.m_coefficientEdits[line];
-    const QString shown = ui::ToQString(text);
+    const QString shown = ui::toQString(text);
     edit->setMaxLength(std::max(MainWindow::kCoefficientChars, static_cast<int>(shown.size())));
-    WriteNumberText(edit, shown);
+    writeNumberText(edit, shown);
 }
 
 std::string MainWindow::Lines::compoundName(int line) const {
-    return ui::FromQString(m_window.m_compoundBoxes[line]->currentText());
+    return ui::fromQString(m_window.m_compoundBoxes[line]->currentText());
 }
 
 int MainWindow::Lines::compoundIndex(int line) const {
@@ -91,32 +91,32 @@ void MainWindow::Lines::setCompoundIndex(int line, int index) {
 }
 
 std::string MainWindow::Lines::massText(int line) const {
-    return ui::FromQString(m_window.m_massEdits[line]->text());
+    return ui::fromQString(m_window.m_massEdits[line]->text());
 }
 
 void MainWindow::Lines::setMassText(int line, const std::string& text) {
-    WriteNumberText(m_window.m_massEdits[line], ui::ToQString(text));
+    writeNumberText(m_window.m_massEdits[line], ui::toQString(text));
 }
 
 bool MainWindow::Lines::locked(int line) const {
-    return BaseColour(m_window.m_coefficientEdits[line]) == ToQColor(lines::kLockColour);
+    return baseColour(m_window.m_coefficientEdits[line]) == toQColor(lines::kLockColour);
 }
 
 void MainWindow::Lines::setLocked(int line, bool locked) {
-    SetBaseColour(m_window.m_coefficientEdits[line],
-                  ToQColor(locked ? lines::kLockColour : lines::kFreeColour));
+    setBaseColour(m_window.m_coefficientEdits[line],
+                  toQColor(locked ? lines::kLockColour : lines::kFreeColour));
 }
 
 bool MainWindow::Lines::reference(int line) const {
-    return BaseColour(m_window.m_massEdits[line]) == ToQColor(lines::kReferenceColour);
+    return baseColour(m_window.m_massEdits[line]) == toQColor(lines::kReferenceColour);
 }
 
 void MainWindow::Lines::setReference(int line, bool reference) {
     QLineEdit* edit = m_window.m_massEdits[line];
-    SetBaseColour(edit, reference ? ToQColor(lines::kReferenceColour) : SystemWindowColour(edit));
+    setBaseColour(edit, reference ? toQColor(lines::kReferenceColour) : systemWindowColour(edit));
 }
 
-int MainWindow::Lines::LastLine() const {
+int MainWindow::Lines::lastLine() const {
     return m_window.m_lastLine;
 }
 
@@ -133,7 +133,7 @@ void MainWindow::Lines::setAutoCoefficients(bool checked) {
     m_window.m_autoCoefficients->setChecked(checked);
 }
 
-bool MainWindow::Lines::Updating() const {
+bool MainWindow::Lines::updating() const {
     return m_window.m_updating;
 }
 
@@ -145,25 +145,25 @@ void MainWindow::Lines::setCompoundItems(const std::vector<std::string>& items) 
     QStringList list;
     list.reserve(static_cast<qsizetype>(items.size()));
     for (const std::string& item : items) {
-        list.append(ui::ToQString(item));
+        list.append(ui::toQString(item));
     }
     // One model behind all sixteen lists: replacing its rows resets every list's selection.
     m_window.m_items->setStringList(list);
 }
 
 void MainWindow::Lines::setSolutionLabel(const lines::LabelText& label) {
-    ShowLabel(m_window.m_solutionLabel, label);
+    showLabel(m_window.m_solutionLabel, label);
     m_window.placeSolutionLabel();
     // The label opens the reasons dialog only while it reports no solution; only then can it
     // be reached with the keyboard.
-    m_window.m_solutionLabel->setFocusPolicy(balance::IsNoSolutionText(label.text) ? Qt::TabFocus
+    m_window.m_solutionLabel->setFocusPolicy(balance::isNoSolutionText(label.text) ? Qt::TabFocus
                                                                                    : Qt::NoFocus);
 }
 
 void MainWindow::Lines::setBalanceLabel(const lines::LabelText& label) {
-    ShowLabel(m_window.m_balanceLabel, label);
+    showLabel(m_window.m_balanceLabel, label);
     m_window.m_balanceLabel->adjustSize();
-    m_window.m_balanceLabel->setFocusPolicy(balance::IsNotBalancedText(label.text) ? Qt::TabFocus
+    m_window.m_balanceLabel->setFocusPolicy(balance::isNotBalancedText(label.text) ? Qt::TabFocus
                                                                                    : Qt::NoFocus);
 }
 
@@ -196,7 +196,7 @@ void MainWindow::Lines::showMessage(const lines::WorksheetMessage& message) {
     if (error) {
         QApplication::beep(); // refused input is signalled by the question sound
     }
-    ui::ShowMessageBox(&m_window, ui::ToQString(message.text),
+    ui::showMessageBox(&m_window, ui::toQString(message.text),
                        error ? QMessageBox::Critical : QMessageBox::Warning, QMessageBox::Ok,
                        message.helpContext);
 }

@@ -26,11 +26,11 @@ public:
     bool reference(int line) const override;
     void setReference(int line, bool reference) override;
 
-    int LastLine() const override;
+    int lastLine() const override;
     void setLastLine(int line) override;
     bool autoCoefficients() const override;
     void setAutoCoefficients(bool checked) override;
-    bool Updating() const override;
+    bool updating() const override;
     void setUpdating(bool updating) override;
 
     void setCompoundItems(const std::vector<std::string>& items) override;

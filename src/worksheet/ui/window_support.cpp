@@ -10,7 +10,7 @@
 
 namespace molverix::worksheet {
 
-QLabel* MakeFixedLabel(QWidget* parent, const char* name, const Place& place) {
+QLabel* makeFixedLabel(QWidget* parent, const char* name, const Place& place) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place.left, place.top, place.width, place.height);
@@ -20,13 +20,13 @@ QLabel* MakeFixedLabel(QWidget* parent, const char* name, const Place& place) {
     return label;
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
+void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
 }
 
-void CentreOnScreen(QWidget* window) {
+void centreOnScreen(QWidget* window) {
     const QScreen* screen = window->screen();
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
@@ -38,7 +38,7 @@ void CentreOnScreen(QWidget* window) {
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
-void NameHeadingWithList(QLabel* heading, QLabel* list) {
+void nameHeadingWithList(QLabel* heading, QLabel* list) {
     const QString name =
         list->text().isEmpty() ? QString() : heading->text() + QLatin1Char(' ') + list->text();
     heading->setAccessibleName(name);

@@ -15,7 +15,7 @@ class QWidget;
 
 namespace molverix::worksheet {
 
-using ui::PickText;
+using ui::pickText;
 using ui::TextPair;
 
 struct Place {
@@ -26,15 +26,15 @@ struct Place {
 };
 
 // A centred, transparent, word-wrapping label of fixed size at `place`.
-QLabel* MakeFixedLabel(QWidget* parent, const char* name, const Place& place);
+QLabel* makeFixedLabel(QWidget* parent, const char* name, const Place& place);
 // Sets the font colour of `widget` (its window text).
-void SetTextColour(QWidget* widget, const QColor& colour);
+void setTextColour(QWidget* widget, const QColor& colour);
 // Moves `window` so that it stands in the middle of the screen it is on.
-void CentreOnScreen(QWidget* window);
+void centreOnScreen(QWidget* window);
 // A screen reader presenting a dialog reads only its labels of three words or more, so a short
 // list of element symbols ("H, O") under its heading would go unheard. Both labels get the
 // heading, a blank and the list as their accessible name, which the reader says once (as the
 // command line prints it); with an empty list both keep their own texts.
-void NameHeadingWithList(QLabel* heading, QLabel* list);
+void nameHeadingWithList(QLabel* heading, QLabel* list);
 
 } // namespace molverix::worksheet
