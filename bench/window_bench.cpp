@@ -63,7 +63,7 @@ private:
     std::filesystem::path m_path;
 };
 
-// The window's BuildItems: the list of 100 000 names sorted and handed to the one model of the
+// The window's buildItems: the list of 100 000 names sorted and handed to the one model of the
 // sixteen lists, the worksheet restored from CONFIG.DB and recomputed.
 void BM_WindowBuildItems(benchmark::State& state) {
     QApplication& application = offscreenApplication();
@@ -96,7 +96,7 @@ void BM_WindowBuildItems(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowBuildItems)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The window's own share of BuildItems: 100 000 names converted once and handed to the one
+// The window's own share of buildItems: 100 000 names converted once and handed to the one
 // model that sixteen compound lists show.
 void BM_SixteenListsShareOneModel(benchmark::State& state) {
     offscreenApplication();

@@ -3,11 +3,11 @@
 #pragma once
 
 // Process-wide settings: their defaults, the INI file they are read from, and the few values
-// fixed at start-up (`CurrentLanguage`, `PrintAvailable`, `BrowserAvailable`).
+// fixed at start-up (`currentLanguage`, `printAvailable`, `browserAvailable`).
 //
-// Start-up sets the defaults (`ResetSettings`), then reads the INI file `IniPath`, section
-// "config" (`ReadSettings`). Windows read `Settings()` directly; only the preview's font command
-// changes the report-font fields later and writes them back with `WriteReportFont`.
+// Start-up sets the defaults (`resetSettings`), then reads the INI file `iniPath`, section
+// "config" (`readSettings`). Windows read `settings()` directly; only the preview's font command
+// changes the report-font fields later and writes them back with `writeReportFont`.
 
 #include <cstdint>
 #include <string>
@@ -50,11 +50,11 @@ Language& currentLanguage();
 bool& printAvailable();
 bool& browserAvailable();
 
-// Sets every setting to its default; `IniPath` becomes `currentDirectory` + "/molverix.INI".
-// The language becomes Russian, `PrintAvailable` false.
+// Sets every setting to its default; `iniPath` becomes `currentDirectory` + "/molverix.INI".
+// The language becomes Russian, `printAvailable` false.
 void resetSettings(const std::string& currentDirectory);
 
-// Reads the INI file named by `Settings().IniPath` into the settings, in the start-up order:
+// Reads the INI file named by `settings().iniPath` into the settings, in the start-up order:
 // DBPATH, HELPFILENAME, GRAPHFONTNAME, PRINTFONTNAME, GRAPHFONTSIZE, PRINTFONTSIZE, PRINTFONTBold,
 // PRINTFONTItalic, PRINTFONTStrikeout, PRINTFONTUnderLine, PrintFontColor, then the program's own
 // WHOLECOEFFICIENTS and the web addresses HOMEPAGEURL and QUESTIONURL. Each missing or bad value
@@ -64,7 +64,7 @@ void readSettings();
 // Writes the report-font keys in their fixed order into the INI file. False when writing failed.
 bool writeReportFont(const AppSettings& settings);
 
-// The directory a table file lives in: `DbPath`, or the current directory when it is empty.
+// The directory a table file lives in: `dbPath`, or the current directory when it is empty.
 std::string tableDirectory();
 
 } // namespace molverix::app

@@ -42,7 +42,7 @@ std::string temporaryFileName(std::string_view fileName, std::string_view tag);
 // "-journal", "-wal" or "-shm", SQLite keeps beside it); `pid` is the writer's process id.
 bool isTemporaryFileOf(std::string_view name, std::string_view fileName, long& pid);
 
-// Removes, from the directory of `path`, the regular files that `IsTemporaryFileOf` the file
+// Removes, from the directory of `path`, the regular files that `isTemporaryFileOf` the file
 // name of `path` and whose writing process is gone (never this process's own). Returns how many
 // were removed.
 int removeStaleTemporaryFiles(const std::string& path);

@@ -11,10 +11,10 @@
 // Serif for Times New Roman, Liberation Mono for Courier New), so that texts laid out for the
 // design widths still fit; DejaVu is the last resort.
 //
-//   FontFamilyWithoutCharset("Arial Cyr")   "Arial"
-//   FontStandIns("Arial Cyr")               {"Arial", "Liberation Sans", "DejaVu Sans"}
+//   fontFamilyWithoutCharset("Arial Cyr")   "Arial"
+//   fontStandIns("Arial Cyr")               {"Arial", "Liberation Sans", "DejaVu Sans"}
 //
-// The window side (`InstallFontSubstitutes`, app/ui_support.h) registers the stand-ins with Qt.
+// The window side (`installFontSubstitutes`, ui/ui_support.h) registers the stand-ins with Qt.
 
 #include <string>
 #include <string_view>

@@ -10,11 +10,11 @@
 // Everything outside the sections (the document head, a title, comments) is ignored; sections do
 // not nest. Topics link to each other with `<a href="#N">`.
 //
-//   LoadHelpFile      reads and parses a file, refusing a missing, unreadable or huge one
-//   ParseHelpFile     the parser on a text already read
-//   LocateHelpFile    the first existing file among the places the program looks in
+//   loadHelpFile      reads and parses a file, refusing a missing, unreadable or huge one
+//   parseHelpFile     the parser on a text already read
+//   locateHelpFile    the first existing file among the places the program looks in
 //
-// A typical call: the help window asks `LocateHelpFile("MOLVERIX.HLP", cwd, exeDir)`, loads the
+// A typical call: the help window asks `locateHelpFile("MOLVERIX.HLP", cwd, exeDir)`, loads the
 // path found and shows `topics.at(71252)`, or its own message for the status and fault.
 
 #include <cstddef>
@@ -57,7 +57,7 @@ struct HelpFileContents {
     std::map<int, std::string> topics; // context number -> inner HTML; empty unless Ok
 };
 
-// Parses a help file's text. Each topic is kept as `NormalizeHelpTopic` (app/help_topic.h)
+// Parses a help file's text. Each topic is kept as `normalizeHelpTopic` (app/help_topic.h)
 // rewrites it. A malformed text, or one with a topic that nests too deeply or has a tag without
 // its end, gives status Malformed, the fault and its line, and no topics at all (half a file is
 // not shown as if it were the whole).

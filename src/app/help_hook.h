@@ -47,7 +47,7 @@ public:
     void showContext(int context) { runCommand(HelpCommandCode::Context, context); }
 
     // The hook. A context request at nesting level 1 is taken over (callHelp := false) and asked
-    // again with the context shifted by the offset of `CurrentLanguage()`; at deeper levels, and
+    // again with the context shifted by the offset of `currentLanguage()`; at deeper levels, and
     // for every other command, the request passes unchanged.
     void hook(HelpCommandCode command, int data, bool& callHelp);
 

@@ -4,10 +4,10 @@
 
 // The rules behind the program's links to the web browser, without the desktop itself.
 //
-//   BrowserPathFromCommand   the program file named by an "open" command line
-//   IsWebAddress             whether an address may be handed to the desktop as a web page
+//   browserPathFromCommand   the program file named by an "open" command line
+//   isWebAddress             whether an address may be handed to the desktop as a web page
 //
-// The desktop side (`RunWithBrowser`, `DetectBrowser` in app/web_browser.h) asks these before it
+// The desktop side (`runWithBrowser`, `detectBrowser` in ui/web_browser.h) asks these before it
 // starts anything.
 
 #include <string>

@@ -5,10 +5,10 @@
 // The per-user working folder of an installed program: where `molverix --user-folder` (the
 // desktop menu entry) starts, with the delivered tables copied in on first use.
 //
-//   UserWorkingFolder      $MOLVERIX_HOME (a relative one against the current directory), else
+//   userWorkingFolder      $MOLVERIX_HOME (a relative one against the current directory), else
 //                          $XDG_DATA_HOME/molverix, else $HOME/.local/share/molverix
-//                          (`UserWorkingDirectory`, the folder molverix-cli reads too)
-//   PrepareWorkingFolder   creates the folder and copies the delivered tables into it when it
+//                          (`userWorkingDirectory`, the folder molverix-cli reads too)
+//   prepareWorkingFolder   creates the folder and copies the delivered tables into it when it
 //                          holds none of them
 
 #include <string>

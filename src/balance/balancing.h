@@ -8,7 +8,7 @@
 //   Balancer          one pass (`solve`), the writing of the coefficients
 //                     (`writeSolution`), the verdict label (`updateSolutionLabel`) and what the
 //                     reasons dialog shows when there is no solution (`Reasons`)
-//   CoefficientText   a computed coefficient as the coefficient edit shows it
+//   coefficientText   a computed coefficient as the coefficient edit shows it
 //
 // The system: one column per free line whose compound is known, reagents counted positive and
 // products negative, one row per element; with locked lines one more column that carries
@@ -106,14 +106,14 @@ public:
     // Writes the coefficients of the free lines from the last solution; nothing when it is not
     // valid. Locked lines keep the text the user typed; lines whose compound is unknown or
     // whose value is 0 get "". A line written here is free: a lock colour it had without a
-    // number (`lines::IsFixed`) is cleared, so that the value written never becomes a lock the
+    // number (`lines::isFixed`) is cleared, so that the value written never becomes a lock the
     // user did not set.
     void writeSolution(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
-    // Sets LabelSingle from the last pass (`SolutionLabel`).
+    // Sets LabelSingle from the last pass (`solutionLabel`).
     void updateSolutionLabel(lines::WorksheetLines& lines, app::Language language) const;
 
     // Whole numbers for large reactions (off by default): a unique solution without locks is
-    // written as the smallest whole numbers, found exactly (`SmallestWholeNumbers`), when the
+    // written as the smallest whole numbers, found exactly (`smallestWholeNumbers`), when the
     // counts are whole and the numbers fit; otherwise, and whenever this is off, the texts are
     // the designed ones of the multiplier search.
     void setWholeNumbers(bool on) { m_wholeNumbers = on; }

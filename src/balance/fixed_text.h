@@ -9,7 +9,7 @@
 
 namespace molverix::balance {
 
-// Largest number of decimals FixedText takes.
+// Largest number of decimals fixedText takes.
 constexpr int kMaxFixedDecimals = 9;
 
 // `value` in fixed notation with `decimals` (0..kMaxFixedDecimals) digits after the point,

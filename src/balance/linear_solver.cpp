@@ -31,7 +31,7 @@ bool acceptableAsPivot(double x) {
 void LinearSolver::resetSystem() {
     solutionValid = false;
     columnLine.fill(0);
-    // Every row that leaves the system is cleared as it leaves, so the rows beyond RowCount are
+    // Every row that leaves the system is cleared as it leaves, so the rows beyond rowCount are
     // all zero already: only the rows in use are cleared, after a pass a handful instead of 110.
     const int rowsInUse = std::clamp(rowCount, 0, kSolverRows);
     std::memset(elementMatrix.data(), 0,
@@ -76,7 +76,7 @@ void LinearSolver::deleteRow(int row) {
     for (int r = row; r < rowCount; ++r) {
         elementMatrix[r] = elementMatrix[r + 1];
     }
-    elementMatrix[static_cast<std::size_t>(rowCount)].fill(0.0); // rows beyond RowCount stay 0
+    elementMatrix[static_cast<std::size_t>(rowCount)].fill(0.0); // rows beyond rowCount stay 0
     --rowCount;
 }
 
@@ -196,7 +196,7 @@ void LinearSolver::removeZeroRows(const std::array<bool, kSolverRows + 1>& writt
     for (int r = 1; r <= rowCount; ++r) {
         const auto row = static_cast<std::size_t>(r);
         if (!written[row]) {
-            continue; // all zero since ResetSystem: a zero row, and clear already
+            continue; // all zero since resetSystem: a zero row, and clear already
         }
         if (rowIsZero(r)) {
             elementMatrix[row].fill(0.0);
@@ -215,7 +215,7 @@ void LinearSolver::reduceSystem() {
     do {
         int k = 1;
         while (k <= rowCount) {
-            // First acceptable row, not the largest. Columns beyond ColumnCount are not part of
+            // First acceptable row, not the largest. Columns beyond columnCount are not part of
             // the system (there are more element rows than columns when a reaction involves more
             // elements than compounds), so a step past the last column finds no pivot.
             int r = 0;

@@ -11,17 +11,17 @@
 //   Balancer       (balancing.h) fills the system from the worksheet, solves it and writes the
 //                  coefficients back
 //
-// A balancing pass: `ResetSystem()`; the caller sets `ColumnCount`, `ColumnLine` and the entries
-// of `ElementMatrix` (row = element number); `RemoveZeroRows()`; `ReduceSystem()`;
-// `BackSubstitute()`; the caller reads `SolutionValid`, `SolutionUnique` and `Solution`.
+// A balancing pass: `resetSystem()`; the caller sets `columnCount`, `columnLine` and the entries
+// of `elementMatrix` (row = element number); `removeZeroRows()`; `reduceSystem()`;
+// `backSubstitute()`; the caller reads `solutionValid`, `solutionUnique` and `Solution`.
 //
 // The reduction is Gauss-Jordan elimination with the first acceptable pivot (not the largest),
-// column exchanges that carry `ColumnLine` along, and the removal of variables that a row forces
+// column exchanges that carry `columnLine` along, and the removal of variables that a row forces
 // to zero. Every free variable that remains is set to 1. Arithmetic on the entries is done in
 // `long double` (80-bit extended) and each result is stored back as a double, so results match
-// the program's historic figures digit for digit. No operation allocates. Rows beyond RowCount
-// are kept all zero (a row that leaves the system is cleared), which lets `ResetSystem` clear
-// only the rows in use; callers write only rows 1..110 between `ResetSystem` and the solving.
+// the program's historic figures digit for digit. No operation allocates. Rows beyond rowCount
+// are kept all zero (a row that leaves the system is cleared), which lets `resetSystem` clear
+// only the rows in use; callers write only rows 1..110 between `resetSystem` and the solving.
 
 #include <array>
 #include <cstdint>
@@ -42,8 +42,8 @@ constexpr long double kSolverEpsilon = static_cast<long double>(1e-11);
 
 class LinearSolver {
 public:
-    // Index 0 of both dimensions is unused; rows 1..RowCount and columns 1..ColumnCount hold the
-    // system. Right after `ResetSystem` row r belongs to element r.
+    // Index 0 of both dimensions is unused; rows 1..rowCount and columns 1..columnCount hold the
+    // system. Right after `resetSystem` row r belongs to element r.
     std::array<std::array<double, kSolverColumns + 1>, kSolverRows + 1> elementMatrix{};
     int rowCount = kSolverRows;
     int columnCount = 0;
@@ -52,24 +52,24 @@ public:
     // Value per worksheet line; index 0 is the locked-terms variable. Lines without a column
     // keep 0.
     std::array<double, kSolutionLines + 1> solution{};
-    // The last BackSubstitute produced a non-trivial solution.
+    // The last backSubstitute produced a non-trivial solution.
     bool solutionValid = false;
     // Exactly one free variable remained: every solution is a multiple of `Solution`.
     bool solutionUnique = false;
 
-    // Clears the matrix and the column table; RowCount 110, ColumnCount 0, SolutionValid false.
-    // Solution and SolutionUnique keep their values.
+    // Clears the matrix and the column table; rowCount 110, columnCount 0, solutionValid false.
+    // Solution and solutionUnique keep their values.
     void resetSystem();
     // Deletes every row whose entries are all within the tolerance; the rows left are those of
     // elements that occur in some column, in ascending element order.
     void removeZeroRows();
-    // The same for a system filled right after ResetSystem in the rows marked in `written`
+    // The same for a system filled right after resetSystem in the rows marked in `written`
     // only: the other rows are known to be zero without reading them. The balancing pass marks
     // the rows of the elements it wrote.
     void removeZeroRows(const std::array<bool, kSolverRows + 1>& written);
     // Gauss-Jordan reduction, repeated until no row forces a variable to zero.
     void reduceSystem();
-    // One solution with every free variable 1. Leaves SolutionValid false when only the zero
+    // One solution with every free variable 1. Leaves solutionValid false when only the zero
     // solution exists or when the locked-terms variable comes out exactly 0.
     void backSubstitute();
 

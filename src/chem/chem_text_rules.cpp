@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kCaptionChars = 255;
 
-// The code point of one character of `SplitCharacters` (a lone byte stands for itself).
+// The code point of one character of `splitCharacters` (a lone byte stands for itself).
 char32_t codePoint(std::string_view c) {
     const auto byte = [&](std::size_t i) {
         return static_cast<char32_t>(static_cast<unsigned char>(c[i]));

@@ -6,10 +6,10 @@
 // compound name are lowered below the baseline (the drawn names, the word document's
 // subscripts) and where a long name is broken over several lines on the printed protocol.
 //
-//   ChemCharacterLowered  one step of the lowering rule, for a text read character by character
-//   ChemTextRuns          the name as runs of baseline and lowered glyphs ("*" shown as "·")
-//   WrapChemText          the lines a report element prints a name on, for a given width
-//   RightToLeftRuns       the parts of a name written in a right-to-left script (Hebrew,
+//   chemCharacterLowered  one step of the lowering rule, for a text read character by character
+//   chemTextRuns          the name as runs of baseline and lowered glyphs ("*" shown as "·")
+//   wrapChemText          the lines a report element prints a name on, for a given width
+//   rightToLeftRuns       the parts of a name written in a right-to-left script (Hebrew,
 //                         Arabic), which are drawn in their reading order as a whole
 
 #include <functional>
@@ -45,13 +45,13 @@ struct ChemRun {
     std::string glyphs; // "*" already replaced by the middle dot U+00B7
 };
 
-// The name cut into maximal runs of one class, by `ChemCharacterLowered`. An empty name gives
+// The name cut into maximal runs of one class, by `chemCharacterLowered`. An empty name gives
 // no runs.
 std::vector<ChemRun> chemTextRuns(std::string_view name);
 
 // Break characters of a wrapped name: TAB, blank, "%", "&", "*", "+", "-", "\" and "|".
 bool isChemBreakCharacter(char32_t c);
-// The same for one character of `SplitCharacters`.
+// The same for one character of `splitCharacters`.
 bool isChemBreakCharacter(std::string_view character);
 
 // The lines of `caption` (at most 255 characters used) in an element `width` pixels wide,

@@ -34,7 +34,7 @@ void clearComposition(Composition& c);
 // first empty slot. False, with `c` unchanged, when all eight slots hold other elements.
 bool addElementCount(Composition& c, int element, double count);
 
-// Adds every filled slot of `src`, in slot order, into `dst` with `AddElementCount`. Stops with
+// Adds every filled slot of `src`, in slot order, into `dst` with `addElementCount`. Stops with
 // false at the first element that finds no slot (the slots added before it stay added).
 bool mergeComposition(Composition& dst, const Composition& src);
 
@@ -45,7 +45,7 @@ void scaleComposition(Composition& c, double factor);
 std::size_t filledSlots(const Composition& c);
 
 // The eight pairs of a compound record: Element := N(i), Count := K(i), as stored (numbers that
-// no element carries are kept; they weigh nothing in `CompositionMoleMass`).
+// no element carries are kept; they weigh nothing in `compositionMoleMass`).
 Composition compositionOfRecord(const app::CompoundRecord& record);
 
 // Writes all eight pairs into the record's N/K fields (zeros for empty slots); the name and ID

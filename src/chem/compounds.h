@@ -28,7 +28,7 @@ class Elements;
 std::optional<app::CompoundRecord> findCompound(const app::CompoundTable& compounds,
                                                 std::string_view name);
 
-// The ID of `FindCompound`, or 0 when it finds nothing.
+// The ID of `findCompound`, or 0 when it finds nothing.
 int FindCompoundId(const app::CompoundTable& compounds, std::string_view name);
 
 // Molar mass in g/mol of one compound record with the caller's element table: the sum over the
@@ -36,7 +36,7 @@ int FindCompoundId(const app::CompoundTable& compounds, std::string_view name);
 // A slot whose element the table lacks adds nothing; a record without filled slots weighs 0.
 double CompoundMoleMass(const app::CompoundRecord& compound, const Elements& elements);
 
-// `CompoundMoleMass` of the compound `FindCompound` finds, or 0 when it finds none.
+// `CompoundMoleMass` of the compound `findCompound` finds, or 0 when it finds none.
 double MoleMassByName(const app::CompoundTable& compounds, const Elements& elements,
                       std::string_view name);
 

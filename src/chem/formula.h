@@ -5,7 +5,7 @@
 // Formula text <-> composition.
 //
 //   NameToFormula            'CuSO4*5H2O' -> Cu 1, S 1, O 9, H 10 (a recursive scan over views)
-//   MatchBracket             the closer that matches an opening bracket
+//   matchBracket             the closer that matches an opening bracket
 //   ElementTerm              one symbol/count pair of an editor as text ("Fe", "2" -> "Fe2")
 //   FormulaFromComposition   the eight pairs of an editor -> 'H2SO4'
 //
@@ -27,7 +27,7 @@ class Elements;
 // Longest formula text the parser reads, in bytes (every text it accepts is ASCII).
 constexpr std::size_t kMaxFormulaChars = 255;
 
-// Returned by `MatchBracket` when there is no matching closer.
+// Returned by `matchBracket` when there is no matching closer.
 constexpr std::size_t kNoBracket = static_cast<std::size_t>(-1);
 
 // The 0-based position of the closer matching the opening bracket "(", "[" or "{" at `open`:
@@ -80,7 +80,7 @@ struct FormulaResult {
 // nothing and its recursion is bounded by the text length.
 FormulaResult parseFormula(const Elements& elements, std::string_view text, Composition& c);
 
-// `ParseFormula(...).ok()`: true when the whole text is a formula. False for the empty text, a
+// `parseFormula(...).ok()`: true when the whole text is a formula. False for the empty text, a
 // text longer than `kMaxFormulaChars` bytes, an unknown symbol ('Xy', 'h2o'), a count that
 // `TextToReal` cannot read, a multiplier with nothing after it ('2'), an empty multiplier scope
 // ('2*H2O', 'CuSO4*5*H2O'), a trailing "*" ('H2O*'), an unmatched or empty bracket ('(H2O',

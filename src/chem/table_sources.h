@@ -4,8 +4,8 @@
 
 // The text sources of the delivered tables, read into records for the table layer:
 //
-//   ReadElementCsv     data/elements.csv  -> the records of MENDELEV.DB
-//   ReadCompoundList   data/compounds.txt -> the records of OUR.DB (compositions by the parser)
+//   readElementCsv     data/elements.csv  -> the records of MENDELEV.DB
+//   readCompoundList   data/compounds.txt -> the records of OUR.DB (compositions by the parser)
 //
 // The table generator (molverix-makedb) writes the records out; a fault names the line, and the
 // build stops on it.

@@ -64,7 +64,7 @@ struct TypedMass {
 // order, and the other arguments into `rest`. Returns false when "--mass" has no value.
 bool takeMassOptions(const std::vector<std::string>& args, std::vector<std::string>& masses,
                      std::vector<std::string>& rest);
-// Reads the masses taken out by TakeMassOptions; false when one is not NAME=VALUE with a name.
+// Reads the masses taken out by takeMassOptions; false when one is not NAME=VALUE with a name.
 bool parseTypedMasses(const std::vector<std::string>& masses, std::vector<TypedMass>& typed);
 // "--lang ru|en" into `language` (Russian when absent); false for any other value.
 bool readLanguageOption(const ParsedOptions& options, app::Language& language);

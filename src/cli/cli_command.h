@@ -51,7 +51,7 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args, std::span<const OptionSpec> specs);
 
 // The table directory: "--db DIR"; else the tables of the user's working folder, as the desktop
-// program reads them (`UserWorkingDirectory`, `TablesDirectoryOf`), when that folder holds
+// program reads them (`userWorkingDirectory`, `tablesDirectoryOf`), when that folder holds
 // any; else the delivered tables.
 std::string tablesDirectory(const ParsedOptions& options);
 

@@ -8,14 +8,14 @@
 //   composition" largestCount / smallestCount    the largest and smallest positive count (divide
 //   dialog, scaling) CompositionFromName          the pairs read from the name by the formula
 //   parser NameFromComposition          the name built from the pairs as the editors show them
-//   CompleteRecord               the step before a record is stored: store it, or remove it
-//   PanelMoleMass                the molar mass of what the composition panel shows
-//   MoleMassInRange              whether a record's molar mass is a number a store may keep
-//   AddSolutionPass, ScaleSolution   the record of a solution from its two compounds
+//   completeRecord               the step before a record is stored: store it, or remove it
+//   panelMoleMass                the molar mass of what the composition panel shows
+//   moleMassInRange              whether a record's molar mass is a number a store may keep
+//   addSolutionPass, scaleSolution   the record of a solution from its two compounds
 //   symbolCaseText                 the capitalisation of a typed element symbol
 //
 // A typical call: the browser is about to store a record named "H2O" without pairs;
-// `CompleteRecord` normalises the pairs, finds the composition empty and reads H 2, O 1 from
+// `completeRecord` normalises the pairs, finds the composition empty and reads H 2, O 1 from
 // the name, and answers Store.
 
 #include "app/tables.h"
@@ -53,7 +53,7 @@ double smallestCount(const app::CompoundRecord& record);
 bool compositionFromName(const chem::Elements& elements, app::CompoundRecord& record);
 
 // The name built from the pairs as the editors show them: the symbol of each element number and
-// the count in the format "#0.####;;#" (`chem::FormatCount`), joined by `FormulaFromComposition`
+// the count in the format "#0.####;;#" (`chem::formatCount`), joined by `FormulaFromComposition`
 // and cut to the 80 characters of a name. Pairs without element or count add nothing.
 std::string nameFromComposition(const chem::Elements& elements, const app::CompoundRecord& record);
 

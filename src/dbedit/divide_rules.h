@@ -6,9 +6,9 @@
 // one number.
 //
 // A typical use: the compound editor is double-clicked on a count of 500 in a compound with
-// counts 1 and 500. `OpenDivide` proposes "500" with the limits 5 (500 / 100) and 10000
-// (1 / 0.0001); the user types 2, `CheckDivisor` answers TooSmall (the largest count would
-// exceed 100 and not fit its editor); on OK the editor stores `DivideCounts(counts, 2)`.
+// counts 1 and 500. `openDivide` proposes "500" with the limits 5 (500 / 100) and 10000
+// (1 / 0.0001); the user types 2, `checkDivisor` answers TooSmall (the largest count would
+// exceed 100 and not fit its editor); on OK the editor stores `divideCounts(counts, 2)`.
 
 #include "app/app_settings.h"
 
@@ -38,9 +38,9 @@ struct DivideProposal {
 std::optional<DivideProposal> openDivide(double clicked, const Counts& counts);
 
 enum class DivisorCheck {
-    Invalid,  // not a number, 0 or negative: refused with InvalidDivisorMessage
-    TooSmall, // ask TooSmallDivisorQuestion; OK accepts, Cancel refuses
-    TooLarge, // ask TooLargeDivisorQuestion; OK accepts, Cancel refuses
+    Invalid,  // not a number, 0 or negative: refused with invalidDivisorMessage
+    TooSmall, // ask tooSmallDivisorQuestion; OK accepts, Cancel refuses
+    TooLarge, // ask tooLargeDivisorQuestion; OK accepts, Cancel refuses
     Accept,
 };
 

@@ -134,7 +134,7 @@ int countSolutionElements(const app::CompoundTable& compounds, std::string_view 
 
 namespace {
 
-// The checks and the arithmetic of `SoluteFraction`, without the final range check.
+// The checks and the arithmetic of `soluteFraction`, without the final range check.
 SolutionAnswer computeFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
                                const SolutionEntries& entries) {
     if (countSolutionElements(compounds, entries.solute, entries.solvent) > kMaxSolutionElements) {

@@ -7,7 +7,7 @@
 // of the solution record, and the wizard's entries kept in CONFIG.DB between runs.
 //
 // A typical call: mass fraction 0.5 of NaCl (58.44 g/mol) in water (18.015 g/mol) gives
-// SoluteFraction 0.5 x 18.015 / (0.5 x 58.44 + 0.5 x 18.015), about 0.2356, and the name
+// soluteFraction 0.5 x 18.015 / (0.5 x 58.44 + 0.5 x 18.015), about 0.2356, and the name
 // "Раствор 50вес.% NaCl в H2O".
 
 #include "app/app_settings.h"
@@ -62,7 +62,7 @@ constexpr int kMaxSolutionElements = 8;
 
 struct SolutionAnswer {
     bool ok = false;
-    double fraction = 0; // SoluteFraction when ok
+    double fraction = 0; // soluteFraction when ok
     std::string message; // the refusal, Russian in both languages, when not ok
 };
 

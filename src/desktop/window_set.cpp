@@ -90,7 +90,7 @@ void WindowSet::connectMainWindow() {
 
 void WindowSet::createPrintWindows() {
     // Printing is optional: the preview window and the report layout are created here under a
-    // guard, and only when both exist does `PrintAvailable` become true; a failure leaves the
+    // guard, and only when both exist does `printAvailable` become true; a failure leaves the
     // print command disabled and the rest of the program working. A table that cannot be opened
     // is not such a failure: it ends the program from inside the window, as everywhere.
     app::printAvailable() = false;

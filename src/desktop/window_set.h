@@ -7,12 +7,12 @@
 // The start-up screen calls `createAll` at its first tick: every window is created there, in the
 // one order this class keeps, each opening its tables as it is created (a missing table ends the
 // program from inside the window that opens it first). The preview window and the report layout
-// are created under a guard: when either fails, `PrintAvailable` stays false and start-up goes
+// are created under a guard: when either fails, `printAvailable` stays false and start-up goes
 // on. The main window comes last.
 //
 // `applyLanguageToAll` switches the windows to the current language in the same order: every
 // window registered with `addLanguageWindow`, those that need printing only while
-// `PrintAvailable`, and the main window last (its part rebuilds the worksheet).
+// `printAvailable`, and the main window last (its part rebuilds the worksheet).
 
 #include <QObject>
 #include <QString>

@@ -36,13 +36,13 @@ public:
     // first in index order when several share it; nothing for an empty or blank name and for a
     // name no compound carries. Its ID is greater than 0.
     virtual std::optional<app::CompoundRecord> findCompound(std::string_view name) const = 0;
-    // What `FindCompound` finds, without a copy: nullptr when it finds none. The record stays
+    // What `findCompound` finds, without a copy: nullptr when it finds none. The record stays
     // valid until the next call of a method of this catalog.
     virtual const app::CompoundRecord* findCompoundRecord(std::string_view name) const {
         m_found = findCompound(name);
         return m_found ? &*m_found : nullptr;
     }
-    // The molar mass in g/mol of the compound `FindCompound` finds; 0 when it finds none.
+    // The molar mass in g/mol of the compound `findCompound` finds; 0 when it finds none.
     virtual double moleMassByName(std::string_view name) const = 0;
     // The symbol of an element number: "" for 0, "--" for a number no element carries.
     virtual std::string elementSymbol(int number) const = 0;
@@ -53,7 +53,7 @@ public:
     virtual void refresh() const {}
 
 private:
-    mutable std::optional<app::CompoundRecord> m_found; // of FindCompoundRecord
+    mutable std::optional<app::CompoundRecord> m_found; // of findCompoundRecord
 };
 
 class TableCatalog : public CompoundCatalog {

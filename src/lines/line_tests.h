@@ -28,12 +28,12 @@ bool FullLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int l
 // True for a line outside 1..16. The mass is not looked at.
 bool EmptyLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int line);
 
-// The line's coefficient is locked, holds a number (`ReadNumber`) and its compound control has
+// The line's coefficient is locked, holds a number (`readNumber`) and its compound control has
 // an entry other than the blank first one selected. A lock holds the value the others are
 // balanced around: a locked edit that is blank or holds no number has nothing to keep, and the
 // line is balanced as a free one. False for a line outside 1..16.
 bool isFixed(const WorksheetLines& lines, int line);
-// The number of lines 1..16 for which `IsFixed` holds.
+// The number of lines 1..16 for which `isFixed` holds.
 int fixedCount(const WorksheetLines& lines);
 
 // The index of the first entry from index 1 on that equals `name` exactly (not trimmed); 0 when

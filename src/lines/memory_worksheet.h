@@ -56,7 +56,7 @@ public:
     // Begins minus ends; 0 whenever no computation is running.
     int waitDepth() const { return m_waitDepth; }
 
-    // Selects the first entry equal to `name` (from index 1, as `IndexFromName`), or the blank
+    // Selects the first entry equal to `name` (from index 1, as `indexFromName`), or the blank
     // entry 0 when the list has no such entry; a convenience of the command line and the tests.
     void selectCompound(int line, const std::string& name);
 

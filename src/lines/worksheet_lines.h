@@ -8,7 +8,7 @@
 //   WorksheetLines     the lines and the few window states the calculations read and write;
 //                      the main window implements it on its controls, MemoryWorksheet in memory
 //   CompoundCatalog    (compound_catalog.h) compound names -> compositions and molar masses
-//   line_tests.h       FullLine, EmptyLine, IsFixed, fixedCount, IndexFromName
+//   line_tests.h       FullLine, EmptyLine, isFixed, fixedCount, indexFromName
 //   Worksheet          (worksheet.h) the order of work after every kind of edit
 //
 // A typical edit: the user types "3" into K1; the window calls `Worksheet::coefficientTyped(1)`,

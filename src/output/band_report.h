@@ -196,7 +196,7 @@ public:
     // A detail band printed after this one for the same record and kept on the same page.
     ReportBand* linkBand = nullptr;
     // The height of this turn: `Height` plus what the elements asked for; set before
-    // `BeforePrint` runs.
+    // `beforePrint` runs.
     int currentHeight = 0;
 };
 

@@ -7,11 +7,11 @@
 //
 //   ProtocolOptions      the ticks of the preview menu, stored as the 40 marks of record 104
 //   ProtocolLine         one worksheet line as saved in CONFIG.DB, with its molar mass
-//   LineSelected         the one rule for which lines a protocol shows
-//   ReadProtocolLines    lines 1..16 from the worksheet table
+//   lineSelected         the one rule for which lines a protocol shows
+//   readProtocolLines    lines 1..16 from the worksheet table
 //
-// A typical call: the text export reads the saved lines with `ReadProtocolLines`, asks
-// `LineSelected(line, options)` for each of 1..16 and writes the selected ones.
+// A typical call: the text export reads the saved lines with `readProtocolLines`, asks
+// `lineSelected(line, options)` for each of 1..16 and writes the selected ones.
 
 #include "app/config_records.h"
 #include "app/tables.h"
@@ -60,7 +60,7 @@ std::string optionsRecordText(const ProtocolOptions& options);
 // Sets each of the 14 ticks from its character of `text` ("+" ticked, any other character or a
 // position beyond the end unticked). Characters are code points.
 void applyOptionsRecordText(std::string_view text, ProtocolOptions& options);
-// `VesselWeight` as record 104 keeps it: the general decimal form with up to 15 significant
+// `vesselWeight` as record 104 keeps it: the general decimal form with up to 15 significant
 // digits and a point (0.22587, 12.5, 0).
 std::string vesselRecordText(double vesselWeight);
 // The vessel weight of record 104's `Mass`: read with `TextToReal`; empty or unreadable gives 0.

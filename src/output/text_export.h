@@ -4,10 +4,10 @@
 
 // The protocol as text for the clipboard: a fixed-width table for any editor and tab-separated
 // lines for a spreadsheet. Both follow the protocol options of the preview window, use the
-// report's captions and show the same lines as the report (`LineSelected`).
+// report's captions and show the same lines as the report (`lineSelected`).
 //
-// A typical call: the preview's text command builds `PlainTextProtocol(lines, options,
-// captions, VesselWeight, now)` and puts the whole text on the clipboard.
+// A typical call: the preview's text command builds `plainTextProtocol(lines, options,
+// captions, vesselWeight, now)` and puts the whole text on the clipboard.
 
 #include "output/protocol.h"
 #include "output/report_captions.h"

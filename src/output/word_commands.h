@@ -7,14 +7,14 @@
 // whatever executes it; a transport sends it in batches.
 //
 //   WordCommands            the ordered command list of one export
-//   InsertFontCommand       a new paragraph, then the report font at a size
-//   InsertChemTextCommands  a compound name with its subscripts
-//   BuildWordProtocol       the whole stream of the preview's word command
+//   insertFontCommand       a new paragraph, then the report font at a size
+//   insertChemTextCommands  a compound name with its subscripts
+//   buildWordProtocol       the whole stream of the preview's word command
 //   WordTransport           the link to whatever executes the commands
-//   SendWordCommands        sends the list in batches of a little over 1800 characters
+//   sendWordCommands        sends the list in batches of a little over 1800 characters
 //
-// A typical call: the preview builds the stream with `BuildWordProtocol`, then
-// `SendWordCommands(commands, transport)`; the transport of this program executes the commands
+// A typical call: the preview builds the stream with `buildWordProtocol`, then
+// `sendWordCommands(commands, transport)`; the transport of this program executes the commands
 // into a document of its own and puts it on the clipboard (word_document.h).
 
 #include "app/app_settings.h"

@@ -10,9 +10,9 @@
 //
 //   WordDocument        paragraphs, the table, the character format applied to everything
 //   DocumentTransport   a `WordTransport` that executes each batch into a document
-//   DocumentToHtml, DocumentToRtf, DocumentToPlainText
+//   documentToHtml, documentToRtf, documentToPlainText
 //
-// A typical export: `SendWordCommands(commands, transport)` sends the batches; at
+// A typical export: `sendWordCommands(commands, transport)` sends the batches; at
 // "[EditCut]" the transport calls its sink, which puts the three forms on the clipboard.
 
 #include "output/word_commands.h"

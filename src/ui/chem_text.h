@@ -6,7 +6,7 @@
 // another formula character are lowered below the baseline, and "*" is shown as a middle dot.
 // The look comes from the characters alone; the stored name carries no markup.
 //
-//   LayOutChemText   where every glyph of a text goes (position, width, lowered or not)
+//   layOutChemText   where every glyph of a text goes (position, width, lowered or not)
 //   DrawChemText     draws one name into a rectangle with the painter's font, brush and pen
 //   ChemTextWidth    the horizontal extent DrawChemText uses for a text
 //
@@ -14,7 +14,7 @@
 // preview of the record dialog, the printed protocol) draws it through these functions.
 //
 // Typical call: an item delegate sets the painter's brush and pen to the item colours and calls
-// DrawChemText(painter, option.rect, name, false); DrawChemText asks LayOutChemText for the
+// DrawChemText(painter, option.rect, name, false); DrawChemText asks layOutChemText for the
 // glyphs measured on the screen and paints those that fit.
 
 #include <QString>
@@ -55,7 +55,7 @@ struct ChemTextLayout {
 //   - one pixel of space follows every run of number characters;
 //   - "*" becomes the middle dot U+00B7 with one pixel of space before it, and every middle dot
 //     drawn gets one pixel of space after it;
-//   - a run of right-to-left script (`RightToLeftRuns`: Hebrew or Arabic words with the blanks,
+//   - a run of right-to-left script (`rightToLeftRuns`: Hebrew or Arabic words with the blanks,
 //     numbers and signs between them) is one glyph on the baseline, as wide as the shaped run;
 //     the characters before and after it keep their places and rules, and the run counts as
 //     its last character for the rules of what follows.

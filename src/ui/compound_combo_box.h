@@ -51,7 +51,7 @@ public:
 
     // True from the moment the list is shown until it is closed.
     bool isDropped() const { return m_dropped; }
-    // A key search is in progress; `SearchText()` is empty whenever this is false.
+    // A key search is in progress; `searchText()` is empty whenever this is false.
     bool isSearching() const { return m_searching; }
     QString searchText() const { return m_searchText; }
     // Compare without regard to letter case (Unicode upper-casing, Cyrillic included).
@@ -66,7 +66,7 @@ public:
     // The tip window (a top-most popup that never takes the focus); hidden while no search runs.
     QLabel* hintWindow() const { return m_hintWindow; }
 
-    // Selects the first entry whose beginning equals `SearchText()` and reports `changed()` when
+    // Selects the first entry whose beginning equals `searchText()` and reports `changed()` when
     // that entry's text differs from the current text. Without a match the selection stays.
     virtual void selectMatchingItem();
 

@@ -5,16 +5,16 @@
 // Help for every window: topics by context number, the F1 key, and message boxes whose F1 opens
 // the topic of the window that shows them.
 //
-//   ShowHelpTopic     shows a topic (Russian number; English topics are 100 higher)
-//   SetHelpContext    gives a window (or a menu item) its topic: F1 anywhere in it opens it
-//   ShowMessageBox    a modal message box with the program's buttons, F1 opening a topic
-//   InstallHelpHook   resets the help hook's nesting count (the main window, when created)
-//   QuitHelp          the program needs the help no longer: the help window goes away
+//   showHelpTopic     shows a topic (Russian number; English topics are 100 higher)
+//   setHelpContext    gives a window (or a menu item) its topic: F1 anywhere in it opens it
+//   showMessageBox    a modal message box with the program's buttons, F1 opening a topic
+//   installHelpHook   resets the help hook's nesting count (the main window, when created)
+//   quitHelp          the program needs the help no longer: the help window goes away
 //
-// A window sets its context once (`SetHelpContext(this, 71252)`); pressing F1 in any of its
+// A window sets its context once (`setHelpContext(this, 71252)`); pressing F1 in any of its
 // controls then shows topic 71252, or 71352 while the interface is English. Every request goes
 // through the help hook (app/help_hook.h), which adds the offset of the current language, to the
-// program's help window (app/help_window.h).
+// program's help window (ui/help_window.h).
 
 #include "app/help_hook.h"
 

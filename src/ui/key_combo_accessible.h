@@ -7,7 +7,7 @@
 //   KeyComboAccessible          the interface of every KeyComboBox: a combo box whose name
 //                               says what the list is for and whose value and text are the
 //                               compound shown
-//   InstallKeyComboAccessible   registers it once; the lists call it when they are created
+//   installKeyComboAccessible   registers it once; the lists call it when they are created
 //
 // Qt's own combo box interface names a list after its current entry on Linux and leaves a
 // label to a buddy; a reader then says either the compound without the line or the line

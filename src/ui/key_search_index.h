@@ -4,7 +4,7 @@
 
 // The incremental key search of the compound lists over long lists.
 //
-//   UpperKeyText     upper-cases a text character by character (Cyrillic included), keeping
+//   upperKeyText     upper-cases a text character by character (Cyrillic included), keeping
 //                    its length, so that the upper-cased beginning of a name is the beginning
 //                    of the upper-cased name
 //   KeySearchIndex   the keys of one list in list order, answering "first key that begins

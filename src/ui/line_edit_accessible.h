@@ -6,7 +6,7 @@
 //
 //   LineEditAccessible          the interface of every QLineEdit of the program: an editable
 //                               text whose text, selection, caret and value are the edit's
-//   InstallLineEditAccessible   registers it once, before the first edit is asked for
+//   installLineEditAccessible   registers it once, before the first edit is asked for
 //
 // Qt's own line edit interface answers every attribute query with an empty run (from the
 // offset to the offset). Orca joins those runs into the line it reads and so drops the last

@@ -23,7 +23,7 @@ void showFatalTableBox(const QString& text);
 [[noreturn]] void endWithTableError(const app::TableOpenError& error);
 
 // Opens table `T` (ElementTable, CompoundTable or ConfigTable) in the table directory
-// (`DbPath`, or the current directory when it is empty). Returns only when the table is open.
+// (`dbPath`, or the current directory when it is empty). Returns only when the table is open.
 template <typename T> T openTable() {
     try {
         return T::open(app::settings().dbPath);

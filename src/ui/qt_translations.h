@@ -7,7 +7,7 @@
 // these come from Qt's translation catalogue (`qtbase_ru.qm`, Debian package
 // qt6-translations-l10n) in Qt's translations folder.
 //
-// The language switch of every window (`WindowSet::applyLanguageToAll`) calls `UseQtTranslations`
+// The language switch of every window (`WindowSet::applyLanguageToAll`) calls `useQtTranslations`
 // first, so a switch at run time reaches Qt's texts as it reaches the program's: widgets that
 // show them already are told by Qt's language-change event, the others read them when shown.
 

@@ -7,8 +7,8 @@
 //
 //   const TextPair kCaption{"О программе", "About"};
 //   constexpr ControlPlace kOkPlace{"OKBtn", 81, 160, 77, 27};
-//   setWindowTitle(PickText(kCaption));
-//   PlaceControl(new QPushButton(this), kOkPlace);
+//   setWindowTitle(pickText(kCaption));
+//   placeControl(new QPushButton(this), kOkPlace);
 
 #include "app/app_settings.h"
 
@@ -22,7 +22,7 @@ struct TextPair {
     const char* english;
 };
 
-// The text of `pair` for `CurrentLanguage()`, read at the moment of the call.
+// The text of `pair` for `currentLanguage()`, read at the moment of the call.
 inline QString pickText(const TextPair& pair) {
     return QString::fromUtf8(app::currentLanguage() == app::Language::English ? pair.english
                                                                               : pair.russian);

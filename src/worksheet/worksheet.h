@@ -61,7 +61,7 @@ std::string massText(long double mass);
 enum class CompoundChange {
     Done,            // the order of work has run (or nothing was to be done)
     OpenNewCompound, // the new-compound entry was chosen: open the record dialog, then call
-                     // NewCompoundConfirmed or NewCompoundCancelled
+                     // newCompoundConfirmed or newCompoundCancelled
 };
 
 class Worksheet {
@@ -76,7 +76,7 @@ public:
     // window sets it from the INI key WHOLECOEFFICIENTS, the command line from --whole.
     void setWholeNumbers(bool on) { m_balancer.setWholeNumbers(on); }
     // The language of every text the worksheet hands out from now on. The window's applyLanguage
-    // then runs BuildItems and updateSolutionLabel.
+    // then runs buildItems and updateSolutionLabel.
     void setLanguage(app::Language language) { m_language = language; }
 
     // ---- user edits; each runs the whole order of work
@@ -100,7 +100,7 @@ public:
     // After the AutoKoeff box changed state.
     void toggleAutoCoefficients();
     // The database command: save, run the compound editor, rebuild, recompute. Returns what
-    // BuildItems returns. A worksheet table that refuses the save (write-protected, locked by
+    // buildItems returns. A worksheet table that refuses the save (write-protected, locked by
     // another program) does not keep the editor closed: the rebuild then keeps each line's
     // compound by name, and nothing on the worksheet is lost.
     std::optional<app::Language> openDatabase(const std::function<void()>& runCompoundEditor);
@@ -112,12 +112,12 @@ public:
     // Rebuilds the compound lists from the catalog (warning once per duplicate pair through
     // showMessage), restores the worksheet from CONFIG.DB and recomputes. Returns the saved
     // language when it is valid and differs from the current one: the worksheet has taken it
-    // over, and the window must switch every window to it (which runs BuildItems again).
+    // over, and the window must switch every window to it (which runs buildItems again).
     std::optional<app::Language> buildItems();
     // Writes the sixteen lines, the placement, the language and the fixed marks in one
     // transaction; nothing without a table. Throws `app::TableError`.
     void saveWorksheet() const;
-    // At window creation, before the first BuildItems: the locks from record 103 (all free
+    // At window creation, before the first buildItems: the locks from record 103 (all free
     // without it). Throws `app::TableError`.
     void restoreFixedMarks();
 
@@ -156,7 +156,7 @@ private:
     // The order of work after a compound changed.
     void afterCompoundChange();
     std::optional<app::Language> restoreWorksheet();
-    // BuildItems, restoring the saved worksheet only when `restoreSaved`; otherwise each line
+    // buildItems, restoring the saved worksheet only when `restoreSaved`; otherwise each line
     // keeps its compound by name in the new lists.
     std::optional<app::Language> rebuildItems(bool restoreSaved);
     // saveWorksheet, then the rebuild; the rebuild restores the save only when it succeeded.

@@ -121,7 +121,7 @@ struct Span {
     std::int64_t size;
 };
 
-// One axis of FitPlacement, in 64 bits so that no saved number can overflow.
+// One axis of fitPlacement, in 64 bits so that no saved number can overflow.
 Span fitSpan(Span window, Span area, std::int64_t before, std::int64_t after, std::int64_t least) {
     if (window.size + before + after > area.size) {
         window.size = std::max(area.size - before - after, std::min(window.size, least));

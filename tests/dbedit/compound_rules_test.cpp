@@ -123,7 +123,7 @@ TEST(CompoundRulesTest, PanelMoleMassReadsTheShownTexts) {
 }
 
 TEST(CompoundRulesTest, SolutionRecordWeighsBothCompounds) {
-    // NaCl with SoluteFraction 0.1 in H2O: Na 0.1, Cl 0.1, then H 2 x 0.9 = 1.8, O 1 x 0.9 = 0.9.
+    // NaCl with soluteFraction 0.1 in H2O: Na 0.1, Cl 0.1, then H 2 x 0.9 = 1.8, O 1 x 0.9 = 0.9.
     app::CompoundRecord record;
     EXPECT_TRUE(addSolutionPass(record, pairs({{11, 1}, {17, 1}}), 0.1));
     EXPECT_TRUE(addSolutionPass(record, pairs({{1, 2}, {8, 1}}), 0.9));
@@ -139,7 +139,7 @@ TEST(CompoundRulesTest, SolutionRecordWeighsBothCompounds) {
 }
 
 TEST(CompoundRulesTest, SolutionAtFractionOneIsThePureSubstance) {
-    // NaCl at SoluteFraction 1 in H2O: the water's pairs weigh 0 and are left out, so the store
+    // NaCl at soluteFraction 1 in H2O: the water's pairs weigh 0 and are left out, so the store
     // does not give them the count 1 (which would make NaClHO).
     app::CompoundRecord record;
     EXPECT_TRUE(addSolutionPass(record, pairs({{11, 1}, {17, 1}}), 1));

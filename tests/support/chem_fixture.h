@@ -58,7 +58,7 @@ public:
     app::ConfigTable& config() { return *m_config; }
     lines::TableCatalog& catalog() { return *m_catalog; }
 
-    // Gives `lines` the compound list of the table (as BuildItems does) without restoring.
+    // Gives `lines` the compound list of the table (as buildItems does) without restoring.
     void fillItems(lines::MemoryWorksheet& lines) {
         lines.setCompoundItems(
             lines::buildCompoundItems(m_catalog->names(), app::Language::Russian).items);

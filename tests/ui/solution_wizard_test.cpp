@@ -159,7 +159,7 @@ private slots:
         QTest::addColumn<QStringList>("symbols");
         QTest::addColumn<int>("records");
         const QStringList all{"Na", "Cl", "H", "O"};
-        // Mass fraction 0.1 of NaCl in H2O: SoluteFraction 0.1 x 18.01528 / (0.9 x 58.44277 +
+        // Mass fraction 0.1 of NaCl in H2O: soluteFraction 0.1 x 18.01528 / (0.9 x 58.44277 +
         // 0.1 x 18.01528), about 0.0331; the largest count (H) stays below 100.
         QTest::newRow("a stored row looked at") << "browse" << 1 << "0.1"
                                                 << "Раствор 10вес.% NaCl в H2O" << all << 4;

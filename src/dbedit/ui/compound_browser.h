@@ -9,7 +9,7 @@
 // `completeBeforeStore` and stores in one transaction; a store the table refuses is reported
 // in the current language and leaves the typed record in the window.
 //
-// The main window runs it with `RunCompoundBrowser()` and rebuilds its lists afterwards.
+// The main window runs it with `runCompoundBrowser()` and rebuilds its lists afterwards.
 
 #include "dbedit/ui/compound_editor.h"
 

@@ -4,11 +4,11 @@
 
 // `CompoundRecordDialog`, the dialog for one new compound: its name with a preview drawn as
 // chemical text, and the composition panel of the browser. On OK the record is completed and stored
-// and its name left in `NewCompoundName()`; with neither name nor composition nothing is stored and
+// and its name left in `newCompoundName()`; with neither name nor composition nothing is stored and
 // the dialog ends as cancelled.
 //
 // The main window's new-compound entry calls `runCompoundRecordDialog()` and, on true, puts
-// `NewCompoundName()` into its lists and the line.
+// `newCompoundName()` into its lists and the line.
 
 #include "dbedit/ui/compound_editor.h"
 

@@ -5,7 +5,7 @@
 // `FieldEdit`: a one-line edit bound to one field of a `DataSource`, as the compound editors use
 // it for the name and the eight counts. It shows the field (a count in the format "#0.####;;#"),
 // keeps what the user types until it is stored into the field (when the edit loses the focus or
-// the record is about to be stored: `UpdateRecord`), and follows every change of the record
+// the record is about to be stored: `updateRecord`), and follows every change of the record
 // while nothing typed is pending.
 
 #include "dbedit/ui/data_source.h"

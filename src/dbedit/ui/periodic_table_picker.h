@@ -5,7 +5,7 @@
 // The periodic table the element editors open: one button per record of MENDELEV.DB (at most
 // 120) at the places of its `Row` and `Col`, built once at the first use and kept for the run.
 //
-//   PickElement(number)   shows the table with the focus on `number`'s button; a click, Enter
+//   pickElement(number)   shows the table with the focus on `number`'s button; a click, Enter
 //                         or Space on a button picks it, Escape leaves `number` as it was
 
 #include <QDialog>
@@ -24,11 +24,11 @@ public:
     explicit PeriodicTablePicker(QWidget* parent = nullptr);
     ~PeriodicTablePicker() override;
 
-    // Texts for `PickerLanguage`: 0 or 1 Russian, 2 English.
+    // Texts for `pickerLanguage`: 0 or 1 Russian, 2 English.
     void applyLanguage();
     int language() const { return m_language; }
 
-    // Button k (1-based) stands for the k-th element record; `ElementButtons()[k - 1]`.
+    // Button k (1-based) stands for the k-th element record; `elementButtons()[k - 1]`.
     const QVector<QPushButton*>& elementButtons() const { return m_buttons; }
     int elementButtonCount() const { return static_cast<int>(m_buttons.size()); }
     // The chosen element's number after the OK result.

@@ -5,7 +5,7 @@
 // `SolutionWizard`, the solution wizard: the user picks the dissolved substance and the solvent,
 // the way the concentration is stated and its value (with the density and the equivalents where
 // the way needs them); OK checks the entries in their order and leaves the solute's mole
-// fraction in `SoluteFraction()` for the compound editor, which composes the solution record.
+// fraction in `soluteFraction()` for the compound editor, which composes the solution record.
 // Created once at start and kept; its entries are saved in CONFIG.DB (records 101 to 103) when it
 // is destroyed at the end of the run and restored when it is created.
 

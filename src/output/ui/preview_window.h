@@ -5,11 +5,11 @@
 // `PreviewWindow`: the preview window of the protocol. It shows page 1 of the laid-out report at
 // one of three zooms, and its menu holds the protocol options (blocks, lines, placement, the
 // vessel column, the report font), the printer set-up, printing, saving as PDF and the three
-// clipboard exports. The ticks of its menu are the protocol options; they and `VesselWeight`
+// clipboard exports. The ticks of its menu are the protocol options; they and `vesselWeight`
 // are loaded from record 104 of the worksheet table at creation and stored there at the end.
 //
 // Opening it from the main window's print command:
-//     SaveConf();  preview->showProtocol();  BuildItems();  applyLanguage();
+//     SaveConf();  preview->showProtocol();  buildItems();  applyLanguage();
 // `showProtocol` lays the report out over the worksheet table as just saved and runs the
 // window modally.
 
@@ -67,7 +67,7 @@ public:
     void copyAsSpreadsheet();
     void copyAsDocument();
     void closePreview();
-    // Writes record 104: the 40 option marks and `VesselWeight`. Throws `app::TableError`.
+    // Writes record 104: the 40 option marks and `vesselWeight`. Throws `app::TableError`.
     void storeOptions();
 
     // The protocol options as the menu's ticks show them now.
@@ -116,7 +116,7 @@ private:
 };
 
 // The preview window and the report layout, created in that order and linked. Throws when one
-// of them cannot be created; the caller keeps `PrintAvailable` false then.
+// of them cannot be created; the caller keeps `printAvailable` false then.
 struct PrintWindows {
     std::unique_ptr<PreviewWindow> preview;
     std::unique_ptr<ReportLayout> layout;

@@ -6,10 +6,10 @@
 // QPainter, and the preview, the printer and PDF files all go through it.
 //
 //   QtTextMeasure         chemical-text widths from the real fonts (ChemTextWidth)
-//   PaintReportPage       one page of items on a painter whose device is set to 96 dpi
-//   PaintReportPages      every page on a printer, a new page between them
-//   WriteProtocolPdf      the pages into a PDF file
-//   WriteProtocolPdfFile  the whole protocol of a request into a PDF file (command line)
+//   paintReportPage       one page of items on a painter whose device is set to 96 dpi
+//   paintReportPages      every page on a printer, a new page between them
+//   writeProtocolPdf      the pages into a PDF file
+//   writeProtocolPdfFile  the whole protocol of a request into a PDF file (command line)
 
 #include "output/band_report.h"
 #include "output/protocol.h"
@@ -60,11 +60,11 @@ struct PdfWriteResult {
 };
 
 // Writes the pages to a PDF file at `path` on pages of `layout`, at 96 dpi. The document is
-// made in memory and then written atomically (`app::WriteFileAtomically`: a new temporary file
+// made in memory and then written atomically (`app::writeFileAtomically`: a new temporary file
 // beside the target, every write checked, synced, renamed over the target), so that a failure
 // leaves an older file as it was and nothing else behind. A path that is a link writes the
 // file it names. A directory, a device or any other thing that is no regular file is never
-// replaced, nor a file this user may not write (`app::MayWriteFile`).
+// replaced, nor a file this user may not write (`app::mayWriteFile`).
 PdfWriteResult writeProtocolPdf(const ReportPages& pages, const QString& path,
                                 const QPageLayout& layout);
 // The reason of a failure in one line of English, for the command line ("No space left on

@@ -4,7 +4,7 @@
 
 // `ReportChemTextWidget`: the report element that shows a compound name as chemical text on the
 // printed protocol. It wraps a `ReportChemText` of the report definition (caption, colour,
-// alignment, transparency, `ScaleFont`, the wrapping rule) and adds what needs a drawing surface:
+// alignment, transparency, `scaleFont`, the wrapping rule) and adds what needs a drawing surface:
 // the paint on screen, the print on a page canvas and the extra-height query with real fonts.
 
 #include "output/band_report.h"
@@ -28,7 +28,7 @@ public:
     ReportChemText& element() { return m_element; }
 
     // Draws every wrapped line at the band origin (x, y) of the page canvas, each line in its
-    // own rectangle of `Height`, with the font scaled by `ScaleFont`.
+    // own rectangle of `Height`, with the font scaled by `scaleFont`.
     void print(QPainter& painter, double x, double y) const;
     // Adds `Height` to `accumulator` for every line after the first.
     void extraHeight(int& accumulator) const;

@@ -34,7 +34,7 @@ public:
 
     // The saved worksheet lines with their molar masses, read now.
     ProtocolLines readLines() const;
-    // Lays the report out over the saved lines with the options and `VesselWeight` on a page
+    // Lays the report out over the saved lines with the options and `vesselWeight` on a page
     // of `geometry`, printed at `now`. Counts the runs (`layoutCount`).
     ReportPages prepare(const ProtocolOptions& options, const PageGeometry& geometry,
                         const std::string& now);

@@ -3,7 +3,7 @@
 #pragma once
 
 // `VesselWeightDialog`: asks for the weight of the vessel that the protocol's fifth column adds to
-// every mass. OK stores the typed number in `VesselWeight`; a text that is not a number is
+// every mass. OK stores the typed number in `vesselWeight`; a text that is not a number is
 // refused with a message and the dialog stays open.
 
 #include <QDialog>
@@ -18,7 +18,7 @@ public:
     explicit VesselWeightDialog(QWidget* parent = nullptr);
 
     void applyLanguage();
-    // Shows `VesselWeight` with 5 decimals, runs the dialog modally; true when closed with OK.
+    // Shows `vesselWeight` with 5 decimals, runs the dialog modally; true when closed with OK.
     bool askVesselWeight();
     void checkAndAccept();
 

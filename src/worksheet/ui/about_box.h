@@ -3,7 +3,7 @@
 #pragma once
 
 // The about box `AboutBox`: the program's name and version, an OK button and a Help button.
-// It is created when the user opens it and freed when it closes (`ShowAboutBox`).
+// It is created when the user opens it and freed when it closes (`showAboutBox`).
 
 #include <QDialog>
 

@@ -62,7 +62,7 @@ class MainWindow : public QMainWindow {
 public:
     // The windows of other parts of the program that this window opens. Each is optional; a
     // command whose window is missing is disabled (the new-compound entry then gives the blank
-    // compound, as a cancelled dialog does). The web commands follow `BrowserAvailable` and do
+    // compound, as a cancelled dialog does). The web commands follow `browserAvailable` and do
     // nothing without their function.
     struct Hooks {
         // The compound browser, shown modally (the database command N1).
@@ -136,7 +136,7 @@ private:
     void placeAtStart();
     // The window's height without its frame that shows the whole worksheet and the verdicts.
     int worksheetHeight() const;
-    // A restored place fitted to the available area of the screen it lies on (`FitPlacement`).
+    // A restored place fitted to the available area of the screen it lies on (`fitPlacement`).
     lines::WindowPlacement fitToScreen(const lines::WindowPlacement& saved) const;
     // The Russian caption of AutoKoeff, which measures the check box in both languages.
     static QString autoCoefficientsRussianCaption();

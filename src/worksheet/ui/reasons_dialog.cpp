@@ -19,7 +19,7 @@ constexpr int kClientHeight = 148;
 
 const TextPair kCaption{"Причины отсутствия решения", "Reasons of invalid solution"};
 // The explanations (Label1, Label3, Label5, Label6) are the core's texts, which the command
-// line prints too (`balance::SolutionReasonText`).
+// line prints too (`balance::solutionReasonText`).
 const TextPair kHelp{"Справка", "Help"};
 const TextPair kReagentsOnlyListName{"Элементы только в исходных", "Elements in reagents only"};
 const TextPair kProductsOnlyListName{"Элементы только в продуктах", "Elements in products only"};

@@ -3,7 +3,7 @@
 #pragma once
 
 // Small pieces the worksheet's windows share: the text pairs and control places of
-// app/window_tables.h, a label placed by its design rectangle, and centring a dialog on the screen.
+// ui/window_tables.h, a label placed by its design rectangle, and centring a dialog on the screen.
 
 #include "ui/window_tables.h"
 
