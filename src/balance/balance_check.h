@@ -28,12 +28,13 @@ constexpr long double kBalanceTolerancePerAtom = 5e-7L;
 struct BalanceResult {
     // Every element that occurs on a counted line is balanced (also true for none at all).
     bool balanced = true;
-    std::vector<std::string>
-        unbalanced; // symbols, ascending element number (dialog unbalancedText)
-    std::vector<std::string> balancedElements; // the same for the balanced ones (balancedText)
+    // Symbols of the unbalanced elements, in ascending element number.
+    std::vector<std::string> unbalanced;
+    // The same for the balanced ones.
+    std::vector<std::string> balancedElements;
 };
 
-// `Balance`: the check over the sixteen lines. Element numbers outside 1..110 are ignored.
+// The check over the sixteen lines. Element numbers outside 1..110 are ignored.
 BalanceResult checkBalance(const lines::WorksheetLines& lines,
                            const lines::CompoundCatalog& catalog);
 
@@ -49,8 +50,8 @@ bool isNotBalancedText(const std::string& text);
 struct BalanceLists {
     std::string unbalancedText; // unbalanced elements, 'H, O'
     std::string balancedText;   // balanced elements
-    bool showBalancedHeading =
-        false; // the heading of the balanced list, shown only when it has elements
+    // The heading of the balanced list, shown only when it has elements.
+    bool showBalancedHeading = false;
 };
 
 BalanceLists balanceListsOf(const BalanceResult& result);

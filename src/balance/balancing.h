@@ -7,7 +7,7 @@
 //
 //   Balancer          one pass (`solve`), the writing of the coefficients
 //                     (`writeSolution`), the verdict label (`updateSolutionLabel`) and what the
-//                     reasons dialog shows when there is no solution (`Reasons`)
+//                     reasons dialog shows when there is no solution (`reasons`)
 //   coefficientText   a computed coefficient as the coefficient edit shows it
 //
 // The system: one column per free line whose compound is known, reagents counted positive and
@@ -59,10 +59,10 @@ std::string coefficientText(long double value);
 // What the reasons dialog (no solution) shows: the elements found on one side only, each list
 // in ascending element number, and which of its four explanation labels are visible.
 struct SolutionReasons {
-    std::vector<std::string> reagentsOnly; // Label2
-    std::vector<std::string> productsOnly; // Label4
-    bool showReagentsOnly = false;         // reagents-only heading
-    bool showProductsOnly = false;         // products-only heading
+    std::vector<std::string> reagentsOnly; // the elements only the reagents have
+    std::vector<std::string> productsOnly; // the elements only the products have
+    bool showReagentsOnly = false;         // the reagents-only heading and list
+    bool showProductsOnly = false;         // the products-only heading and list
     bool proportionsImpossible = false;    // the compounds cannot keep the proportions
     bool locksImpossible = false;          // the locks cannot be kept
 };
@@ -73,9 +73,8 @@ std::string joinSymbols(const std::vector<std::string>& symbols);
 // The explanation labels of the reasons dialog, in the order they stand there.
 enum class ReasonLabel { ReagentsOnly, ProductsOnly, Proportions, Locks };
 // Their texts: "Следующие элементы есть в исходных, но отсутствуют в продуктах:" / "Following
-// elements are in reagents and absent in reactants:" (showReagentsOnly), the products-only heading
-// (showProductsOnly), the text about the set of compounds (proportionsImpossible) and about the
-// locks (locksImpossible).
+// elements are in reagents and absent in reactants:" (ReagentsOnly), the products-only heading
+// (ProductsOnly), the text about the set of compounds (Proportions) and about the locks (Locks).
 const char* solutionReasonText(ReasonLabel label, app::Language language);
 // The dialog as lines of text, for a display without the dialog: each visible heading followed
 // by a blank and its symbols ('... absent in reactants: H'), then the visible explanation.

@@ -13,7 +13,7 @@
 //
 // A balancing pass: `resetSystem()`; the caller sets `columnCount`, `columnLine` and the entries
 // of `elementMatrix` (row = element number); `removeZeroRows()`; `reduceSystem()`;
-// `backSubstitute()`; the caller reads `solutionValid`, `solutionUnique` and `Solution`.
+// `backSubstitute()`; the caller reads `solutionValid`, `solutionUnique` and `solution`.
 //
 // The reduction is Gauss-Jordan elimination with the first acceptable pivot (not the largest),
 // column exchanges that carry `columnLine` along, and the removal of variables that a row forces
@@ -32,7 +32,7 @@ namespace molverix::balance {
 constexpr int kSolverRows = 110;
 // Columns of the system: at most one per worksheet line.
 constexpr int kSolverColumns = 16;
-// Worksheet lines, indexes of `Solution` (0 is the locked-terms variable).
+// Worksheet lines, indexes of `solution` (0 is the locked-terms variable).
 constexpr int kSolutionLines = 16;
 
 // The solver's tolerance for entries, compared in extended precision. It is the double nearest
@@ -54,7 +54,7 @@ public:
     std::array<double, kSolutionLines + 1> solution{};
     // The last backSubstitute produced a non-trivial solution.
     bool solutionValid = false;
-    // Exactly one free variable remained: every solution is a multiple of `Solution`.
+    // Exactly one free variable remained: every solution is a multiple of `solution`.
     bool solutionUnique = false;
 
     // Clears the matrix and the column table; rowCount 110, columnCount 0, solutionValid false.

@@ -44,7 +44,7 @@ enum class DivisorCheck {
     Accept,
 };
 
-// `OKBtnClick`: reads `text` with `TextToReal` into `divisor` and checks it in the dialog's
+// The OK button: reads `text` with `TextToReal` into `divisor` and checks it in the dialog's
 // order. The too-small question comes first and, confirmed, accepts without the second one.
 DivisorCheck checkDivisor(std::string_view text, const DivideProposal& limits, double& divisor);
 

@@ -36,7 +36,7 @@ protected:
 
 private:
     void tick();
-    // Sets the title on `Label1` and copies it to the two shadow labels.
+    // Sets the title and copies it to its two shadows.
     void setTitle(const QString& text);
 
     bool m_firstTick = true;

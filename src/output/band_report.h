@@ -11,10 +11,10 @@
 //
 //   ReportElement    ReportLabel, ReportShape, ReportChemText: placed in a band
 //   ReportBand       kind, height, elements, before-print decision, after-print step, link
-//   BandReport       the bands of a report and `Layout`, which gives `ReportPages`
+//   BandReport       the bands of a report and `layout`, which gives `ReportPages`
 //   TextMeasure      how wide a chemical text is (the window layer measures with the real font)
 //
-// A typical run: `Layout` calls `BeforeRun`, prints the title bands and the column header,
+// A typical run: `layout` calls `BeforeRun`, prints the title bands and the column header,
 // then for every record calls `FetchRecord`, asks the detail band and the bands linked to it
 // whether they print, starts a new page (with the column header) when the printed ones do not
 // fit on this page, and places them.
@@ -146,8 +146,8 @@ public:
     std::uint32_t penColor = 0;
 };
 
-// A chemical text that wraps onto several lines of `Height` each when it is wider than
-// `Width`; the band grows by `Height` for every line after the first.
+// A chemical text that wraps onto several lines of `height` each when it is wider than
+// `width`; the band grows by `height` for every line after the first.
 class ReportChemText : public ReportElement {
 public:
     using ReportElement::ReportElement;
@@ -195,7 +195,7 @@ public:
     std::function<void(ReportBand&)> afterPrint;
     // A detail band printed after this one for the same record and kept on the same page.
     ReportBand* linkBand = nullptr;
-    // The height of this turn: `Height` plus what the elements asked for; set before
+    // The height of this turn: `height` plus what the elements asked for; set before
     // `beforePrint` runs.
     int currentHeight = 0;
 };

@@ -99,8 +99,8 @@ struct ProtocolRequest {
 };
 
 // Whether a protocol shows the line: its number is 1..16, its coefficient is not empty or
-// `NNullKoeff` is ticked, its compound is not empty, its mass is not empty or `NNullMass` is
-// ticked, and its side is shown (`NIsh` for 1..8, `NProd` for 9..16). A text of blanks is
+// `emptyCoefficients` is ticked, its compound is not empty, its mass is not empty or `emptyMasses`
+// is ticked, and its side is shown (`reagents` for 1..8, `products` for 9..16). A text of blanks is
 // empty: the blank entry "  " of the compound lists is no compound, so a line without one never
 // shows, whatever the options.
 bool lineSelected(const ProtocolLine& line, const ProtocolOptions& options);

@@ -12,7 +12,7 @@
 //   Detail -> QRBand1 -> QRBand2          one worksheet line, the closing line after line 16,
 //                                         the bar between reagents and products after line 8
 //
-// A typical run: `Layout(lines, options, ...)` calls `placeOnPage` (fifth column,
+// A typical run: `layout(lines, options, ...)` calls `placeOnPage` (fifth column,
 // left margin, chemical-text scale), then the engine walks lines 1..16, each made current by
 // `computeLineFields`, and asks the band handlers.
 

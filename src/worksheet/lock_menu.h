@@ -10,15 +10,16 @@
 
 namespace molverix::worksheet {
 
-// "Заблокировать" / "Fix" is enabled on a free edit that
-// holds a number (a lock keeps a value; a blank one would keep nothing), "Разблокировать" /
-// "Free" on a locked one, whatever it holds.
+// Which commands the menu enables: locking ("Заблокировать" / "Fix") on a free edit that holds
+// a number (a lock keeps a value; a blank one would keep nothing), freeing ("Разблокировать" /
+// "Free") on a locked one, whatever it holds.
 struct LockMenu {
-    bool canLock = false; // lock
-    bool canFree = false; // unlock
+    bool canLock = false;
+    bool canFree = false;
 };
 LockMenu lockMenuFor(bool locked, bool holdsNumber);
-std::string lockCommandText(app::Language language); // canLock
-std::string freeCommandText(app::Language language); // canFree
+// The texts of the two commands.
+std::string lockCommandText(app::Language language);
+std::string freeCommandText(app::Language language);
 
 } // namespace molverix::worksheet

@@ -95,8 +95,10 @@ public:
     // The record dialog was cancelled: the line's compound becomes blank, then the order of
     // work runs.
     void newCompoundCancelled(int line);
-    void lockCoefficient(int line); // lock
-    void freeCoefficient(int line); // unlock
+    // The lock menu's commands on `line`: the lock is set or cleared, then the order of work
+    // runs as after a typed coefficient.
+    void lockCoefficient(int line);
+    void freeCoefficient(int line);
     // After the AutoKoeff box changed state.
     void toggleAutoCoefficients();
     // The database command: save, run the compound editor, rebuild, recompute. Returns what

@@ -279,7 +279,7 @@ void PreviewWindow::showProtocol() {
 void PreviewWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     setWindowState(windowState() | Qt::WindowMaximized);
-    applyZoom(); // FormActivate
+    applyZoom(); // as every time the window is activated
 }
 
 std::string PreviewWindow::now() const {

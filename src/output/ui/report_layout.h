@@ -7,7 +7,7 @@
 // (`ProtocolReport`) with the report font of the settings and the captions of the current
 // language, and lays the protocol out over the worksheet table as saved at that moment.
 //
-// A typical use: the preview asks `Prepare(options, page)` after every option change and paints
+// A typical use: the preview asks `prepare(options, page)` after every option change and paints
 // the pages it gets; the exports take `captions()` and `titleFontSize()` from here.
 
 #include "app/tables.h"

@@ -18,7 +18,7 @@ class AboutBox : public QDialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
 
-    // Sets the caption, `Label1` and `Label4` for the current language.
+    // Sets the caption, the description and the version for the current language.
     void applyLanguage();
 
 private:
