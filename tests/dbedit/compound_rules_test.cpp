@@ -101,7 +101,7 @@ TEST(CompoundRulesTest, CompleteRecordDerivesWhatIsMissing) {
     }
 }
 
-TEST(CompoundRulesTest, KoeffExtremesSkipNonPositiveCounts) {
+TEST(CompoundRulesTest, CountExtremesSkipNonPositiveCounts) {
     const app::CompoundRecord record = pairs({{1, 0.25}, {8, 7}, {6, -3}});
     EXPECT_EQ(largestCount(record), 7);
     EXPECT_EQ(smallestCount(record), 0.25);
@@ -203,7 +203,7 @@ TEST(CompoundRulesTest, ScaleSolutionBringsTheLargestCountBelowHundred) {
     EXPECT_NEAR(record.counts[1], 12.345, 1e-9);
 }
 
-TEST(CompoundRulesTest, MendCaseTextCapitalisesTheSymbol) {
+TEST(CompoundRulesTest, SymbolCaseTextCapitalisesTheSymbol) {
     EXPECT_EQ(symbolCaseText("FE"), "Fe");
     EXPECT_EQ(symbolCaseText("fe"), "Fe");
     EXPECT_EQ(symbolCaseText("c"), "C");

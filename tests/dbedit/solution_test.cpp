@@ -130,7 +130,7 @@ TEST_F(SolutionTest, RefusalsInTheirOrder) {
     EXPECT_EQ(answer(noSolvent).message, "Неверно введена Мольная доля");
 }
 
-TEST_F(SolutionTest, SumNumElemsCountsDifferentElements) {
+TEST_F(SolutionTest, CountSolutionElementsCountsDifferentElements) {
     EXPECT_EQ(countSolutionElements(table, "NaCl", "H2O"), 4);
     EXPECT_EQ(countSolutionElements(table, "H2O", "H2O"), 2);
     EXPECT_EQ(countSolutionElements(table, "", "Fe"), 1);

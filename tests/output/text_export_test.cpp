@@ -177,7 +177,7 @@ TEST(LineSelectionTest, OneRuleForEveryOutput) {
     struct Case {
         const char* name;
         ProtocolLine line;
-        bool nullKoeff, nullMass, ish, prod;
+        bool nullCoefficient, nullMass, ish, prod;
         bool selected;
     };
     const Case cases[] = {
@@ -202,7 +202,7 @@ TEST(LineSelectionTest, OneRuleForEveryOutput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProtocolOptions options;
-        options.emptyCoefficients = c.nullKoeff;
+        options.emptyCoefficients = c.nullCoefficient;
         options.emptyMasses = c.nullMass;
         options.reagents = c.ish;
         options.products = c.prod;

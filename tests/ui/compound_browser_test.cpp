@@ -154,7 +154,7 @@ struct Browser {
 
 Q_DECLARE_METATYPE(QList<Pair>)
 
-class BaseDlgTest : public QObject {
+class CompoundBrowserTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -622,5 +622,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BaseDlgTest)
+QTEST_MAIN(CompoundBrowserTest)
 #include "compound_browser_test.moc"

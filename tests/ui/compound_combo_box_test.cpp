@@ -107,7 +107,7 @@ const QStringList kAcids = {"NaCl", "H2O", "H2SO4", "HCl"};
 
 } // namespace
 
-class MendKeyComboBoxTest : public QObject {
+class CompoundComboBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -130,7 +130,7 @@ private slots:
     void upperKeyTextKeepsLengthAndCyrillic();
 };
 
-void MendKeyComboBoxTest::keyRules_data() {
+void CompoundComboBoxTest::keyRules_data() {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<int>("current");
     QTest::addColumn<bool>("upperKey");
@@ -238,7 +238,7 @@ void MendKeyComboBoxTest::keyRules_data() {
         << cyrillic << 0 << false << u"ж"_qs << u"жир"_qs << true << u"ж"_qs << 1 << 0;
 }
 
-void MendKeyComboBoxTest::keyRules() {
+void CompoundComboBoxTest::keyRules() {
     QFETCH(QStringList, entries);
     QFETCH(int, current);
     QFETCH(bool, upperKey);
@@ -274,7 +274,7 @@ void MendKeyComboBoxTest::keyRules() {
     }
 }
 
-void MendKeyComboBoxTest::finalChoiceIsReportedAfterDroppedIsCleared() {
+void CompoundComboBoxTest::finalChoiceIsReportedAfterDroppedIsCleared() {
     // A listener like the worksheet's: acts only on changes reported while the list is closed.
     Fixture fixture(kAcids, 3);
     QVERIFY(fixture.show());
@@ -298,7 +298,7 @@ void MendKeyComboBoxTest::finalChoiceIsReportedAfterDroppedIsCleared() {
     QCOMPARE(chosen, QStringList{"H2SO4"});
 }
 
-void MendKeyComboBoxTest::clickOnAnEntryIsTheChoice() {
+void CompoundComboBoxTest::clickOnAnEntryIsTheChoice() {
     Fixture fixture(kAcids, 0);
     QVERIFY(fixture.show());
     press("F4");
@@ -316,7 +316,7 @@ void MendKeyComboBoxTest::clickOnAnEntryIsTheChoice() {
     QCOMPARE(fixture.reports.front().dropped, false);
 }
 
-void MendKeyComboBoxTest::hoverMovesOnlyTheHighlight() {
+void CompoundComboBoxTest::hoverMovesOnlyTheHighlight() {
     Fixture fixture(kAcids, 1);
     QVERIFY(fixture.show());
     press("F4");
@@ -336,7 +336,7 @@ void MendKeyComboBoxTest::hoverMovesOnlyTheHighlight() {
     QCOMPARE(fixture.finalReports(), 0);
 }
 
-void MendKeyComboBoxTest::tabTakesTheSearchedEntryNotTheMouseHighlight() {
+void CompoundComboBoxTest::tabTakesTheSearchedEntryNotTheMouseHighlight() {
     // The pointer rests over the open list (the wheel scrolls entries under it): Tab goes on
     // with the entry the search selected, which the closed face shows.
     Fixture fixture(kAcids, 0);
@@ -356,7 +356,7 @@ void MendKeyComboBoxTest::tabTakesTheSearchedEntryNotTheMouseHighlight() {
     QCOMPARE(fixture.reports.back().text, QStringLiteral("H2SO4"));
 }
 
-void MendKeyComboBoxTest::clickBesideTheListGoesBackToTheEntryOfTheOpening() {
+void CompoundComboBoxTest::clickBesideTheListGoesBackToTheEntryOfTheOpening() {
     Fixture fixture(kAcids, 3);
     QVERIFY(fixture.show());
     typeAll("h 2 s");
@@ -372,7 +372,7 @@ void MendKeyComboBoxTest::clickBesideTheListGoesBackToTheEntryOfTheOpening() {
     QCOMPARE(fixture.finalReports(), 0);
 }
 
-void MendKeyComboBoxTest::focusLeavingClosesTheListWithoutAChoice() {
+void CompoundComboBoxTest::focusLeavingClosesTheListWithoutAChoice() {
     // The focus leaves the open list for another control, as a program or another window may
     // take it: the list closes on the entry of the opening and nothing is reported.
     Fixture fixture(kAcids, 3);
@@ -390,7 +390,7 @@ void MendKeyComboBoxTest::focusLeavingClosesTheListWithoutAChoice() {
     QCOMPARE(fixture.finalReports(), 0);
 }
 
-void MendKeyComboBoxTest::escapeOnAClosedListIsConsumed() {
+void CompoundComboBoxTest::escapeOnAClosedListIsConsumed() {
     // In a dialog an unconsumed Escape would cancel the dialog.
     QStringListModel model(kAcids);
     QDialog dialog;
@@ -410,7 +410,7 @@ void MendKeyComboBoxTest::escapeOnAClosedListIsConsumed() {
     QCOMPARE(combo->currentText(), QStringLiteral("H2SO4"));
 }
 
-void MendKeyComboBoxTest::wheelNeverChangesAClosedList() {
+void CompoundComboBoxTest::wheelNeverChangesAClosedList() {
     QStringListModel model(kAcids);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -442,7 +442,7 @@ void MendKeyComboBoxTest::wheelNeverChangesAClosedList() {
     QVERIFY(reported.isEmpty());
 }
 
-void MendKeyComboBoxTest::tipWindowPlaceAndSize() {
+void CompoundComboBoxTest::tipWindowPlaceAndSize() {
     Fixture fixture(kAcids, 0);
     QFont hintFont(QStringLiteral("DejaVu Sans"));
     hintFont.setPixelSize(11);
@@ -464,7 +464,7 @@ void MendKeyComboBoxTest::tipWindowPlaceAndSize() {
     QCOMPARE(tip->size(), QSize(metrics.horizontalAdvance("h2") + 6, metrics.height() + 4));
 }
 
-void MendKeyComboBoxTest::tipWindowStaysOnTheScreen() {
+void CompoundComboBoxTest::tipWindowStaysOnTheScreen() {
     Fixture fixture(kAcids, 0);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     fixture.window.move(screen.right() - 60, screen.bottom() - 20);
@@ -477,7 +477,7 @@ void MendKeyComboBoxTest::tipWindowStaysOnTheScreen() {
     QVERIFY(tip.left() >= screen.left() && tip.top() >= screen.top());
 }
 
-void MendKeyComboBoxTest::listsSharingOneModelKeepTheirOwnSelection() {
+void CompoundComboBoxTest::listsSharingOneModelKeepTheirOwnSelection() {
     QStringListModel model(kAcids);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -508,7 +508,7 @@ void MendKeyComboBoxTest::listsSharingOneModelKeepTheirOwnSelection() {
     QCOMPARE(first->currentText(), QStringLiteral("HNO3"));
 }
 
-void MendKeyComboBoxTest::entriesHaveTheItemHeight() {
+void CompoundComboBoxTest::entriesHaveTheItemHeight() {
     Fixture fixture(kAcids, 0);
     QCOMPARE(fixture.combo->itemHeight(), 19);
     QCOMPARE(fixture.combo->maxVisibleItems(), 8);
@@ -523,7 +523,7 @@ void MendKeyComboBoxTest::entriesHaveTheItemHeight() {
              list->visualRect(fixture.model.index(0)).top() + 3 * 23);
 }
 
-void MendKeyComboBoxTest::screenReaderHearsTheNameAndTheCompound() {
+void CompoundComboBoxTest::screenReaderHearsTheNameAndTheCompound() {
     // What the accessibility bus carries: the list's name, its value and its text are the
     // compound shown (a reader such as Orca reads a combo box's value from its text).
     const QStringList entries = {"  ", "NaCl", "H2O", "H2SO4"};
@@ -569,7 +569,7 @@ void MendKeyComboBoxTest::screenReaderHearsTheNameAndTheCompound() {
     QCOMPARE(exposed(labelled), (QStringList{comboRole, "Solvent", "H2O", "H2O", "0-3"}));
 }
 
-void MendKeyComboBoxTest::searchIndexFindsTheFirstEntryInListOrder() {
+void CompoundComboBoxTest::searchIndexFindsTheFirstEntryInListOrder() {
     KeySearchIndex index;
     QCOMPARE(index.firstMatch(QString()), -1);
     for (const char* key : {"H2SO4", "H", "HCL", "H2O", "H2SO4*5H2O", "NA"}) {
@@ -596,10 +596,10 @@ void MendKeyComboBoxTest::searchIndexFindsTheFirstEntryInListOrder() {
     QCOMPARE(adjacent.firstMatch(QStringLiteral("ABCDEFGHI")), 0);
 }
 
-void MendKeyComboBoxTest::upperKeyTextKeepsLengthAndCyrillic() {
+void CompoundComboBoxTest::upperKeyTextKeepsLengthAndCyrillic() {
     QCOMPARE(upperKeyText(u"h2so4 жёлтый ß"_qs), u"H2SO4 ЖЁЛТЫЙ ß"_qs);
     QCOMPARE(upperKeyText(QString()), QString());
 }
 
-QTEST_MAIN(MendKeyComboBoxTest)
+QTEST_MAIN(CompoundComboBoxTest)
 #include "compound_combo_box_test.moc"

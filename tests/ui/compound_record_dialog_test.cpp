@@ -58,7 +58,7 @@ bool runWithOk(QObject* context, std::function<void(dbedit::CompoundRecordDialog
 
 } // namespace
 
-class CompoundDlgTest : public QObject {
+class CompoundRecordDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -210,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CompoundDlgTest)
+QTEST_MAIN(CompoundRecordDialogTest)
 #include "compound_record_dialog_test.moc"

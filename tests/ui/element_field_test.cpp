@@ -51,7 +51,7 @@ struct EditorFixture {
 
 } // namespace
 
-class MendEditTest : public QObject {
+class ElementFieldTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -187,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MendEditTest)
+QTEST_MAIN(ElementFieldTest)
 #include "element_field_test.moc"

@@ -44,7 +44,7 @@ QPushButton* button(QWidget* window, const char* name) {
 
 } // namespace
 
-class SolvateFormTest : public QObject {
+class SolutionWizardTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -255,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SolvateFormTest)
+QTEST_MAIN(SolutionWizardTest)
 #include "solution_wizard_test.moc"

@@ -20,11 +20,11 @@ namespace {
 constexpr int kClientWidth = 317;
 constexpr int kClientHeight = 121;
 
-const ui::ControlPlace kLabel1{"Label1", 6, 8, 305, 25};
-const ui::ControlPlace kEdit1{"Edit1", 48, 40, 225, 24};
-const ui::ControlPlace kOKBtn{"OKBtn", 36, 84, 77, 27};
-const ui::ControlPlace kCancelBtn{"CancelBtn", 120, 84, 77, 27};
-const ui::ControlPlace kHelpBtn{"HelpBtn", 204, 84, 77, 27};
+const ui::ControlPlace kCaptionPlace{"Label1", 6, 8, 305, 25};
+const ui::ControlPlace kDivisorEditPlace{"Edit1", 48, 40, 225, 24};
+const ui::ControlPlace kOkPlace{"OKBtn", 36, 84, 77, 27};
+const ui::ControlPlace kCancelPlace{"CancelBtn", 120, 84, 77, 27};
+const ui::ControlPlace kHelpPlace{"HelpBtn", 204, 84, 77, 27};
 
 const ui::TextPair kCancel{"Отмена", "Cancel"};
 const ui::TextPair kHelp{"Справка", "Help"};
@@ -40,12 +40,12 @@ DivideDialog::DivideDialog(QWidget* parent)
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    m_caption = ui::placeControl(new QLabel(this), kLabel1);
+    m_caption = ui::placeControl(new QLabel(this), kCaptionPlace);
     m_caption->setAlignment(Qt::AlignCenter);
-    divisorEdit = ui::placeControl(new QLineEdit(this), kEdit1);
-    m_okButton = ui::placeControl(new QPushButton(QStringLiteral("OK"), this), kOKBtn);
-    m_cancelButton = ui::placeControl(new QPushButton(this), kCancelBtn);
-    m_helpButton = ui::placeControl(new QPushButton(this), kHelpBtn);
+    divisorEdit = ui::placeControl(new QLineEdit(this), kDivisorEditPlace);
+    m_okButton = ui::placeControl(new QPushButton(QStringLiteral("OK"), this), kOkPlace);
+    m_cancelButton = ui::placeControl(new QPushButton(this), kCancelPlace);
+    m_helpButton = ui::placeControl(new QPushButton(this), kHelpPlace);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &DivideDialog::checkAndAccept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
