@@ -43,9 +43,9 @@ public:
         std::vector<app::ElementRecord> elements;
         for (const auto& row : rows) {
             app::ElementRecord record;
-            record.Number = row.number;
-            record.Element = row.symbol;
-            record.Mass = row.mass;
+            record.number = row.number;
+            record.element = row.symbol;
+            record.mass = row.mass;
             elements.push_back(record);
         }
         app::ElementTable::create((m_dir / app::ElementTable::kFileName).string(), elements);
@@ -53,10 +53,10 @@ public:
         std::vector<app::CompoundRecord> compounds;
         for (const char* name : kCompounds) {
             app::CompoundRecord record;
-            record.Name = name;
+            record.name = name;
             chem::Composition composition{};
             chem::NameToFormula(m_elements, name, composition);
-            chem::StoreComposition(composition, record);
+            chem::storeComposition(composition, record);
             compounds.push_back(record);
         }
         app::CompoundTable::create((m_dir / app::CompoundTable::kFileName).string(), compounds);
@@ -90,16 +90,16 @@ private:
 };
 
 // A worksheet of sixteen full lines with a reference mass on line 3.
-void FillSixteenLines(worksheet::Worksheet& sheet, lines::MemoryWorksheet& lines) {
-    (void)sheet.BuildItems();
-    lines.setAutoKoeff(true);
-    sheet.AutoKoeffClick();
+void fillSixteenLines(worksheet::Worksheet& sheet, lines::MemoryWorksheet& lines) {
+    (void)sheet.buildItems();
+    lines.setAutoCoefficients(true);
+    sheet.toggleAutoCoefficients();
     for (int line = 1; line <= lines::kLineCount; ++line) {
         lines.selectCompound(line, BenchTables::kCompounds[line - 1]);
-        sheet.CB_All_Change(line, false);
+        sheet.compoundChosen(line, false);
     }
     lines.setMassText(3, "4");
-    sheet.E_All_Change(3);
+    sheet.massTyped(3);
 }
 
 // Typing a coefficient: lock, balancing pass, masses, balance check.
@@ -107,12 +107,12 @@ void BM_TypedCoefficientEdit(benchmark::State& state) {
     BenchTables tables;
     lines::MemoryWorksheet lines;
     worksheet::Worksheet sheet(lines, tables.catalog(), nullptr, app::Language::Russian);
-    FillSixteenLines(sheet, lines);
+    fillSixteenLines(sheet, lines);
     bool odd = false;
     for (auto _ : state) {
         lines.setCoefficientText(1, odd ? "2" : "3");
         odd = !odd;
-        sheet.K_All_Change(1);
+        sheet.coefficientTyped(1);
         benchmark::DoNotOptimize(lines.massText(12));
     }
 }
@@ -124,14 +124,14 @@ void BM_BalancingPass(benchmark::State& state) {
     BenchTables tables;
     lines::MemoryWorksheet lines;
     worksheet::Worksheet sheet(lines, tables.catalog(), nullptr, app::Language::Russian);
-    FillSixteenLines(sheet, lines);
+    fillSixteenLines(sheet, lines);
     lines.setCoefficientText(1, "2");
     lines.setLocked(1, true);
     balance::Balancer balancer;
-    tables.catalog().Refresh();
+    tables.catalog().refresh();
     for (auto _ : state) {
-        balancer.ClearSolution();
-        benchmark::DoNotOptimize(balancer.GetSolution(lines, tables.catalog(), sheet.language()));
+        balancer.clearSolution();
+        benchmark::DoNotOptimize(balancer.solve(lines, tables.catalog(), sheet.language()));
     }
 }
 BENCHMARK(BM_BalancingPass)->Unit(benchmark::kMicrosecond);
@@ -146,22 +146,22 @@ void BM_BuildItemsList(benchmark::State& state) {
         names.push_back(std::string(stems[random() % 6]) + " " + std::to_string(random() % 50000));
     }
     for (auto _ : state) {
-        const lines::CompoundItems items = lines::BuildCompoundItems(names, app::Language::Russian);
+        const lines::CompoundItems items = lines::buildCompoundItems(names, app::Language::Russian);
         benchmark::DoNotOptimize(items.items.data());
     }
 }
 BENCHMARK(BM_BuildItemsList)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// One SaveConf (one transaction on CONFIG.DB) and the restore of a rebuild.
+// One saveWorksheet (one transaction on CONFIG.DB) and the restore of a rebuild.
 void BM_SaveConfAndRestore(benchmark::State& state) {
     BenchTables tables;
     lines::MemoryWorksheet lines;
     worksheet::Worksheet sheet(lines, tables.catalog(), &tables.config(), app::Language::Russian);
-    sheet.RestoreFixedMarks();
-    FillSixteenLines(sheet, lines);
+    sheet.restoreFixedMarks();
+    fillSixteenLines(sheet, lines);
     for (auto _ : state) {
-        sheet.SaveConf();
-        benchmark::DoNotOptimize(sheet.BuildItems());
+        sheet.saveWorksheet();
+        benchmark::DoNotOptimize(sheet.buildItems());
     }
 }
 BENCHMARK(BM_SaveConfAndRestore)->Unit(benchmark::kMicrosecond);
@@ -170,9 +170,9 @@ void BM_SaveConf(benchmark::State& state) {
     BenchTables tables;
     lines::MemoryWorksheet lines;
     worksheet::Worksheet sheet(lines, tables.catalog(), &tables.config(), app::Language::Russian);
-    FillSixteenLines(sheet, lines);
+    fillSixteenLines(sheet, lines);
     for (auto _ : state) {
-        sheet.SaveConf();
+        sheet.saveWorksheet();
     }
 }
 BENCHMARK(BM_SaveConf)->Unit(benchmark::kMicrosecond);

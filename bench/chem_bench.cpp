@@ -25,7 +25,7 @@ const chem::Elements& deliveredElements() {
         std::ifstream in(MOLVERIX_DATA_DIR "/elements.csv", std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        return chem::Elements(chem::ReadElementCsv(text).records);
+        return chem::Elements(chem::readElementCsv(text).records);
     }();
     return elements;
 }
@@ -35,7 +35,7 @@ void parseAndWeigh(benchmark::State& state, const char* formula) {
     for (auto _ : state) {
         chem::Composition c;
         benchmark::DoNotOptimize(chem::NameToFormula(elements, formula, c));
-        benchmark::DoNotOptimize(chem::CompositionMoleMass(c, elements));
+        benchmark::DoNotOptimize(chem::compositionMoleMass(c, elements));
     }
 }
 BENCHMARK_CAPTURE(parseAndWeigh, short, "H2SO4");
@@ -63,9 +63,9 @@ public:
         std::filesystem::create_directories(m_dir);
         std::vector<app::CompoundRecord> records(kCompounds);
         for (int i = 0; i < kCompounds; ++i) {
-            records[static_cast<std::size_t>(i)].Name = name(i);
-            records[static_cast<std::size_t>(i)].N[0] = 6;
-            records[static_cast<std::size_t>(i)].K[0] = i;
+            records[static_cast<std::size_t>(i)].name = name(i);
+            records[static_cast<std::size_t>(i)].elements[0] = 6;
+            records[static_cast<std::size_t>(i)].counts[0] = i;
         }
         app::CompoundTable::create((m_dir / app::CompoundTable::kFileName).string(), records);
         m_table.emplace(app::CompoundTable::open(m_dir.string()));

@@ -10,8 +10,8 @@
 #include "chem/elements.h"
 #include "chem/formula.h"
 #include "chem/table_sources.h"
-#include "dbedit/base_dlg.h"
 #include "dbedit/compound_rows.h"
+#include "dbedit/ui/compound_browser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,7 @@ const std::string& tableDirectory() {
         std::ifstream in(MOLVERIX_DATA_DIR "/elements.csv", std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        const chem::Elements elements(chem::ReadElementCsv(text).records);
+        const chem::Elements elements(chem::readElementCsv(text).records);
         app::ElementTable::create((path / "MENDELEV.DB").string(), elements.records());
         std::mt19937 random(12345);
         const char* symbols[] = {"C", "H", "N", "O", "S", "Cl", "Na", "Fe"};
@@ -58,16 +58,16 @@ const std::string& tableDirectory() {
                 formula = "H2O";
             }
             app::CompoundRecord record;
-            record.Name = formula + " compound " + std::to_string(i);
+            record.name = formula + " compound " + std::to_string(i);
             chem::Composition c{};
             if (chem::NameToFormula(elements, formula, c)) {
-                chem::StoreComposition(c, record);
+                chem::storeComposition(c, record);
             }
             records.push_back(std::move(record));
         }
         app::CompoundTable::create((path / "OUR.DB").string(), records);
         app::ConfigTable::create((path / "CONFIG.DB").string());
-        app::Settings().DbPath = path.string();
+        app::settings().dbPath = path.string();
         return path.string();
     }();
     return directory;
@@ -84,7 +84,7 @@ void pressKey(QWidget* widget, int key) {
 void BM_BrowserOpen(benchmark::State& state) {
     tableDirectory();
     for (auto _ : state) {
-        dbedit::TBaseDlg browser;
+        dbedit::CompoundBrowser browser;
         browser.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(browser.gridModel()->rowCount());
@@ -97,15 +97,15 @@ BENCHMARK(BM_BrowserOpen)->Unit(benchmark::kMillisecond)->Repetitions(9)->Report
 
 void BM_BrowserPageDown(benchmark::State& state) {
     tableDirectory();
-    dbedit::TBaseDlg browser;
+    dbedit::CompoundBrowser browser;
     browser.show();
     QApplication::processEvents();
-    browser.DBGrid1->setFocus();
+    browser.grid->setFocus();
     for (auto _ : state) {
-        pressKey(browser.DBGrid1, Qt::Key_PageDown);
+        pressKey(browser.grid, Qt::Key_PageDown);
         if (browser.dataSet().currentRow() > kCompounds - 100) {
             state.PauseTiming();
-            pressKey(browser.DBGrid1, Qt::Key_Home);
+            pressKey(browser.grid, Qt::Key_Home);
             state.ResumeTiming();
         }
     }
@@ -117,10 +117,10 @@ BENCHMARK(BM_BrowserPageDown)
 
 void BM_BrowserStoreRecord(benchmark::State& state) {
     tableDirectory();
-    dbedit::TBaseDlg browser;
+    dbedit::CompoundBrowser browser;
     browser.show();
     QApplication::processEvents();
-    pressKey(browser.DBGrid1, Qt::Key_PageDown);
+    pressKey(browser.grid, Qt::Key_PageDown);
     double count = 1;
     for (auto _ : state) {
         // A changed count stored through the before-post step, with the grid and the panel

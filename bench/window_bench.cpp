@@ -6,11 +6,11 @@
 
 #include "app/app_settings.h"
 #include "app/paths.h"
-#include "app/startup_screen.h"
 #include "app/tables.h"
-#include "app/window_set.h"
-#include "controls/mend_combo_box.h"
-#include "worksheet/main_window.h"
+#include "desktop/startup_screen.h"
+#include "desktop/window_set.h"
+#include "ui/compound_combo_box.h"
+#include "worksheet/ui/main_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ namespace {
 
 using namespace molverix;
 
-QApplication& Application() {
+QApplication& offscreenApplication() {
     static int argc = 1;
     static char name[] = "molverix-bench";
     static char* argv[] = {name, nullptr};
@@ -63,10 +63,10 @@ private:
     std::filesystem::path m_path;
 };
 
-// The window's BuildItems: the list of 100 000 names sorted and handed to the one model of the
+// The window's buildItems: the list of 100 000 names sorted and handed to the one model of the
 // sixteen lists, the worksheet restored from CONFIG.DB and recomputed.
 void BM_WindowBuildItems(benchmark::State& state) {
-    QApplication& application = Application();
+    QApplication& application = offscreenApplication();
     ScratchDir dir;
     app::ElementTable::create(dir.file(app::ElementTable::kFileName),
                               {{1, "H", 1.00794, 1, 1, false, "Водород", "Hydrogen"},
@@ -76,19 +76,19 @@ void BM_WindowBuildItems(benchmark::State& state) {
     std::mt19937 random(20261221);
     for (int i = 0; i < state.range(0); ++i) {
         app::CompoundRecord record;
-        record.Name = std::string(stems[random() % 6]) + " " + std::to_string(i);
+        record.name = std::string(stems[random() % 6]) + " " + std::to_string(i);
         records.push_back(record);
     }
     app::CompoundTable::create(dir.file(app::CompoundTable::kFileName), records);
     app::ConfigTable::create(dir.file(app::ConfigTable::kFileName), true);
-    app::ResetSettings(dir.str());
-    app::Settings().DbPath = dir.str();
+    app::resetSettings(dir.str());
+    app::settings().dbPath = dir.str();
     {
-        app::WindowSet windows;
+        desktop::WindowSet windows;
         windows.createAll();
-        worksheet::TForm1* main = windows.mainWindow();
+        worksheet::MainWindow* main = windows.mainWindow();
         for (auto _ : state) {
-            main->BuildItems();
+            main->buildItems();
             application.processEvents();
         }
     }
@@ -96,10 +96,10 @@ void BM_WindowBuildItems(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowBuildItems)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The window's own share of BuildItems: 100 000 names converted once and handed to the one
+// The window's own share of buildItems: 100 000 names converted once and handed to the one
 // model that sixteen compound lists show.
 void BM_SixteenListsShareOneModel(benchmark::State& state) {
-    Application();
+    offscreenApplication();
     std::vector<std::string> items;
     for (int i = 0; i < state.range(0); ++i) {
         items.push_back("CuSO4*5H2O " + std::to_string(i));
@@ -107,7 +107,7 @@ void BM_SixteenListsShareOneModel(benchmark::State& state) {
     QWidget window;
     auto* model = new QStringListModel(&window);
     for (int line = 0; line < 16; ++line) {
-        auto* box = new controls::TMendKeyComboBox(&window);
+        auto* box = new ui::CompoundComboBox(&window);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setModel(model);
     }
@@ -125,25 +125,25 @@ BENCHMARK(BM_SixteenListsShareOneModel)->Arg(100000)->Unit(benchmark::kMilliseco
 // From the start-up screen's creation to the main window shown, on a copy of the delivered
 // tables (the screen's first tick comes 100 ms after it is shown, by design).
 void BM_StartUpToMainWindowShown(benchmark::State& state) {
-    QApplication& application = Application();
+    QApplication& application = offscreenApplication();
     ScratchDir dir;
     for (const char* name : {"MENDELEV.DB", "OUR.DB", "CONFIG.DB"}) {
-        std::filesystem::copy_file(std::filesystem::path(app::DeliveredTablesDirectory()) / name,
+        std::filesystem::copy_file(std::filesystem::path(app::deliveredTablesDirectory()) / name,
                                    dir.file(name));
     }
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir.str()));
     for (auto _ : state) {
-        app::ResetSettings(dir.str());
+        app::resetSettings(dir.str());
         QElapsedTimer clock;
         clock.start();
         double shownAfter = 0;
         QEventLoop loop;
-        auto* screen = new app::TTmpForm;
-        QObject::connect(screen, &app::TTmpForm::finished, &loop, &QEventLoop::quit);
+        auto* screen = new desktop::StartupScreen;
+        QObject::connect(screen, &desktop::StartupScreen::finished, &loop, &QEventLoop::quit);
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
-            worksheet::TForm1* main = screen->windows().mainWindow();
+            worksheet::MainWindow* main = screen->windows().mainWindow();
             if (main != nullptr && main->isVisible() && shownAfter == 0) {
                 shownAfter = static_cast<double>(clock.nsecsElapsed()) / 1e9;
                 main->close();
@@ -164,16 +164,16 @@ BENCHMARK(BM_StartUpToMainWindowShown)->Unit(benchmark::kMillisecond)->UseManual
 // The part of the start-up that is the program's own work: every long-lived window created and
 // the main window shown on the delivered tables.
 void BM_CreateWindowsAndShowMain(benchmark::State& state) {
-    QApplication& application = Application();
+    QApplication& application = offscreenApplication();
     ScratchDir dir;
     for (const char* name : {"MENDELEV.DB", "OUR.DB", "CONFIG.DB"}) {
-        std::filesystem::copy_file(std::filesystem::path(app::DeliveredTablesDirectory()) / name,
+        std::filesystem::copy_file(std::filesystem::path(app::deliveredTablesDirectory()) / name,
                                    dir.file(name));
     }
     for (auto _ : state) {
-        app::ResetSettings(dir.str());
-        app::Settings().DbPath = dir.str();
-        app::WindowSet windows;
+        app::resetSettings(dir.str());
+        app::settings().dbPath = dir.str();
+        desktop::WindowSet windows;
         windows.createAll();
         windows.mainWindow()->show();
         application.processEvents();

@@ -67,7 +67,7 @@ void checkItems(const std::vector<cli::EquationItem>& items) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const cli::Equation equation = cli::ParseEquation(text);
+    const cli::Equation equation = cli::parseEquation(text);
     if (!equation.error.empty()) {
         check(equation.reagents.empty() && equation.products.empty());
         return 0;
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const chem::Elements& elements = deliveredElements();
     lines::TableCatalog catalog(emptyCompoundTable(), elements);
-    const std::vector<cli::Placed> placed = cli::PlaceEquation(equation);
+    const std::vector<cli::Placed> placed = cli::placeEquation(equation);
     for (const cli::Placed& p : placed) {
         chem::Composition composition{};
         if (!chem::NameToFormula(elements, p.item.compound, composition)) {
@@ -87,24 +87,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const bool automatic : {true, false}) {
         lines::MemoryWorksheet sheetLines;
-        sheetLines.setAutoKoeff(automatic);
+        sheetLines.setAutoCoefficients(automatic);
         worksheet::Worksheet sheet(sheetLines, catalog, nullptr, app::Language::English);
-        static_cast<void>(sheet.BuildItems());
+        static_cast<void>(sheet.buildItems());
         for (const cli::Placed& p : placed) {
             sheetLines.selectCompound(p.line, p.item.compound);
-            static_cast<void>(sheet.CB_All_Change(p.line, false));
+            static_cast<void>(sheet.compoundChosen(p.line, false));
         }
         for (const cli::Placed& p : placed) {
             if (!p.item.coefficient.empty()) {
                 sheetLines.setCoefficientText(p.line, p.item.coefficient);
-                sheet.K_All_Change(p.line);
+                sheet.coefficientTyped(p.line);
             }
         }
         // The balance verdict always describes the coefficients as they stand.
-        const bool balanced = balance::Balance(sheetLines, catalog).balanced;
+        const bool balanced = balance::checkBalance(sheetLines, catalog).balanced;
         check(balanced == (sheetLines.balanceLabel().text != "Balance is NOT FULL"));
         check(balanced == sheet.lastBalance().balanced);
-        static_cast<void>(sheet.LabelSingleClick(sheetLines.solutionLabel().text));
+        static_cast<void>(sheet.solutionLabelClicked(sheetLines.solutionLabel().text));
     }
     return 0;
 }

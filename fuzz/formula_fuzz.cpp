@@ -35,34 +35,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const chem::Elements& elements = deliveredElements();
 
     chem::Composition c;
-    const chem::FormulaResult result = chem::ParseFormula(elements, text, c);
+    const chem::FormulaResult result = chem::parseFormula(elements, text, c);
     check(result.ok() == chem::NameToFormula(elements, text, c));
     check(result.ok() || result.position <= text.size());
     if (result.ok()) {
-        const std::size_t filled = chem::FilledSlots(c);
+        const std::size_t filled = chem::filledSlots(c);
         check(filled > 0);
         for (std::size_t i = 0; i < chem::kCompositionSlots; ++i) {
             if (i >= filled) {
-                check(c[i].Element == 0 && c[i].Count == 0.0);
+                check(c[i].element == 0 && c[i].count == 0.0);
                 continue;
             }
-            check(elements.find(c[i].Element) != nullptr);
+            check(elements.find(c[i].element) != nullptr);
             for (std::size_t j = 0; j < i; ++j) {
-                check(c[j].Element != c[i].Element);
+                check(c[j].element != c[i].element);
             }
-            static_cast<void>(chem::FormatCount(c[i].Count));
+            static_cast<void>(chem::formatCount(c[i].count));
         }
-        static_cast<void>(chem::CompositionMoleMass(c, elements));
+        static_cast<void>(chem::compositionMoleMass(c, elements));
     }
 
     for (std::size_t open = 0; open < text.size() && open < 64; ++open) {
-        const std::size_t closer = chem::MatchBracket(text, open);
+        const std::size_t closer = chem::matchBracket(text, open);
         check(closer == chem::kNoBracket || (closer > open && closer < text.size()));
     }
 
     double value = 1.0;
     if (app::TextToReal(text, value)) {
-        static_cast<void>(chem::FormatCount(value));
+        static_cast<void>(chem::formatCount(value));
     } else {
         check(value == 0.0);
     }

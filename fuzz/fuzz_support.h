@@ -28,7 +28,7 @@ inline const chem::Elements& deliveredElements() {
         std::ifstream in(MOLVERIX_DATA_DIR "/elements.csv", std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        chem::ElementSource source = chem::ReadElementCsv(text);
+        chem::ElementSource source = chem::readElementCsv(text);
         if (source.fault || source.records.empty()) {
             std::abort(); // the fuzzer needs the real element table
         }

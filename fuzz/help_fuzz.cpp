@@ -59,7 +59,7 @@ void checkTopic(std::string_view html) {
         pos = close + 1;
     }
     check(open.empty());
-    const molverix::app::HelpTopicHtml again = molverix::app::NormalizeHelpTopic(html);
+    const molverix::app::HelpTopicHtml again = molverix::app::normalizeHelpTopic(html);
     check(again.fault == molverix::app::HelpFileFault::None && again.html == html);
 }
 
@@ -67,7 +67,7 @@ void checkTopic(std::string_view html) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const molverix::app::HelpFileContents file = molverix::app::ParseHelpFile(text);
+    const molverix::app::HelpFileContents file = molverix::app::parseHelpFile(text);
     if (file.status == molverix::app::HelpFileStatus::Ok) {
         for (const auto& [number, html] : file.topics) {
             check(number > 0);
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(file.topics.empty());
     }
     // The topic rewrite alone, on the whole input, as a topic the section reader never sees.
-    const molverix::app::HelpTopicHtml topic = molverix::app::NormalizeHelpTopic(text);
+    const molverix::app::HelpTopicHtml topic = molverix::app::normalizeHelpTopic(text);
     if (topic.fault == molverix::app::HelpFileFault::None) {
         checkTopic(topic.html);
     } else {

@@ -59,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* section : kSections) {
         for (const char* key : kKeys) {
             const std::string value = ini.readString(section, key, "\x01");
-            check(molverix::app::CharCount(value) <= IniFile::kMaxValueChars);
-            check(molverix::app::IsValidUtf8(value));
+            check(molverix::app::charCount(value) <= IniFile::kMaxValueChars);
+            check(molverix::app::isValidUtf8(value));
             if (text.rfind("\xEF\xBB\xBF", 0) != 0) {
                 check(marked.readString(section, key, "\x01") == value);
             }
             int number = 0;
             check(ini.readInteger(section, key, 7) ==
-                  (molverix::app::ParseIniInteger(ini.readString(section, key, ""), number) &&
+                  (molverix::app::parseIniInteger(ini.readString(section, key, ""), number) &&
                            value != "\x01"
                        ? number
                        : 7));

@@ -12,56 +12,56 @@
 
 namespace molverix::app {
 
-AppSettings& Settings() {
+AppSettings& settings() {
     static AppSettings settings;
     return settings;
 }
 
-Language& CurrentLanguage() {
+Language& currentLanguage() {
     static Language language = Language::Russian;
     return language;
 }
 
-bool& PrintAvailable() {
+bool& printAvailable() {
     static bool available = false;
     return available;
 }
 
-bool& BrowserAvailable() {
+bool& browserAvailable() {
     static bool available = false;
     return available;
 }
 
-void ResetSettings(const std::string& currentDirectory) {
-    AppSettings& settings = Settings();
-    settings = AppSettings{};
-    settings.IniPath = currentDirectory + "/" + kIniFileName;
-    CurrentLanguage() = Language::Russian;
-    PrintAvailable() = false;
+void resetSettings(const std::string& currentDirectory) {
+    AppSettings& current = settings();
+    current = AppSettings{};
+    current.iniPath = currentDirectory + "/" + kIniFileName;
+    currentLanguage() = Language::Russian;
+    printAvailable() = false;
 }
 
-void ReadSettings() {
-    AppSettings& s = Settings();
-    const IniFile ini = IniFile::load(s.IniPath);
+void readSettings() {
+    AppSettings& s = settings();
+    const IniFile ini = IniFile::load(s.iniPath);
     const std::string_view section = kIniSection;
-    s.DbPath = ini.readString(section, "DBPATH", "");
-    s.HelpFileName = ini.readString(section, "HELPFILENAME", "MOLVERIX.HLP");
-    s.GraphFontName =
-        CutToChars(ini.readString(section, "GRAPHFONTNAME", s.GraphFontName), kFontNameChars);
-    s.PrintFontName =
-        CutToChars(ini.readString(section, "PRINTFONTNAME", s.PrintFontName), kFontNameChars);
-    s.GraphFontSize = ini.readInteger(section, "GRAPHFONTSIZE", s.GraphFontSize);
-    s.PrintFontSize = ini.readInteger(section, "PRINTFONTSIZE", s.PrintFontSize);
-    s.PrintFontBold = ini.readBool(section, "PRINTFONTBold", s.PrintFontBold);
-    s.PrintFontItalic = ini.readBool(section, "PRINTFONTItalic", s.PrintFontItalic);
-    s.PrintFontStrikeout = ini.readBool(section, "PRINTFONTStrikeout", s.PrintFontStrikeout);
-    s.PrintFontUnderline = ini.readBool(section, "PRINTFONTUnderLine", s.PrintFontUnderline);
-    s.PrintFontColor = static_cast<std::uint32_t>(
-        ini.readInteger(section, "PrintFontColor", static_cast<int>(s.PrintFontColor)));
-    s.WholeCoefficients = ini.readBool(section, "WHOLECOEFFICIENTS", s.WholeCoefficients);
+    s.dbPath = ini.readString(section, "DBPATH", "");
+    s.helpFileName = ini.readString(section, "HELPFILENAME", "MOLVERIX.HLP");
+    s.graphFontName =
+        cutToChars(ini.readString(section, "GRAPHFONTNAME", s.graphFontName), kFontNameChars);
+    s.printFontName =
+        cutToChars(ini.readString(section, "PRINTFONTNAME", s.printFontName), kFontNameChars);
+    s.graphFontSize = ini.readInteger(section, "GRAPHFONTSIZE", s.graphFontSize);
+    s.printFontSize = ini.readInteger(section, "PRINTFONTSIZE", s.printFontSize);
+    s.printFontBold = ini.readBool(section, "PRINTFONTBold", s.printFontBold);
+    s.printFontItalic = ini.readBool(section, "PRINTFONTItalic", s.printFontItalic);
+    s.printFontStrikeout = ini.readBool(section, "PRINTFONTStrikeout", s.printFontStrikeout);
+    s.printFontUnderline = ini.readBool(section, "PRINTFONTUnderLine", s.printFontUnderline);
+    s.printFontColor = static_cast<std::uint32_t>(
+        ini.readInteger(section, "PrintFontColor", static_cast<int>(s.printFontColor)));
+    s.wholeCoefficients = ini.readBool(section, "WHOLECOEFFICIENTS", s.wholeCoefficients);
     // An empty address would only disable the command silently; the default serves better.
-    for (auto [key, value] : {std::pair<const char*, std::string*>{"HOMEPAGEURL", &s.HomePageUrl},
-                              {"QUESTIONURL", &s.QuestionUrl}}) {
+    for (auto [key, value] : {std::pair<const char*, std::string*>{"HOMEPAGEURL", &s.homePageUrl},
+                              {"QUESTIONURL", &s.questionUrl}}) {
         std::string address = TrimText(ini.readString(section, key, *value));
         if (!address.empty()) {
             *value = std::move(address);
@@ -69,26 +69,26 @@ void ReadSettings() {
     }
 }
 
-bool WriteReportFont(const AppSettings& s) {
+bool writeReportFont(const AppSettings& s) {
     const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
     // 0x00BBGGRR, eight upper-case hex digits, as the colour is written by hand.
     std::string colour = "0x00000000";
     for (int digit = 0; digit < 8; ++digit) {
-        const unsigned nibble = (s.PrintFontColor >> (4 * (7 - digit))) & 0xFU;
+        const unsigned nibble = (s.printFontColor >> (4 * (7 - digit))) & 0xFU;
         colour[2 + digit] = "0123456789ABCDEF"[nibble];
     }
-    return IniFile::writeKeys(s.IniPath, kIniSection,
-                              {{"PRINTFONTNAME", s.PrintFontName},
-                               {"PRINTFONTSIZE", std::to_string(s.PrintFontSize)},
-                               {"PRINTFONTBold", flag(s.PrintFontBold)},
-                               {"PRINTFONTItalic", flag(s.PrintFontItalic)},
-                               {"PRINTFONTUnderline", flag(s.PrintFontUnderline)},
-                               {"PRINTFONTStrikeout", flag(s.PrintFontStrikeout)},
+    return IniFile::writeKeys(s.iniPath, kIniSection,
+                              {{"PRINTFONTNAME", s.printFontName},
+                               {"PRINTFONTSIZE", std::to_string(s.printFontSize)},
+                               {"PRINTFONTBold", flag(s.printFontBold)},
+                               {"PRINTFONTItalic", flag(s.printFontItalic)},
+                               {"PRINTFONTUnderline", flag(s.printFontUnderline)},
+                               {"PRINTFONTStrikeout", flag(s.printFontStrikeout)},
                                {"PrintFontColor", colour}});
 }
 
-std::string TableDirectory() {
-    const std::string& dir = Settings().DbPath;
+std::string tableDirectory() {
+    const std::string& dir = settings().dbPath;
     if (!dir.empty()) {
         return dir;
     }

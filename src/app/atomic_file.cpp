@@ -62,7 +62,7 @@ bool processGone(long pid) {
 
 } // namespace
 
-bool MayWriteFile(const std::string& path) {
+bool mayWriteFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         return false;
@@ -89,7 +89,7 @@ bool MayWriteFile(const std::string& path) {
     return allowed && ::access(path.c_str(), W_OK) == 0;
 }
 
-std::string TemporaryFileName(std::string_view fileName, std::string_view tag) {
+std::string temporaryFileName(std::string_view fileName, std::string_view tag) {
     std::string name = ".";
     name += fileName;
     name += '.';
@@ -100,7 +100,7 @@ std::string TemporaryFileName(std::string_view fileName, std::string_view tag) {
     return name;
 }
 
-bool IsTemporaryFileOf(std::string_view name, std::string_view fileName, long& pid) {
+bool isTemporaryFileOf(std::string_view name, std::string_view fileName, long& pid) {
     if (name.size() < fileName.size() + 2 || name[0] != '.' ||
         name.substr(1, fileName.size()) != fileName || name[fileName.size() + 1] != '.') {
         return false;
@@ -134,7 +134,7 @@ bool IsTemporaryFileOf(std::string_view name, std::string_view fileName, long& p
     return true;
 }
 
-int RemoveStaleTemporaryFiles(const std::string& path) {
+int removeStaleTemporaryFiles(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     const std::string fileName = target.filename().string();
@@ -148,7 +148,7 @@ int RemoveStaleTemporaryFiles(const std::string& path) {
     for (const fs::directory_entry& entry : entries) {
         const std::string name = entry.path().filename().string();
         long pid = 0;
-        if (!IsTemporaryFileOf(name, fileName, pid)) {
+        if (!isTemporaryFileOf(name, fileName, pid)) {
             continue;
         }
         std::error_code statusError;
@@ -163,12 +163,12 @@ int RemoveStaleTemporaryFiles(const std::string& path) {
     return removed;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     std::error_code error;
-    return WriteFileAtomically(path, bytes, error);
+    return writeFileAtomically(path, bytes, error);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code& error) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::error_code& error) {
     namespace fs = std::filesystem;
     error.clear();
     fs::path target(path);
@@ -180,10 +180,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
     }
     error.clear();
     const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    RemoveStaleTemporaryFiles(target.string());
+    removeStaleTemporaryFiles(target.string());
 
     std::string pattern =
-        (directory / TemporaryFileName(target.filename().string(), "XXXXXX")).string();
+        (directory / temporaryFileName(target.filename().string(), "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     // Created exclusively under a name no other file has: a link or a file planted under a

@@ -22,29 +22,29 @@ namespace molverix::app {
 // symbolic link, the file it points to is replaced and the link stays. Stale temporary files of
 // earlier writers of the same file are removed first. Returns false, leaving the old file
 // untouched and no temporary file behind, when any step fails.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
 // The same; when it fails, `error` is the system's error of the step that failed (no space left
 // on the device, a file too large for this process, no permission to create a file in the
 // directory, ...). Cleared on success.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code& error);
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::error_code& error);
 
 // Whether the permission bits, as they apply to this user, and the access rules let this process
 // write the existing file at `path`; false for a file that is not there. The bits count for the
 // superuser too, who could write anything: a file made read-only, or another user's file, is
 // not ours to change.
-bool MayWriteFile(const std::string& path);
+bool mayWriteFile(const std::string& path);
 
 // The name (without directory) of a temporary file for `fileName` written by this process:
 // ".FILENAME.PID.TAG.tmp". `tag` is letters and digits, 1 to 16 of them.
-std::string TemporaryFileName(std::string_view fileName, std::string_view tag);
+std::string temporaryFileName(std::string_view fileName, std::string_view tag);
 
 // Whether `name` is the name of one of our temporary files for `fileName` (or of the journal,
 // "-journal", "-wal" or "-shm", SQLite keeps beside it); `pid` is the writer's process id.
-bool IsTemporaryFileOf(std::string_view name, std::string_view fileName, long& pid);
+bool isTemporaryFileOf(std::string_view name, std::string_view fileName, long& pid);
 
-// Removes, from the directory of `path`, the regular files that `IsTemporaryFileOf` the file
+// Removes, from the directory of `path`, the regular files that `isTemporaryFileOf` the file
 // name of `path` and whose writing process is gone (never this process's own). Returns how many
 // were removed.
-int RemoveStaleTemporaryFiles(const std::string& path);
+int removeStaleTemporaryFiles(const std::string& path);
 
 } // namespace molverix::app

@@ -24,7 +24,7 @@ bool equalBlindToCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::string FontFamilyWithoutCharset(std::string_view family) {
+std::string fontFamilyWithoutCharset(std::string_view family) {
     for (const std::string_view suffix : kCharsetSuffixes) {
         if (family.size() > suffix.size() &&
             equalBlindToCase(family.substr(family.size() - suffix.size()), suffix)) {
@@ -40,9 +40,9 @@ std::string FontFamilyWithoutCharset(std::string_view family) {
     return std::string(family);
 }
 
-std::vector<std::string> FontStandIns(std::string_view family) {
+std::vector<std::string> fontStandIns(std::string_view family) {
     std::vector<std::string> standIns;
-    const std::string base = FontFamilyWithoutCharset(family);
+    const std::string base = fontFamilyWithoutCharset(family);
     if (base != family) {
         standIns.push_back(base);
     }

@@ -11,10 +11,10 @@
 // Serif for Times New Roman, Liberation Mono for Courier New), so that texts laid out for the
 // design widths still fit; DejaVu is the last resort.
 //
-//   FontFamilyWithoutCharset("Arial Cyr")   "Arial"
-//   FontStandIns("Arial Cyr")               {"Arial", "Liberation Sans", "DejaVu Sans"}
+//   fontFamilyWithoutCharset("Arial Cyr")   "Arial"
+//   fontStandIns("Arial Cyr")               {"Arial", "Liberation Sans", "DejaVu Sans"}
 //
-// The window side (`InstallFontSubstitutes`, app/ui_support.h) registers the stand-ins with Qt.
+// The window side (`installFontSubstitutes`, ui/ui_support.h) registers the stand-ins with Qt.
 
 #include <string>
 #include <string_view>
@@ -43,11 +43,11 @@ constexpr FontStandIn kFontStandIns[] = {
 
 // `family` without a trailing character-set suffix (compared blind to case); a name without
 // one, or one that would be left empty, comes back unchanged.
-std::string FontFamilyWithoutCharset(std::string_view family);
+std::string fontFamilyWithoutCharset(std::string_view family);
 
 // The families to try, in order, when `family` is not installed: the family without its
 // character-set suffix (when it had one), then its stand-ins of kFontStandIns (its family found
 // blind to case). Empty for a family without a suffix that is not one of those.
-std::vector<std::string> FontStandIns(std::string_view family);
+std::vector<std::string> fontStandIns(std::string_view family);
 
 } // namespace molverix::app

@@ -57,7 +57,7 @@ public:
 
     HelpFileContents run() {
         HelpFileContents result;
-        if (!IsValidUtf8(m_text)) {
+        if (!isValidUtf8(m_text)) {
             return fail(HelpFileFault::InvalidUtf8, firstInvalidByte());
         }
         std::size_t pos = 0;
@@ -122,7 +122,7 @@ private:
                     return false;
                 }
                 HelpTopicHtml topic =
-                    NormalizeHelpTopic(m_text.substr(bodyStart, scan - bodyStart));
+                    normalizeHelpTopic(m_text.substr(bodyStart, scan - bodyStart));
                 if (topic.fault != HelpFileFault::None) {
                     m_failure = fail(topic.fault, bodyStart + topic.offset);
                     return false;
@@ -226,7 +226,7 @@ private:
     std::size_t firstInvalidByte() const {
         std::size_t pos = 0;
         while (pos < m_text.size()) {
-            const std::size_t length = Utf8SequenceLength(m_text, pos);
+            const std::size_t length = utf8SequenceLength(m_text, pos);
             if (length == 0) {
                 return pos;
             }
@@ -258,11 +258,11 @@ HelpFileContents withStatus(HelpFileStatus status) {
 
 } // namespace
 
-HelpFileContents ParseHelpFile(std::string_view text) {
+HelpFileContents parseHelpFile(std::string_view text) {
     return Parser(text).run();
 }
 
-HelpFileContents LoadHelpFile(const std::string& path) {
+HelpFileContents loadHelpFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
@@ -294,10 +294,10 @@ HelpFileContents LoadHelpFile(const std::string& path) {
     if (text.size() > kMaxHelpFileBytes) {
         return withStatus(HelpFileStatus::TooLarge);
     }
-    return ParseHelpFile(text);
+    return parseHelpFile(text);
 }
 
-std::vector<std::string> HelpFileCandidates(const std::string& name,
+std::vector<std::string> helpFileCandidates(const std::string& name,
                                             const std::string& currentDirectory,
                                             const std::string& executableDirectory) {
     namespace fs = std::filesystem;
@@ -318,10 +318,10 @@ std::vector<std::string> HelpFileCandidates(const std::string& name,
     return places;
 }
 
-std::string LocateHelpFile(const std::string& name, const std::string& currentDirectory,
+std::string locateHelpFile(const std::string& name, const std::string& currentDirectory,
                            const std::string& executableDirectory) {
     for (const std::string& place :
-         HelpFileCandidates(name, currentDirectory, executableDirectory)) {
+         helpFileCandidates(name, currentDirectory, executableDirectory)) {
         std::error_code error;
         const auto status = std::filesystem::status(place, error);
         if (!error && std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {

@@ -10,11 +10,11 @@
 // Everything outside the sections (the document head, a title, comments) is ignored; sections do
 // not nest. Topics link to each other with `<a href="#N">`.
 //
-//   LoadHelpFile      reads and parses a file, refusing a missing, unreadable or huge one
-//   ParseHelpFile     the parser on a text already read
-//   LocateHelpFile    the first existing file among the places the program looks in
+//   loadHelpFile      reads and parses a file, refusing a missing, unreadable or huge one
+//   parseHelpFile     the parser on a text already read
+//   locateHelpFile    the first existing file among the places the program looks in
 //
-// A typical call: the help window asks `LocateHelpFile("MOLVERIX.HLP", cwd, exeDir)`, loads the
+// A typical call: the help window asks `locateHelpFile("MOLVERIX.HLP", cwd, exeDir)`, loads the
 // path found and shows `topics.at(71252)`, or its own message for the status and fault.
 
 #include <cstddef>
@@ -57,15 +57,15 @@ struct HelpFileContents {
     std::map<int, std::string> topics; // context number -> inner HTML; empty unless Ok
 };
 
-// Parses a help file's text. Each topic is kept as `NormalizeHelpTopic` (app/help_topic.h)
+// Parses a help file's text. Each topic is kept as `normalizeHelpTopic` (app/help_topic.h)
 // rewrites it. A malformed text, or one with a topic that nests too deeply or has a tag without
 // its end, gives status Malformed, the fault and its line, and no topics at all (half a file is
 // not shown as if it were the whole).
-HelpFileContents ParseHelpFile(std::string_view text);
+HelpFileContents parseHelpFile(std::string_view text);
 
 // Reads the file at `path` and parses it. Missing, Unreadable and TooLarge are told apart before
 // anything is parsed.
-HelpFileContents LoadHelpFile(const std::string& path);
+HelpFileContents loadHelpFile(const std::string& path);
 
 // The places the help file `name` is looked for, in order. An absolute name is the one place.
 // A relative name is looked for in `currentDirectory` (where the program was started, beside its
@@ -73,12 +73,12 @@ HelpFileContents LoadHelpFile(const std::string& path);
 // where the file is copied beside the programs) and `executableDirectory`/../share/molverix (an
 // installed tree). An empty `executableDirectory` adds no delivered places; an empty name gives
 // no places.
-std::vector<std::string> HelpFileCandidates(const std::string& name,
+std::vector<std::string> helpFileCandidates(const std::string& name,
                                             const std::string& currentDirectory,
                                             const std::string& executableDirectory);
 
 // The first candidate that names an existing file that is not a directory; "" when none does.
-std::string LocateHelpFile(const std::string& name, const std::string& currentDirectory,
+std::string locateHelpFile(const std::string& name, const std::string& currentDirectory,
                            const std::string& executableDirectory);
 
 } // namespace molverix::app

@@ -23,25 +23,25 @@ private:
 
 } // namespace
 
-int HelpContextOffset(Language language) {
+int helpContextOffset(Language language) {
     return language == Language::English ? kEnglishHelpOffset : 0;
 }
 
 HelpHook::HelpHook(Engine engine) : m_engine(std::move(engine)) {}
 
-void HelpHook::HelpCommand(HelpCommandCode command, int data) {
+void HelpHook::runCommand(HelpCommandCode command, int data) {
     bool callHelp = true;
-    MyOnHelp(command, data, callHelp);
+    hook(command, data, callHelp);
     if (callHelp && m_engine) {
         m_engine(command, data);
     }
 }
 
-void HelpHook::MyOnHelp(HelpCommandCode command, int data, bool& callHelp) {
+void HelpHook::hook(HelpCommandCode command, int data, bool& callHelp) {
     const NestingLevel level(m_nesting);
     if (m_nesting == 1 && command == HelpCommandCode::Context) {
         callHelp = false;
-        HelpContext(data + HelpContextOffset(CurrentLanguage()));
+        showContext(data + helpContextOffset(currentLanguage()));
     }
 }
 

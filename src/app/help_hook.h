@@ -2,16 +2,16 @@
 
 #pragma once
 
-// The application's help hook: every help request of the program passes through `MyOnHelp`
+// The application's help hook: every help request of the program passes through `hook`
 // before it reaches the help engine, so that the English topics, which carry the Russian context
 // number + 100, are found.
 //
 //   HelpHook::HelpCommand   the application's help call: offers the request to the hook, then
 //                           hands it to the engine unless the hook took it over
-//   HelpHook::MyOnHelp      shifts a context request by the offset of the current language
+//   HelpHook::hook      shifts a context request by the offset of the current language
 //
-// A typical call: F1 in the main window asks `HelpContext(71252)`; with English current the hook
-// takes the request over and asks `HelpContext(71352)`, which comes back into the hook one level
+// A typical call: F1 in the main window asks `showContext(71252)`; with English current the hook
+// takes the request over and asks `showContext(71352)`, which comes back into the hook one level
 // deeper, passes unchanged and reaches the engine as command 1 with 71352.
 
 #include "app/app_settings.h"
@@ -32,7 +32,7 @@ constexpr int kEnglishHelpOffset = 100;
 
 // The amount added to a Russian context number to get the topic of `language`: 0 for Russian,
 // 100 for English.
-int HelpContextOffset(Language language);
+int helpContextOffset(Language language);
 
 class HelpHook {
 public:
@@ -41,19 +41,19 @@ public:
 
     explicit HelpHook(Engine engine);
 
-    // The application's help call: `MyOnHelp` sees the request first; the engine gets it when
+    // The application's help call: `hook` sees the request first; the engine gets it when
     // the hook leaves the call-help flag set.
-    void HelpCommand(HelpCommandCode command, int data);
-    void HelpContext(int context) { HelpCommand(HelpCommandCode::Context, context); }
+    void runCommand(HelpCommandCode command, int data);
+    void showContext(int context) { runCommand(HelpCommandCode::Context, context); }
 
     // The hook. A context request at nesting level 1 is taken over (callHelp := false) and asked
-    // again with the context shifted by the offset of `CurrentLanguage()`; at deeper levels, and
+    // again with the context shifted by the offset of `currentLanguage()`; at deeper levels, and
     // for every other command, the request passes unchanged.
-    void MyOnHelp(HelpCommandCode command, int data, bool& callHelp);
+    void hook(HelpCommandCode command, int data, bool& callHelp);
 
     // Sets the nesting count to 0, as the main window does when it installs the hook.
-    void ResetNesting() { m_nesting = 0; }
-    int Nesting() const { return m_nesting; }
+    void resetNesting() { m_nesting = 0; }
+    int nesting() const { return m_nesting; }
 
 private:
     Engine m_engine;

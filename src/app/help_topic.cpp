@@ -527,7 +527,7 @@ private:
 
 } // namespace
 
-HelpTopicHtml NormalizeHelpTopic(std::string_view topic) {
+HelpTopicHtml normalizeHelpTopic(std::string_view topic) {
     return TopicWriter(topic).run();
 }
 

@@ -8,7 +8,7 @@
 // element, its layout exponentially with the number of tables inside one another (20 take
 // minutes), and it recurses once per nested table (3000 overflow the stack). It also mends
 // careless HTML on its own, moving elements up the tree, so the nesting of the text is not what
-// it builds. `NormalizeHelpTopic` therefore reads a topic as a browser would (optional end tags,
+// it builds. `normalizeHelpTopic` therefore reads a topic as a browser would (optional end tags,
 // cells and rows outside a table, unknown elements) and writes it back so that the engine builds
 // exactly the tree counted here:
 //
@@ -22,7 +22,7 @@
 //
 // A topic with more than kMaxTopicNesting elements open inside one another, or more than
 // kMaxTableNesting tables inside one another's cells, is refused with HelpFileFault::TooDeep.
-// A typical call: `ParseHelpFile` hands each section's inner HTML here and keeps the result.
+// A typical call: `parseHelpFile` hands each section's inner HTML here and keeps the result.
 
 #include "app/help_file.h"
 
@@ -48,6 +48,6 @@ struct HelpTopicHtml {
 // Rewrites a topic's inner HTML as described above. Faults: TooDeep at the start tag that
 // nests too deeply, UnclosedTag at a tag without its ">" (or with an unclosed attribute quote),
 // UnclosedComment at a "<!--" without "-->". The empty text gives the empty topic.
-HelpTopicHtml NormalizeHelpTopic(std::string_view topic);
+HelpTopicHtml normalizeHelpTopic(std::string_view topic);
 
 } // namespace molverix::app

@@ -128,10 +128,10 @@ bool startsWithMark(std::string_view text) {
 
 // One line as UTF-8: kept when it is valid UTF-8, else read as Windows-1251.
 std::string decodeLine(std::string_view line) {
-    if (IsValidUtf8(line)) {
+    if (isValidUtf8(line)) {
         return std::string(line);
     }
-    return Cp1251ToUtf8(line);
+    return cp1251ToUtf8(line);
 }
 
 std::string indexKey(std::string_view section, std::string_view key) {
@@ -183,7 +183,7 @@ std::vector<RawLine> splitRawLines(std::string_view text) {
 
 } // namespace
 
-bool ParseIniInteger(std::string_view text, int& value) {
+bool parseIniInteger(std::string_view text, int& value) {
     text = trimSpace(text);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         std::uint32_t bits = 0;
@@ -222,7 +222,7 @@ IniFile IniFile::fromText(std::string_view text) {
     }
     std::string section;
     bool inSection = false;
-    for (const std::string_view rawLine : SplitLines(text)) {
+    for (const std::string_view rawLine : splitLines(text)) {
         const std::string line = decodeLine(rawLine);
         std::string name;
         if (sectionOf(line, name)) {
@@ -249,7 +249,7 @@ const std::string* IniFile::find(std::string_view section, std::string_view key)
 }
 
 bool IniFile::mayReplace(const std::string& path) {
-    return MayWriteFile(path);
+    return mayWriteFile(path);
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key,
@@ -258,13 +258,13 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
     if (value == nullptr) {
         return std::string(fallback);
     }
-    return CutToChars(*value, kMaxValueChars);
+    return cutToChars(*value, kMaxValueChars);
 }
 
 int IniFile::readInteger(std::string_view section, std::string_view key, int fallback) const {
     const std::string* text = find(section, key);
     int value = 0;
-    if (text == nullptr || !ParseIniInteger(*text, value)) {
+    if (text == nullptr || !parseIniInteger(*text, value)) {
         return fallback;
     }
     return value;
@@ -360,7 +360,7 @@ bool IniFile::writeKeys(const std::string& path, std::string_view section,
         out += lines[i].end.empty() && i + 1 < lines.size() ? newline : lines[i].end;
     }
 
-    return WriteFileAtomically(path, out);
+    return writeFileAtomically(path, out);
 }
 
 } // namespace molverix::app

@@ -72,6 +72,6 @@ private:
 };
 
 // Parses an integer the way the INI file writes them. Returns false for anything else.
-bool ParseIniInteger(std::string_view text, int& value);
+bool parseIniInteger(std::string_view text, int& value);
 
 } // namespace molverix::app

@@ -12,7 +12,7 @@
 
 namespace molverix::app {
 
-std::string ExecutableDirectory() {
+std::string executableDirectory() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || exe.empty()) {
@@ -21,12 +21,12 @@ std::string ExecutableDirectory() {
     return exe.parent_path().string();
 }
 
-std::string DeliveredTablesDirectory() {
+std::string deliveredTablesDirectory() {
     if (const char* fromEnvironment = std::getenv("MOLVERIX_TABLES");
         fromEnvironment != nullptr && *fromEnvironment != '\0') {
         return fromEnvironment;
     }
-    const std::filesystem::path exeDir = ExecutableDirectory();
+    const std::filesystem::path exeDir = executableDirectory();
     std::error_code error;
     const std::filesystem::path beside = exeDir / "tables";
     if (std::filesystem::is_directory(beside, error)) {
@@ -35,7 +35,7 @@ std::string DeliveredTablesDirectory() {
     return (exeDir / ".." / "share" / "molverix" / "tables").lexically_normal().string();
 }
 
-std::string UserWorkingDirectory() {
+std::string userWorkingDirectory() {
     namespace fs = std::filesystem;
     std::error_code error;
     if (const char* home = std::getenv("MOLVERIX_HOME"); home != nullptr && *home != '\0') {
@@ -51,7 +51,7 @@ std::string UserWorkingDirectory() {
     return {};
 }
 
-std::string TablesDirectoryOf(const std::string& workingDirectory) {
+std::string tablesDirectoryOf(const std::string& workingDirectory) {
     namespace fs = std::filesystem;
     const IniFile ini = IniFile::load((fs::path(workingDirectory) / kIniFileName).string());
     const std::string dbPath = ini.readString(kIniSection, "DBPATH", "");
@@ -61,7 +61,7 @@ std::string TablesDirectoryOf(const std::string& workingDirectory) {
     return (fs::path(workingDirectory) / dbPath).lexically_normal().string();
 }
 
-bool HoldsTables(const std::string& directory) {
+bool holdsTables(const std::string& directory) {
     namespace fs = std::filesystem;
     if (directory.empty()) {
         return false;

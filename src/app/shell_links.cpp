@@ -28,7 +28,7 @@ bool startsWithBlind(std::string_view text, std::string_view prefix) {
 
 } // namespace
 
-std::string BrowserPathFromCommand(std::string_view command) {
+std::string browserPathFromCommand(std::string_view command) {
     while (!command.empty() && command.front() == '"') {
         command.remove_prefix(1);
     }
@@ -39,7 +39,7 @@ std::string BrowserPathFromCommand(std::string_view command) {
     return std::string(command);
 }
 
-bool IsWebAddress(std::string_view address) {
+bool isWebAddress(std::string_view address) {
     if (address.empty() || address.size() > kMaxAddressBytes) {
         return false;
     }

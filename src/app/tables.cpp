@@ -99,7 +99,7 @@ std::unique_ptr<SQLite::Database> openFile(const std::string& directory, const c
                                            const TableShape& shape, bool readOnly) {
     const std::string path = joinPath(directory, fileName);
     // A file this user may not write is opened read only: reading works, each write is refused.
-    const bool writable = !readOnly && MayWriteFile(path);
+    const bool writable = !readOnly && mayWriteFile(path);
     try {
         auto db = std::make_unique<SQLite::Database>(
             path, writable ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY, kTableBusyTimeoutMs);
@@ -123,7 +123,7 @@ std::unique_ptr<SQLite::Database> openFile(const std::string& directory, const c
 // The commit count of the file at `path`, one per file for the whole process however the path
 // is spelt. Counts are never removed, so a pointer to one stays valid for the life of the
 // process; the program opens a handful of files.
-std::atomic<std::int64_t>* CommitCounter(const std::string& path) {
+std::atomic<std::int64_t>* commitCounter(const std::string& path) {
     static std::mutex mutex;
     static auto* const counters = new std::map<std::string, std::atomic<std::int64_t>>;
     std::error_code error;
@@ -142,7 +142,7 @@ std::atomic<std::int64_t>* CommitCounter(const std::string& path) {
 
 // The time for spacing the questions to SQLite: the coarse monotonic clock where there is one,
 // read without a system call and in a fraction of the time of the precise clock.
-std::chrono::steady_clock::time_point CoarseNow() {
+std::chrono::steady_clock::time_point coarseNow() {
 #ifdef CLOCK_MONOTONIC_COARSE
     timespec now{};
     if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) {
@@ -164,12 +164,12 @@ std::unique_ptr<SQLite::Database> createFile(const std::string& path) {
     std::filesystem::remove(path, error);
     auto db =
         std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    CommitCounter(path)->fetch_add(1); // the old content is gone for every open copy
+    commitCounter(path)->fetch_add(1); // the old content is gone for every open copy
     return db;
 }
 
 std::string cut(std::string_view text, std::size_t chars) {
-    return CutToChars(text, chars);
+    return cutToChars(text, chars);
 }
 
 const char* const kCompoundColumns =
@@ -177,22 +177,22 @@ const char* const kCompoundColumns =
 
 CompoundRecord compoundFrom(SQLite::Statement& row) {
     CompoundRecord record;
-    record.ID = row.getColumn(0).getInt();
-    record.Name = row.getColumn(1).getString();
+    record.id = row.getColumn(0).getInt();
+    record.name = row.getColumn(1).getString();
     for (int slot = 0; slot < kCompoundSlots; ++slot) {
-        record.N[static_cast<std::size_t>(slot)] = row.getColumn(2 + 2 * slot).getInt();
-        record.K[static_cast<std::size_t>(slot)] = row.getColumn(3 + 2 * slot).getDouble();
+        record.elements[static_cast<std::size_t>(slot)] = row.getColumn(2 + 2 * slot).getInt();
+        record.counts[static_cast<std::size_t>(slot)] = row.getColumn(3 + 2 * slot).getDouble();
     }
     return record;
 }
 
 // Binds name and the sixteen slot fields from parameter `first` on.
 void bindCompound(SQLite::Statement& statement, const CompoundRecord& record, int first) {
-    statement.bind(first, cut(record.Name, kCompoundNameChars));
+    statement.bind(first, cut(record.name, kCompoundNameChars));
     for (int slot = 0; slot < kCompoundSlots; ++slot) {
         const auto index = static_cast<std::size_t>(slot);
-        statement.bind(first + 1 + 2 * slot, record.N[index]);
-        statement.bind(first + 2 + 2 * slot, record.K[index]);
+        statement.bind(first + 1 + 2 * slot, record.elements[index]);
+        statement.bind(first + 2 + 2 * slot, record.counts[index]);
     }
 }
 
@@ -209,11 +209,11 @@ void createCompoundSchema(SQLite::Database& db) {
 
 } // namespace
 
-std::string TableNotFoundMessage(std::string_view tableName) {
+std::string tableNotFoundMessage(std::string_view tableName) {
     return "File " + std::string(tableName) + " not found" + ". Click the button for a termination";
 }
 
-std::string TableEngineErrorMessage(std::string_view tableName) {
+std::string tableEngineErrorMessage(std::string_view tableName) {
     return "Database engine (SQLite) error on a database file " + std::string(tableName) +
            ". Click the button for a termination" + ", then restore the file from the delivered " +
            "tables";
@@ -221,36 +221,36 @@ std::string TableEngineErrorMessage(std::string_view tableName) {
 
 namespace {
 
-const char* Pick(int language, const char* russian, const char* english) {
+const char* pick(int language, const char* russian, const char* english) {
     return language == static_cast<int>(Language::English) ? english : russian;
 }
 
 std::string messageOf(TableFailure failure, std::string_view tableName) {
-    const int language = static_cast<int>(CurrentLanguage());
+    const int language = static_cast<int>(currentLanguage());
     switch (failure) {
     case TableFailure::NotFound:
-        return TableNotFoundMessage(tableName);
+        return tableNotFoundMessage(tableName);
     case TableFailure::InUse:
-        return TableInUseMessage(tableName, language);
+        return tableInUseMessage(tableName, language);
     case TableFailure::ReadOnly:
-        return TableReadOnlyMessage(tableName, language);
+        return tableReadOnlyMessage(tableName, language);
     case TableFailure::EngineError:
         break;
     }
-    return TableEngineErrorMessage(tableName);
+    return tableEngineErrorMessage(tableName);
 }
 
 } // namespace
 
-std::string TableInUseMessage(std::string_view tableName, int language) {
-    return Pick(language, "Файл ", "File ") + std::string(tableName) +
-           Pick(language, " занят другой программой. Закройте её и повторите попытку",
+std::string tableInUseMessage(std::string_view tableName, int language) {
+    return pick(language, "Файл ", "File ") + std::string(tableName) +
+           pick(language, " занят другой программой. Закройте её и повторите попытку",
                 " is in use by another program. Close that program and try again");
 }
 
-std::string TableReadOnlyMessage(std::string_view tableName, int language) {
-    return Pick(language, "Файл ", "File ") + std::string(tableName) +
-           Pick(language, " защищён от записи. Изменения не сохранены",
+std::string tableReadOnlyMessage(std::string_view tableName, int language) {
+    return pick(language, "Файл ", "File ") + std::string(tableName) +
+           pick(language, " защищён от записи. Изменения не сохранены",
                 " is write-protected. The changes were not saved");
 }
 
@@ -264,24 +264,24 @@ TableError::TableError(TableFailure failure, std::string tableName, std::string 
 TableOpenError::TableOpenError(TableFailure failure, std::string tableName, std::string directory)
     : TableError(failure, std::move(tableName), std::move(directory)) {}
 
-std::string DesktopTableMessage(const TableError& error) {
+std::string desktopTableMessage(const TableError& error) {
     std::string text = error.what();
     if (!error.directory().empty()) {
         const bool fixedEnglish = error.failure() == TableFailure::NotFound ||
                                   error.failure() == TableFailure::EngineError;
         const int language = fixedEnglish ? static_cast<int>(Language::English)
-                                          : static_cast<int>(CurrentLanguage());
+                                          : static_cast<int>(currentLanguage());
         text += '\n';
-        text += Pick(language, "Папка: ", "Folder: ");
+        text += pick(language, "Папка: ", "Folder: ");
         text += error.directory();
     }
     return text;
 }
 
-std::string CommandLineTableMessage(const TableError& error) {
+std::string commandLineTableMessage(const TableError& error) {
     const std::string& name = error.tableName();
     const std::string& directory = error.directory();
-    const int language = static_cast<int>(CurrentLanguage());
+    const int language = static_cast<int>(currentLanguage());
     std::string where;
     if (!directory.empty()) {
         where = " in the folder " + directory;
@@ -296,21 +296,21 @@ std::string CommandLineTableMessage(const TableError& error) {
     case TableFailure::ReadOnly:
         break;
     }
-    std::string text = Pick(language, "Файл ", "File ") + name;
+    std::string text = pick(language, "Файл ", "File ") + name;
     if (!directory.empty()) {
-        text += Pick(language, " в папке ", " in the folder ") + directory;
+        text += pick(language, " в папке ", " in the folder ") + directory;
     }
     text += error.failure() == TableFailure::InUse
-                ? Pick(language, " занят другой программой; закройте её и повторите попытку",
+                ? pick(language, " занят другой программой; закройте её и повторите попытку",
                        " is in use by another program; close that program and try again")
-                : Pick(language, " защищён от записи; изменения не сохранены",
+                : pick(language, " защищён от записи; изменения не сохранены",
                        " is write-protected; the changes were not saved");
     return text;
 }
 
 TableFile::TableFile(std::string fileName, std::string path, std::unique_ptr<SQLite::Database> db)
     : m_fileName(std::move(fileName)), m_path(std::move(path)), m_db(std::move(db)),
-      m_commits(CommitCounter(m_path)) {}
+      m_commits(commitCounter(m_path)) {}
 TableFile::TableFile(TableFile&&) noexcept = default;
 TableFile& TableFile::operator=(TableFile&&) noexcept = default;
 TableFile::~TableFile() = default;
@@ -346,7 +346,7 @@ void TableFile::inTransaction(const std::function<void()>& work) {
 TableFile::ChangeStamp TableFile::changeStamp() const {
     // SQLite answers data_version by locking and reading the file, a few system calls: asked
     // only now and then, since every change made in this program is counted in memory.
-    const auto now = CoarseNow();
+    const auto now = coarseNow();
     if (!m_dataVersion || now - m_dataVersionAsked >= kOtherProgramsInterval) {
         try {
             m_dataVersion = db().execAndGet("PRAGMA data_version").getInt64();
@@ -384,14 +384,14 @@ void ElementTable::create(const std::string& path, const std::vector<ElementReco
              "Mass REAL, Row INTEGER, Col INTEGER, Left INTEGER, Name TEXT, Name2 TEXT)");
     SQLite::Statement insert(*db, "INSERT INTO MENDELEV VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (const ElementRecord& r : records) {
-        insert.bind(1, r.Number);
-        insert.bind(2, cut(r.Element, kElementSymbolChars));
-        insert.bind(3, r.Mass);
-        insert.bind(4, r.Row);
-        insert.bind(5, r.Col);
-        insert.bind(6, r.Left ? 1 : 0);
-        insert.bind(7, cut(r.Name, kElementNameChars));
-        insert.bind(8, cut(r.Name2, kElementNameChars));
+        insert.bind(1, r.number);
+        insert.bind(2, cut(r.element, kElementSymbolChars));
+        insert.bind(3, r.mass);
+        insert.bind(4, r.row);
+        insert.bind(5, r.column);
+        insert.bind(6, r.left ? 1 : 0);
+        insert.bind(7, cut(r.name, kElementNameChars));
+        insert.bind(8, cut(r.englishName, kElementNameChars));
         insert.exec();
         insert.reset();
     }
@@ -405,14 +405,14 @@ std::vector<ElementRecord> ElementTable::readAll() const {
                                       "FROM MENDELEV ORDER BY Number");
         while (query.executeStep()) {
             ElementRecord r;
-            r.Number = query.getColumn(0).getInt();
-            r.Element = query.getColumn(1).getString();
-            r.Mass = query.getColumn(2).getDouble();
-            r.Row = query.getColumn(3).getInt();
-            r.Col = query.getColumn(4).getInt();
-            r.Left = query.getColumn(5).getInt() != 0;
-            r.Name = query.getColumn(6).getString();
-            r.Name2 = query.getColumn(7).getString();
+            r.number = query.getColumn(0).getInt();
+            r.element = query.getColumn(1).getString();
+            r.mass = query.getColumn(2).getDouble();
+            r.row = query.getColumn(3).getInt();
+            r.column = query.getColumn(4).getInt();
+            r.left = query.getColumn(5).getInt() != 0;
+            r.name = query.getColumn(6).getString();
+            r.englishName = query.getColumn(7).getString();
             records.push_back(std::move(r));
         }
     } catch (const SQLite::Exception& cause) {
@@ -607,7 +607,7 @@ bool CompoundTable::update(const CompoundRecord& record) {
                                               "K5 = ?, N6 = ?, K6 = ?, N7 = ?, K7 = ?, N8 = ?, "
                                               "K8 = ? WHERE ID = ?");
             bindCompound(statement, record, 1);
-            statement.bind(18, record.ID);
+            statement.bind(18, record.id);
             changed = statement.exec();
         } catch (const SQLite::Exception& cause) {
             fail(cause);
@@ -637,7 +637,7 @@ ConfigTable ConfigTable::open(const std::string& directory) {
     return ConfigTable(kFileName, joinPath(directory, kFileName), std::move(db));
 }
 
-void ConfigTable::create(const std::string& path, bool autoKoeff) {
+void ConfigTable::create(const std::string& path, bool autoCoefficients) {
     auto db = createFile(path);
     SQLite::Transaction transaction(*db);
     db->exec("CREATE TABLE CONFIG (Num INTEGER PRIMARY KEY, Koeff TEXT, Compound TEXT, "
@@ -645,7 +645,7 @@ void ConfigTable::create(const std::string& path, bool autoKoeff) {
     SQLite::Statement insert(*db, "INSERT INTO CONFIG (Num, AutoKoeff) VALUES (?, ?)");
     for (int line = 1; line <= kWorksheetLines; ++line) {
         insert.bind(1, line);
-        insert.bind(2, autoKoeff ? 1 : 0);
+        insert.bind(2, autoCoefficients ? 1 : 0);
         insert.exec();
         insert.reset();
     }
@@ -661,12 +661,12 @@ std::optional<ConfigRecord> ConfigTable::read(int num) const {
             return std::nullopt;
         }
         ConfigRecord record;
-        record.Num = query.getColumn(0).getInt();
-        record.Koeff = query.getColumn(1).getString();
-        record.Compound = query.getColumn(2).getString();
-        record.Mass = query.getColumn(3).getString();
-        record.LastLine = query.getColumn(4).getInt();
-        record.AutoKoeff = query.getColumn(5).getInt() != 0;
+        record.number = query.getColumn(0).getInt();
+        record.coefficient = query.getColumn(1).getString();
+        record.compound = query.getColumn(2).getString();
+        record.mass = query.getColumn(3).getString();
+        record.lastLine = query.getColumn(4).getInt();
+        record.autoCoefficients = query.getColumn(5).getInt() != 0;
         return record;
     } catch (const SQLite::Exception& cause) {
         fail(cause);
@@ -692,23 +692,23 @@ void ConfigTable::write(const std::vector<ConfigWrite>& writes) {
                 }
             };
             for (const ConfigWrite& w : writes) {
-                create.bind(1, w.Num);
+                create.bind(1, w.number);
                 create.exec();
                 create.reset();
-                bindText(1, w.Koeff, kKoeffChars);
-                bindText(2, w.Compound, kConfigCompoundChars);
-                bindText(3, w.Mass, kMassChars);
-                if (w.LastLine) {
-                    update.bind(4, *w.LastLine);
+                bindText(1, w.coefficient, kCoefficientFieldChars);
+                bindText(2, w.compound, kConfigCompoundChars);
+                bindText(3, w.mass, kMassChars);
+                if (w.lastLine) {
+                    update.bind(4, *w.lastLine);
                 } else {
                     update.bind(4);
                 }
-                if (w.AutoKoeff) {
-                    update.bind(5, *w.AutoKoeff ? 1 : 0);
+                if (w.autoCoefficients) {
+                    update.bind(5, *w.autoCoefficients ? 1 : 0);
                 } else {
                     update.bind(5);
                 }
-                update.bind(6, w.Num);
+                update.bind(6, w.number);
                 update.exec();
                 update.reset();
             }

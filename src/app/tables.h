@@ -18,6 +18,8 @@
 // Every statement binds its values; a write that touches several records is one transaction.
 // Texts longer than a field are cut to its width in characters when stored.
 
+#include "app/config_records.h"
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -48,12 +50,12 @@ enum class TableFailure {
 constexpr int kTableBusyTimeoutMs = 3000;
 
 // The fixed English texts shown when a table cannot be used; the program ends after them.
-std::string TableNotFoundMessage(std::string_view tableName);
-std::string TableEngineErrorMessage(std::string_view tableName);
+std::string tableNotFoundMessage(std::string_view tableName);
+std::string tableEngineErrorMessage(std::string_view tableName);
 // The texts of a table locked by another program and of a refused write, in `language`
 // (1 Russian, 2 English; see `Language`). Neither advises restoring the file: it is intact.
-std::string TableInUseMessage(std::string_view tableName, int language);
-std::string TableReadOnlyMessage(std::string_view tableName, int language);
+std::string tableInUseMessage(std::string_view tableName, int language);
+std::string tableReadOnlyMessage(std::string_view tableName, int language);
 
 // A table could not be used; what() is the message the program shows for it (InUse and ReadOnly
 // in the language current when it was thrown). A statement that failed on an open table throws
@@ -82,21 +84,21 @@ public:
 };
 
 // The text the desktop program shows for `error`: what() and, on a line of its own, the folder.
-std::string DesktopTableMessage(const TableError& error);
+std::string desktopTableMessage(const TableError& error);
 // The text the command line prints for `error`: the same facts in one line, with the folder it
 // looked in and without the desktop's button.
-std::string CommandLineTableMessage(const TableError& error);
+std::string commandLineTableMessage(const TableError& error);
 
 // One element of MENDELEV.DB.
 struct ElementRecord {
-    int Number = 0;      // atomic number, primary key
-    std::string Element; // symbol, 2 characters; may carry blanks
-    double Mass = 0.0;   // g/mol
-    int Row = 0;         // place in the periodic-table window
-    int Col = 0;
-    bool Left = false; // symbol written to the left of its button
-    std::string Name;  // Russian name
-    std::string Name2; // English name
+    int number = 0;      // atomic number, primary key
+    std::string element; // symbol, 2 characters; may carry blanks
+    double mass = 0.0;   // g/mol
+    int row = 0;         // place in the periodic-table window
+    int column = 0;
+    bool left = false;       // symbol written to the left of its button
+    std::string name;        // Russian name
+    std::string englishName; // English name
 };
 
 constexpr int kCompoundSlots = 8;
@@ -104,43 +106,40 @@ constexpr int kCompoundSlots = 8;
 // One compound of OUR.DB: a name and up to eight element/count pairs. Slot i of `N`/`K` holds the
 // fields N(i+1)/K(i+1); element 0 marks a free slot, an empty count reads as 0.
 struct CompoundRecord {
-    int ID = 0; // handed out by the table, greater than 0
-    std::string Name;
-    std::array<int, kCompoundSlots> N{};
-    std::array<double, kCompoundSlots> K{};
+    int id = 0; // handed out by the table, greater than 0
+    std::string name;
+    std::array<int, kCompoundSlots> elements{};
+    std::array<double, kCompoundSlots> counts{};
 };
 
 // One record of CONFIG.DB. Fields a record never had read as "", 0 and false.
 struct ConfigRecord {
-    int Num = 0;
-    std::string Koeff;
-    std::string Compound;
-    std::string Mass;
-    int LastLine = 0;
-    bool AutoKoeff = false;
+    int number = 0;
+    std::string coefficient;
+    std::string compound;
+    std::string mass;
+    int lastLine = 0;
+    bool autoCoefficients = false;
 };
 
 // A write of some fields of one CONFIG.DB record; fields left empty keep their stored values.
 // A record that does not exist yet is created first with only `Num` set.
 struct ConfigWrite {
-    int Num = 0;
-    std::optional<std::string> Koeff;
-    std::optional<std::string> Compound;
-    std::optional<std::string> Mass;
-    std::optional<int> LastLine;
-    std::optional<bool> AutoKoeff;
+    int number = 0;
+    std::optional<std::string> coefficient;
+    std::optional<std::string> compound;
+    std::optional<std::string> mass;
+    std::optional<int> lastLine;
+    std::optional<bool> autoCoefficients;
 };
 
 // Field widths in characters.
 constexpr std::size_t kElementSymbolChars = 2;
 constexpr std::size_t kElementNameChars = 30;
 constexpr std::size_t kCompoundNameChars = 80;
-constexpr std::size_t kKoeffChars = 10;
+constexpr std::size_t kCoefficientFieldChars = 10;
 constexpr std::size_t kConfigCompoundChars = 80;
 constexpr std::size_t kMassChars = 20;
-
-// Number of line records of the worksheet table.
-constexpr int kWorksheetLines = 16;
 
 // An open table file. Moves, never copies.
 class TableFile {
@@ -256,8 +255,8 @@ public:
 
     static ConfigTable open(const std::string& directory);
     // Creates a new worksheet table at `path` with the sixteen empty line records; their
-    // automatic-coefficients switch is `autoKoeff`.
-    static void create(const std::string& path, bool autoKoeff = false);
+    // automatic-coefficients switch is `autoCoefficients`.
+    static void create(const std::string& path, bool autoCoefficients = false);
 
     std::optional<ConfigRecord> read(int num) const;
     // Applies the writes in one transaction, in order.

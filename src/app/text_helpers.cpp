@@ -222,7 +222,7 @@ std::string TrimText(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::string EncodeUtf8(char32_t codePoint) {
+std::string encodeUtf8(char32_t codePoint) {
     std::string out;
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);
@@ -247,7 +247,7 @@ std::string CharRun(char32_t character, int count) {
     if (count <= 0) {
         return out;
     }
-    const std::string one = EncodeUtf8(character);
+    const std::string one = encodeUtf8(character);
     out.reserve(one.size() * static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         out += one;
@@ -255,7 +255,7 @@ std::string CharRun(char32_t character, int count) {
     return out;
 }
 
-std::size_t CharCount(std::string_view text) {
+std::size_t charCount(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size(); pos += nextCharLength(text, pos)) {
         ++count;
@@ -263,7 +263,7 @@ std::size_t CharCount(std::string_view text) {
     return count;
 }
 
-std::string CutToChars(std::string_view text, std::size_t maxChars) {
+std::string cutToChars(std::string_view text, std::size_t maxChars) {
     std::size_t pos = 0;
     for (std::size_t count = 0; pos < text.size() && count < maxChars; ++count) {
         pos += nextCharLength(text, pos);
@@ -271,11 +271,11 @@ std::string CutToChars(std::string_view text, std::size_t maxChars) {
     return std::string(text.substr(0, pos));
 }
 
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos) {
+std::size_t utf8SequenceLength(std::string_view text, std::size_t pos) {
     return sequenceLength(text, pos);
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
+std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -293,7 +293,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool IsValidUtf8(std::string_view text) {
+bool isValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t length = sequenceLength(text, pos);
         if (length == 0) {
@@ -305,26 +305,26 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 void PadLeft(std::string& text, int width) {
-    const auto length = static_cast<long>(CharCount(text));
+    const auto length = static_cast<long>(charCount(text));
     if (length < width) {
         text.insert(0, static_cast<std::size_t>(width - length), kBlank);
     }
 }
 
 void PadRight(std::string& text, int width) {
-    const auto length = static_cast<long>(CharCount(text));
+    const auto length = static_cast<long>(charCount(text));
     if (length < width) {
         text.append(static_cast<std::size_t>(width - length), kBlank);
     }
 }
 
 void PadCenter(std::string& text, int width) {
-    const auto length = static_cast<int>(CharCount(text));
+    const auto length = static_cast<int>(charCount(text));
     PadLeft(text, (length + width) / 2);
     PadRight(text, width);
 }
 
-std::string Cp1251ToUtf8(std::string_view text) {
+std::string cp1251ToUtf8(std::string_view text) {
     // Upper half of Windows-1251; 0x98 is unassigned and maps to the replacement character.
     static constexpr std::array<char16_t, 64> kHigh{
         0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
@@ -340,12 +340,43 @@ std::string Cp1251ToUtf8(std::string_view text) {
         if (byte < 0x80) {
             out += c;
         } else if (byte < 0xC0) {
-            out += EncodeUtf8(kHigh[byte - 0x80]);
+            out += encodeUtf8(kHigh[byte - 0x80]);
         } else {
-            out += EncodeUtf8(0x0410 + (byte - 0xC0)); // А..я in order
+            out += encodeUtf8(0x0410 + (byte - 0xC0)); // А..я in order
         }
     }
     return out;
+}
+
+std::string generalNumberText(double value) {
+    if (!std::isfinite(value)) {
+        return value != value ? "NAN" : (value > 0 ? "INF" : "-INF");
+    }
+    char buffer[64];
+    // At most 15 significant digits, trailing zeros dropped, an exponent only far from 1.
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, result.ptr);
+    const auto e = text.find('e');
+    if (e == std::string::npos) {
+        return text;
+    }
+    // "1e-05" -> "1E-5", "1.5e+20" -> "1.5E20".
+    std::string exponent = text.substr(e + 1);
+    text.resize(e);
+    text += 'E';
+    std::size_t start = 0;
+    if (exponent[0] == '-') {
+        text += '-';
+        start = 1;
+    } else if (exponent[0] == '+') {
+        start = 1;
+    }
+    while (start + 1 < exponent.size() && exponent[start] == '0') {
+        ++start;
+    }
+    text += exponent.substr(start);
+    return text;
 }
 
 } // namespace molverix::app

@@ -39,26 +39,30 @@ void PadRight(std::string& text, int width);  // blanks behind
 void PadCenter(std::string& text, int width); // left margin (width - length) div 2
 
 // The number of characters (code points) of a UTF-8 text.
-std::size_t CharCount(std::string_view text);
+std::size_t charCount(std::string_view text);
 
 // The longest prefix of `text` with at most `maxChars` characters; never splits a character.
-std::string CutToChars(std::string_view text, std::size_t maxChars);
+std::string cutToChars(std::string_view text, std::size_t maxChars);
 
 // Whether the text is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool IsValidUtf8(std::string_view text);
+bool isValidUtf8(std::string_view text);
 
 // The length in bytes of the valid UTF-8 sequence that starts at byte `pos` of `text`, or 0 when
 // the bytes there start none (`pos` must be inside the text).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
+std::size_t utf8SequenceLength(std::string_view text, std::size_t pos);
 
 // The lines of a text without their line ends ("\n" or "\r\n"); a last line without an end
 // counts too, an empty text has no lines. The views point into `text`.
-std::vector<std::string_view> SplitLines(std::string_view text);
+std::vector<std::string_view> splitLines(std::string_view text);
 
 // A Windows-1251 text converted to UTF-8 (files written by older tools).
-std::string Cp1251ToUtf8(std::string_view text);
+std::string cp1251ToUtf8(std::string_view text);
 
 // The UTF-8 form of one code point.
-std::string EncodeUtf8(char32_t codePoint);
+std::string encodeUtf8(char32_t codePoint);
+
+// A number in the general format: the shortest form with up to 15 significant digits, an
+// exponent ("1E-5", "1.5E20") only for very small or large values.
+std::string generalNumberText(double value);
 
 } // namespace molverix::app

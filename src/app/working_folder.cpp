@@ -18,12 +18,12 @@ constexpr std::array<const char*, 3> kTableFiles = {"MENDELEV.DB", "OUR.DB", "CO
 
 } // namespace
 
-std::string UserWorkingFolder() {
+std::string userWorkingFolder() {
     // One answer for the desktop program and the command line, which reads the same tables.
-    return UserWorkingDirectory();
+    return userWorkingDirectory();
 }
 
-std::string PrepareWorkingFolder(const std::string& folder, const std::string& deliveredTables) {
+std::string prepareWorkingFolder(const std::string& folder, const std::string& deliveredTables) {
     if (folder.empty()) {
         return "No working folder: neither MOLVERIX_HOME nor HOME is set.";
     }

@@ -17,31 +17,32 @@ constexpr const char* kBalanceNotFull[] = {"Материальный балан�
 
 } // namespace
 
-BalanceResult Balance(const lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog) {
+BalanceResult checkBalance(const lines::WorksheetLines& lines,
+                           const lines::CompoundCatalog& catalog) {
     std::array<double, kSolverRows + 1> net{};
     std::array<double, kSolverRows + 1> tolerance{};
     std::array<int, kSolverRows + 1> occurrences{};
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
         double coefficient = 0;
-        if (!lines::ReadNumber(lines.coefficientText(line), coefficient)) {
+        if (!lines::readNumber(lines.coefficientText(line), coefficient)) {
             continue;
         }
-        const app::CompoundRecord* compound = catalog.FindCompoundRecord(lines.compoundName(line));
+        const app::CompoundRecord* compound = catalog.findCompoundRecord(lines.compoundName(line));
         if (compound == nullptr) {
             continue;
         }
-        for (std::size_t j = 0; j < compound->N.size(); ++j) {
-            const int element = compound->N[j];
+        for (std::size_t j = 0; j < compound->elements.size(); ++j) {
+            const int element = compound->elements[j];
             if (element <= 0 || element > kSolverRows) {
                 continue;
             }
-            const long double count = compound->K[j];
+            const long double count = compound->counts[j];
             ++occurrences[element];
             tolerance[element] =
                 static_cast<double>(tolerance[element] + kBalanceTolerancePerAtom * count);
             const long double amount = count * coefficient;
-            net[element] = static_cast<double>(lines::IsProductLine(line) ? net[element] - amount
+            net[element] = static_cast<double>(lines::isProductLine(line) ? net[element] - amount
                                                                           : net[element] + amount);
         }
     }
@@ -53,15 +54,15 @@ BalanceResult Balance(const lines::WorksheetLines& lines, const lines::CompoundC
         }
         if (std::fabs(net[element]) > tolerance[element]) {
             result.balanced = false;
-            result.unbalanced.push_back(catalog.ElementSymbol(element));
+            result.unbalanced.push_back(catalog.elementSymbol(element));
         } else {
-            result.balancedElements.push_back(catalog.ElementSymbol(element));
+            result.balancedElements.push_back(catalog.elementSymbol(element));
         }
     }
     return result;
 }
 
-lines::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language language) {
+lines::LabelText balanceLabel(bool balanced, bool everyLineEmpty, app::Language language) {
     const int index = language == app::Language::English ? 1 : 0;
     if (!balanced) {
         return {kBalanceNotFull[index], lines::LabelColour::Alert};
@@ -69,15 +70,15 @@ lines::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language 
     return {everyLineEmpty ? "" : kBalanceFull[index], lines::LabelColour::WindowText};
 }
 
-bool IsNotBalancedText(const std::string& text) {
+bool isNotBalancedText(const std::string& text) {
     return text == kBalanceNotFull[0] || text == kBalanceNotFull[1];
 }
 
-BalanceDialog BalanceDialogOf(const BalanceResult& result) {
-    BalanceDialog dialog;
-    dialog.Label2 = JoinSymbols(result.unbalanced);
-    dialog.Label4 = JoinSymbols(result.balancedElements);
-    dialog.Label3 = !dialog.Label4.empty();
+BalanceLists balanceListsOf(const BalanceResult& result) {
+    BalanceLists dialog;
+    dialog.unbalancedText = joinSymbols(result.unbalanced);
+    dialog.balancedText = joinSymbols(result.balancedElements);
+    dialog.showBalancedHeading = !dialog.balancedText.empty();
     return dialog;
 }
 

@@ -28,28 +28,32 @@ constexpr long double kBalanceTolerancePerAtom = 5e-7L;
 struct BalanceResult {
     // Every element that occurs on a counted line is balanced (also true for none at all).
     bool balanced = true;
-    std::vector<std::string> unbalanced;       // symbols, ascending element number (dialog Label2)
-    std::vector<std::string> balancedElements; // the same for the balanced ones (Label4)
+    // Symbols of the unbalanced elements, in ascending element number.
+    std::vector<std::string> unbalanced;
+    // The same for the balanced ones.
+    std::vector<std::string> balancedElements;
 };
 
-// `Balance`: the check over the sixteen lines. Element numbers outside 1..110 are ignored.
-BalanceResult Balance(const lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
+// The check over the sixteen lines. Element numbers outside 1..110 are ignored.
+BalanceResult checkBalance(const lines::WorksheetLines& lines,
+                           const lines::CompoundCatalog& catalog);
 
 // The label LabelBalance: "Материальный баланс ПОЛНЫЙ" / "Balance Ok" in the window-text colour
 // when balanced and some line is not empty, "" in the window-text colour when balanced and every
 // line is empty, "Материальный баланс НЕПОЛНЫЙ" / "Balance is NOT FULL" in the alert colour
 // otherwise.
-lines::LabelText BalanceLabel(bool balanced, bool everyLineEmpty, app::Language language);
+lines::LabelText balanceLabel(bool balanced, bool everyLineEmpty, app::Language language);
 // Whether `text` is the not-balanced text of either language.
-bool IsNotBalancedText(const std::string& text);
+bool isNotBalancedText(const std::string& text);
 
 // What the balance dialog shows when the label is clicked.
-struct BalanceDialog {
-    std::string Label2;  // unbalanced elements, 'H, O'
-    std::string Label4;  // balanced elements
-    bool Label3 = false; // the heading of the balanced list, shown only when it has elements
+struct BalanceLists {
+    std::string unbalancedText; // unbalanced elements, 'H, O'
+    std::string balancedText;   // balanced elements
+    // The heading of the balanced list, shown only when it has elements.
+    bool showBalancedHeading = false;
 };
 
-BalanceDialog BalanceDialogOf(const BalanceResult& result);
+BalanceLists balanceListsOf(const BalanceResult& result);
 
 } // namespace molverix::balance

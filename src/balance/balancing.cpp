@@ -38,43 +38,44 @@ constexpr const char* kReasonTexts[][2] = {
      "more coefficients and see result!"},
 };
 
-const char* Pick(const char* const (&texts)[2], app::Language language) {
+const char* pick(const char* const (&texts)[2], app::Language language) {
     return texts[language == app::Language::English ? 1 : 0];
 }
 
 // An element number that has a row of the system and an entry in the side flags.
-bool HasRow(int element) {
+bool hasRow(int element) {
     return element > 0 && element <= kSolverRows;
 }
 
 } // namespace
 
-lines::LabelText SolutionLabel(bool autoKoeff, SolutionVerdict verdict, app::Language language) {
+lines::LabelText solutionLabel(bool autoCoefficients, SolutionVerdict verdict,
+                               app::Language language) {
     using lines::LabelColour;
-    if (!autoKoeff) {
+    if (!autoCoefficients) {
         return {"", LabelColour::Unchanged};
     }
     switch (verdict) {
     case SolutionVerdict::Unique:
-        return {Pick(kOneSolution, language), LabelColour::WindowText};
+        return {pick(kOneSolution, language), LabelColour::WindowText};
     case SolutionVerdict::Several:
-        return {Pick(kSeveralSolutions, language), LabelColour::WindowText};
+        return {pick(kSeveralSolutions, language), LabelColour::WindowText};
     case SolutionVerdict::None:
         break;
     }
-    return {Pick(kNoSolution, language), LabelColour::Alert};
+    return {pick(kNoSolution, language), LabelColour::Alert};
 }
 
-bool IsNoSolutionText(const std::string& text) {
+bool isNoSolutionText(const std::string& text) {
     return text == kNoSolution[0] || text == kNoSolution[1];
 }
 
-std::string CoefficientText(long double value) {
+std::string coefficientText(long double value) {
     if (!std::isfinite(value) || std::fabs(value) < kZeroCoefficient) {
         return {};
     }
     // Every coefficient a pass writes fits: up to 19 times the largest double, 310 digits.
-    std::string text = FixedText(value, 6);
+    std::string text = fixedText(value, 6);
     for (int removed = 0; removed < 6 && !text.empty() && text.back() == '0'; ++removed) {
         text.pop_back();
     }
@@ -84,31 +85,31 @@ std::string CoefficientText(long double value) {
     return text;
 }
 
-const char* SolutionReasonText(ReasonLabel label, app::Language language) {
-    return Pick(kReasonTexts[static_cast<int>(label)], language);
+const char* solutionReasonText(ReasonLabel label, app::Language language) {
+    return pick(kReasonTexts[static_cast<int>(label)], language);
 }
 
-std::vector<std::string> SolutionReasonLines(const SolutionReasons& reasons,
+std::vector<std::string> solutionReasonLines(const SolutionReasons& reasons,
                                              app::Language language) {
     std::vector<std::string> lines;
-    if (reasons.Label1) {
-        lines.push_back(std::string(SolutionReasonText(ReasonLabel::Label1, language)) + " " +
-                        JoinSymbols(reasons.reagentsOnly));
+    if (reasons.showReagentsOnly) {
+        lines.push_back(std::string(solutionReasonText(ReasonLabel::ReagentsOnly, language)) + " " +
+                        joinSymbols(reasons.reagentsOnly));
     }
-    if (reasons.Label3) {
-        lines.push_back(std::string(SolutionReasonText(ReasonLabel::Label3, language)) + " " +
-                        JoinSymbols(reasons.productsOnly));
+    if (reasons.showProductsOnly) {
+        lines.push_back(std::string(solutionReasonText(ReasonLabel::ProductsOnly, language)) + " " +
+                        joinSymbols(reasons.productsOnly));
     }
-    if (reasons.Label5) {
-        lines.emplace_back(SolutionReasonText(ReasonLabel::Label5, language));
+    if (reasons.proportionsImpossible) {
+        lines.emplace_back(solutionReasonText(ReasonLabel::Proportions, language));
     }
-    if (reasons.Label6) {
-        lines.emplace_back(SolutionReasonText(ReasonLabel::Label6, language));
+    if (reasons.locksImpossible) {
+        lines.emplace_back(solutionReasonText(ReasonLabel::Locks, language));
     }
     return lines;
 }
 
-std::string JoinSymbols(const std::vector<std::string>& symbols) {
+std::string joinSymbols(const std::vector<std::string>& symbols) {
     std::string text;
     for (const std::string& symbol : symbols) {
         if (!text.empty()) {
@@ -119,23 +120,23 @@ std::string JoinSymbols(const std::vector<std::string>& symbols) {
     return text;
 }
 
-void Balancer::ClearElementSides() {
-    ReagentHasElement.fill(false);
-    ProductHasElement.fill(false);
+void Balancer::clearElementSides() {
+    m_reagentHasElement.fill(false);
+    m_productHasElement.fill(false);
 }
 
-bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog,
-                           app::Language language, int typedLine) {
-    if (m_solver.SolutionValid) {
+bool Balancer::solve(WorksheetLines& lines, const CompoundCatalog& catalog, app::Language language,
+                     int typedLine) {
+    if (m_solver.solutionValid) {
         m_lastPass = PassEnd::Current;
         return false;
     }
     lines::UpdatingGuard updating(lines);
     lines::WaitGuard wait(lines);
 
-    m_solver.ResetSystem();
-    ClearElementSides();
-    m_numFixed = lines::GetNumFixed(lines);
+    m_solver.resetSystem();
+    clearElementSides();
+    m_numFixed = lines::fixedCount(lines);
     m_whole.reset();
     // The counts of the free lines, kept only when whole numbers may be asked for.
     const bool keepCounts = m_wholeNumbers && m_numFixed == 0;
@@ -145,19 +146,19 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
     // without a row (numbers above 110) are skipped.
     const auto addCompound = [&](const app::CompoundRecord& compound, int line,
                                  long double factor) {
-        for (std::size_t j = 0; j < compound.N.size(); ++j) {
-            const int element = compound.N[j];
-            if (!HasRow(element)) {
+        for (std::size_t j = 0; j < compound.elements.size(); ++j) {
+            const int element = compound.elements[j];
+            if (!hasRow(element)) {
                 continue;
             }
-            double& entry = m_solver.ElementMatrix[element][m_solver.ColumnCount];
-            const long double amount = factor * static_cast<long double>(compound.K[j]);
-            if (lines::IsProductLine(line)) {
+            double& entry = m_solver.elementMatrix[element][m_solver.columnCount];
+            const long double amount = factor * static_cast<long double>(compound.counts[j]);
+            if (lines::isProductLine(line)) {
                 entry = static_cast<double>(static_cast<long double>(entry) - amount);
-                ProductHasElement[element] = true;
+                m_productHasElement[element] = true;
             } else {
                 entry = static_cast<double>(static_cast<long double>(entry) + amount);
-                ReagentHasElement[element] = true;
+                m_reagentHasElement[element] = true;
             }
         }
     };
@@ -165,44 +166,44 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
     // Which free lines have a known compound: the coefficients are written to exactly those.
     std::array<bool, lines::kLineCount + 1> known{};
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        if (lines::IsFixed(lines, line)) {
+        if (lines::isFixed(lines, line)) {
             continue;
         }
-        const app::CompoundRecord* compound = catalog.FindCompoundRecord(lines.compoundName(line));
+        const app::CompoundRecord* compound = catalog.findCompoundRecord(lines.compoundName(line));
         if (compound == nullptr) {
             continue;
         }
         known[static_cast<std::size_t>(line)] = true;
-        ++m_solver.ColumnCount;
-        m_solver.ColumnLine[m_solver.ColumnCount] = static_cast<std::uint8_t>(line);
+        ++m_solver.columnCount;
+        m_solver.columnLine[m_solver.columnCount] = static_cast<std::uint8_t>(line);
         addCompound(*compound, line, 1.0L);
         if (keepCounts) {
-            wholeColumns.push_back(WholeColumn{line, compound->N, compound->K});
+            wholeColumns.push_back(WholeColumn{line, compound->elements, compound->counts});
         }
     }
 
     if (m_numFixed > 0) {
         // The locked terms: sum of coefficient x counts, as the variable t of
         // sum M[e][c] x[c] + F[e] t = 0, later normalised to t = 1.
-        ++m_solver.ColumnCount;
-        m_solver.ColumnLine[m_solver.ColumnCount] = 0;
+        ++m_solver.columnCount;
+        m_solver.columnLine[m_solver.columnCount] = 0;
         for (int line = 1; line <= lines::kLineCount; ++line) {
-            if (!lines::IsFixed(lines, line)) {
+            if (!lines::isFixed(lines, line)) {
                 continue;
             }
             const app::CompoundRecord* compound =
-                catalog.FindCompoundRecord(lines.compoundName(line));
+                catalog.findCompoundRecord(lines.compoundName(line));
             double coefficient = 0;
             // Read trimmed, as the balance check and the line tests read it: "3 " is 3.
             if (compound != nullptr &&
-                lines::ReadNumber(lines.coefficientText(line), coefficient)) {
+                lines::readNumber(lines.coefficientText(line), coefficient)) {
                 addCompound(*compound, line, static_cast<long double>(coefficient));
             }
         }
     }
 
-    if (m_solver.ColumnCount <= 1) {
-        SetLabelSingle(lines, language);
+    if (m_solver.columnCount <= 1) {
+        updateSolutionLabel(lines, language);
         m_lastPass = PassEnd::EndedEarly;
         return false;
     }
@@ -210,43 +211,43 @@ bool Balancer::GetSolution(WorksheetLines& lines, const CompoundCatalog& catalog
     // Only the rows of elements some line brought can be non-zero.
     std::array<bool, kSolverRows + 1> written{};
     for (std::size_t e = 1; e < written.size(); ++e) {
-        written[e] = ReagentHasElement[e] || ProductHasElement[e];
+        written[e] = m_reagentHasElement[e] || m_productHasElement[e];
     }
-    m_solver.RemoveZeroRows(written);
-    m_solver.ReduceSystem();
-    m_solver.BackSubstitute();
-    if (m_numFixed > 0 && m_solver.Solution[0] == 0.0) {
+    m_solver.removeZeroRows(written);
+    m_solver.reduceSystem();
+    m_solver.backSubstitute();
+    if (m_numFixed > 0 && m_solver.solution[0] == 0.0) {
         // The locked column was removed as forced to zero: the locks contradict the balance.
-        m_solver.SolutionValid = false;
+        m_solver.solutionValid = false;
     }
-    if (keepCounts && m_solver.SolutionValid && m_solver.SolutionUnique) {
-        m_whole = SmallestWholeNumbers(wholeColumns, m_solver.Solution);
+    if (keepCounts && m_solver.solutionValid && m_solver.solutionUnique) {
+        m_whole = smallestWholeNumbers(wholeColumns, m_solver.solution);
     }
     // Nothing has changed the lines since they were read above (the window's handlers wait while
-    // `Updating` is set), so the look-ups of the build stand for those of SolutionToText.
-    WriteCoefficients(lines, known, typedLine);
-    SetLabelSingle(lines, language);
+    // `Updating` is set), so the look-ups of the build stand for those of writeSolution.
+    writeCoefficients(lines, known, typedLine);
+    updateSolutionLabel(lines, language);
     m_lastPass = PassEnd::Completed;
     return true;
 }
 
-void Balancer::SolutionToText(WorksheetLines& lines, const CompoundCatalog& catalog) {
+void Balancer::writeSolution(WorksheetLines& lines, const CompoundCatalog& catalog) {
     std::array<bool, lines::kLineCount + 1> known{};
     for (int line = 1; line <= lines::kLineCount; ++line) {
         known[static_cast<std::size_t>(line)] =
-            !lines::IsFixed(lines, line) && catalog.FindCompound(lines.compoundName(line));
+            !lines::isFixed(lines, line) && catalog.findCompound(lines.compoundName(line));
     }
-    WriteCoefficients(lines, known, 0);
+    writeCoefficients(lines, known, 0);
 }
 
-void Balancer::WriteCoefficients(WorksheetLines& lines,
+void Balancer::writeCoefficients(WorksheetLines& lines,
                                  const std::array<bool, lines::kLineCount + 1>& known,
                                  int typedLine) {
-    if (!m_solver.SolutionValid) {
+    if (!m_solver.solutionValid) {
         return;
     }
-    auto& solution = m_solver.Solution;
-    m_numFixed = lines::GetNumFixed(lines);
+    auto& solution = m_solver.solution;
+    m_numFixed = lines::fixedCount(lines);
     long double multiplier = 1.0L;
     if (m_numFixed == 0) {
         // A line whose value is exactly 0 is whole for every multiplier: such lines are
@@ -304,7 +305,7 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
     }
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
-        if (lines::IsFixed(lines, line) || line == typedLine) {
+        if (lines::isFixed(lines, line) || line == typedLine) {
             continue; // a locked line keeps the text the user typed
         }
         std::string text; // a line without a known compound gets no coefficient
@@ -313,7 +314,7 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
                 const std::int64_t whole = (*m_whole)[static_cast<std::size_t>(line)];
                 text = whole != 0 ? std::to_string(whole) : std::string();
             } else {
-                text = CoefficientText(multiplier * solution[line]);
+                text = coefficientText(multiplier * solution[line]);
             }
         }
         lines.setCoefficientText(line, text);
@@ -323,32 +324,32 @@ void Balancer::WriteCoefficients(WorksheetLines& lines,
     }
 }
 
-void Balancer::SetLabelSingle(WorksheetLines& lines, app::Language language) const {
-    lines.setSolutionLabel(SolutionLabel(lines.AutoKoeff(), verdict(), language));
+void Balancer::updateSolutionLabel(WorksheetLines& lines, app::Language language) const {
+    lines.setSolutionLabel(solutionLabel(lines.autoCoefficients(), verdict(), language));
 }
 
 SolutionVerdict Balancer::verdict() const {
-    if (!m_solver.SolutionValid) {
+    if (!m_solver.solutionValid) {
         return SolutionVerdict::None;
     }
-    return m_solver.SolutionUnique ? SolutionVerdict::Unique : SolutionVerdict::Several;
+    return m_solver.solutionUnique ? SolutionVerdict::Unique : SolutionVerdict::Several;
 }
 
-SolutionReasons Balancer::Reasons(int numFixed, const CompoundCatalog& catalog) const {
+SolutionReasons Balancer::reasons(int numFixed, const CompoundCatalog& catalog) const {
     SolutionReasons reasons;
     for (int element = 1; element <= kSolverRows; ++element) {
-        if (ReagentHasElement[element] && !ProductHasElement[element]) {
-            reasons.reagentsOnly.push_back(catalog.ElementSymbol(element));
+        if (m_reagentHasElement[element] && !m_productHasElement[element]) {
+            reasons.reagentsOnly.push_back(catalog.elementSymbol(element));
         }
-        if (ProductHasElement[element] && !ReagentHasElement[element]) {
-            reasons.productsOnly.push_back(catalog.ElementSymbol(element));
+        if (m_productHasElement[element] && !m_reagentHasElement[element]) {
+            reasons.productsOnly.push_back(catalog.elementSymbol(element));
         }
     }
-    reasons.Label1 = !reasons.reagentsOnly.empty();
-    reasons.Label3 = !reasons.productsOnly.empty();
-    if (!reasons.Label1 && !reasons.Label3) {
-        reasons.Label5 = numFixed <= 1;
-        reasons.Label6 = numFixed >= 2;
+    reasons.showReagentsOnly = !reasons.reagentsOnly.empty();
+    reasons.showProductsOnly = !reasons.productsOnly.empty();
+    if (!reasons.showReagentsOnly && !reasons.showProductsOnly) {
+        reasons.proportionsImpossible = numFixed <= 1;
+        reasons.locksImpossible = numFixed >= 2;
     }
     return reasons;
 }

@@ -5,10 +5,10 @@
 // Coefficient balancing: the worksheet turned into the element system of the linear solver,
 // solved, and the coefficients of the free lines written back.
 //
-//   Balancer          one pass (`GetSolution`), the writing of the coefficients
-//                     (`SolutionToText`), the verdict label (`SetLabelSingle`) and what the
-//                     reasons dialog shows when there is no solution (`Reasons`)
-//   CoefficientText   a computed coefficient as the coefficient edit shows it
+//   Balancer          one pass (`solve`), the writing of the coefficients
+//                     (`writeSolution`), the verdict label (`updateSolutionLabel`) and what the
+//                     reasons dialog shows when there is no solution (`reasons`)
+//   coefficientText   a computed coefficient as the coefficient edit shows it
 //
 // The system: one column per free line whose compound is known, reagents counted positive and
 // products negative, one row per element; with locked lines one more column that carries
@@ -45,42 +45,43 @@ enum class SolutionVerdict {
 // The verdict label LabelSingle: empty (colour unchanged) when automatic coefficients are off;
 // "Решение единственно" / "One Solution", "Решение НЕ единственно" / "Several solutions" in the
 // window-text colour; "Решение отсутствует" / "No solution" in the alert colour.
-lines::LabelText SolutionLabel(bool autoKoeff, SolutionVerdict verdict, app::Language language);
+lines::LabelText solutionLabel(bool autoCoefficients, SolutionVerdict verdict,
+                               app::Language language);
 // Whether `text` is the no-solution text of either language.
-bool IsNoSolutionText(const std::string& text);
+bool isNoSolutionText(const std::string& text);
 
 // A coefficient as written into a coefficient edit: fixed notation with six decimals, then up
 // to six trailing zeros and a trailing point removed: 2 -> "2", 0.5 -> "0.5", 10 -> "10",
 // 1/3 -> "0.333333", -1.25 -> "-1.25". Values within kZeroCoefficient of 0 and values that are
 // not finite give ""; so does a value of more than 500 digits, which no pass produces.
-std::string CoefficientText(long double value);
+std::string coefficientText(long double value);
 
 // What the reasons dialog (no solution) shows: the elements found on one side only, each list
 // in ascending element number, and which of its four explanation labels are visible.
 struct SolutionReasons {
-    std::vector<std::string> reagentsOnly; // Label2
-    std::vector<std::string> productsOnly; // Label4
-    bool Label1 = false;                   // reagents-only heading
-    bool Label3 = false;                   // products-only heading
-    bool Label5 = false;                   // the compounds cannot keep the proportions
-    bool Label6 = false;                   // the locks cannot be kept
+    std::vector<std::string> reagentsOnly; // the elements only the reagents have
+    std::vector<std::string> productsOnly; // the elements only the products have
+    bool showReagentsOnly = false;         // the reagents-only heading and list
+    bool showProductsOnly = false;         // the products-only heading and list
+    bool proportionsImpossible = false;    // the compounds cannot keep the proportions
+    bool locksImpossible = false;          // the locks cannot be kept
 };
 
 // Joins element symbols with ", " ('Fe, S').
-std::string JoinSymbols(const std::vector<std::string>& symbols);
+std::string joinSymbols(const std::vector<std::string>& symbols);
 
 // The explanation labels of the reasons dialog, in the order they stand there.
-enum class ReasonLabel { Label1, Label3, Label5, Label6 };
+enum class ReasonLabel { ReagentsOnly, ProductsOnly, Proportions, Locks };
 // Their texts: "Следующие элементы есть в исходных, но отсутствуют в продуктах:" / "Following
-// elements are in reagents and absent in reactants:" (Label1), the products-only heading
-// (Label3), the text about the set of compounds (Label5) and about the locks (Label6).
-const char* SolutionReasonText(ReasonLabel label, app::Language language);
+// elements are in reagents and absent in reactants:" (ReagentsOnly), the products-only heading
+// (ProductsOnly), the text about the set of compounds (Proportions) and about the locks (Locks).
+const char* solutionReasonText(ReasonLabel label, app::Language language);
 // The dialog as lines of text, for a display without the dialog: each visible heading followed
 // by a blank and its symbols ('... absent in reactants: H'), then the visible explanation.
-std::vector<std::string> SolutionReasonLines(const SolutionReasons& reasons,
+std::vector<std::string> solutionReasonLines(const SolutionReasons& reasons,
                                              app::Language language);
 
-// How the last call of `Balancer::GetSolution` ended.
+// How the last call of `Balancer::solve` ended.
 enum class PassEnd {
     Current,    // the shown solution was current: nothing was done
     EndedEarly, // fewer than two columns: only the label was set, no coefficient was written
@@ -99,46 +100,46 @@ public:
     // `typedLine` (0 for none) is the line whose coefficient the user has just typed: it takes
     // part as its lock says, but its text stays as typed even when it holds no number and is
     // balanced as free, so that the pass never writes into an edit the user is typing in.
-    bool GetSolution(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog,
-                     app::Language language, int typedLine = 0);
+    bool solve(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog,
+               app::Language language, int typedLine = 0);
     // Writes the coefficients of the free lines from the last solution; nothing when it is not
     // valid. Locked lines keep the text the user typed; lines whose compound is unknown or
     // whose value is 0 get "". A line written here is free: a lock colour it had without a
-    // number (`lines::IsFixed`) is cleared, so that the value written never becomes a lock the
+    // number (`lines::isFixed`) is cleared, so that the value written never becomes a lock the
     // user did not set.
-    void SolutionToText(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
-    // Sets LabelSingle from the last pass (`SolutionLabel`).
-    void SetLabelSingle(lines::WorksheetLines& lines, app::Language language) const;
+    void writeSolution(lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog);
+    // Sets LabelSingle from the last pass (`solutionLabel`).
+    void updateSolutionLabel(lines::WorksheetLines& lines, app::Language language) const;
 
     // Whole numbers for large reactions (off by default): a unique solution without locks is
-    // written as the smallest whole numbers, found exactly (`SmallestWholeNumbers`), when the
+    // written as the smallest whole numbers, found exactly (`smallestWholeNumbers`), when the
     // counts are whole and the numbers fit; otherwise, and whenever this is off, the texts are
     // the designed ones of the multiplier search.
     void setWholeNumbers(bool on) { m_wholeNumbers = on; }
     bool wholeNumbers() const { return m_wholeNumbers; }
 
     // The shown solution is no longer current: the next pass balances again.
-    void ClearSolution() { m_solver.SolutionValid = false; }
-    bool SolutionValid() const { return m_solver.SolutionValid; }
+    void clearSolution() { m_solver.solutionValid = false; }
+    bool solutionValid() const { return m_solver.solutionValid; }
     SolutionVerdict verdict() const;
 
     // The content of the reasons dialog after the last pass, with `numFixed` locked lines.
-    SolutionReasons Reasons(int numFixed, const lines::CompoundCatalog& catalog) const;
+    SolutionReasons reasons(int numFixed, const lines::CompoundCatalog& catalog) const;
     // The number of locked lines counted by the last pass.
-    int NumFixed() const { return m_numFixed; }
+    int numFixed() const { return m_numFixed; }
     PassEnd lastPassEnd() const { return m_lastPass; }
     const LinearSolver& solver() const { return m_solver; }
 
 private:
-    void ClearElementSides();
-    // SolutionToText with the look-ups done: `known[line]` tells that a free line's compound is
+    void clearElementSides();
+    // writeSolution with the look-ups done: `known[line]` tells that a free line's compound is
     // known; `typedLine` keeps its text.
-    void WriteCoefficients(lines::WorksheetLines& lines,
+    void writeCoefficients(lines::WorksheetLines& lines,
                            const std::array<bool, lines::kLineCount + 1>& known, int typedLine);
 
     LinearSolver m_solver;
-    std::array<bool, kSolverRows + 1> ReagentHasElement{};
-    std::array<bool, kSolverRows + 1> ProductHasElement{};
+    std::array<bool, kSolverRows + 1> m_reagentHasElement{};
+    std::array<bool, kSolverRows + 1> m_productHasElement{};
     int m_numFixed = 0;
     bool m_wholeNumbers = false;
     // The whole numbers of the last pass, when it had them.

@@ -18,7 +18,7 @@ constexpr std::uint32_t kPowersOfTen[kMaxFixedDecimals + 1] = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
 
 // The general conversion, for the values the exact integer path does not cover.
-std::string GeneralFixedText(long double value, int decimals) {
+std::string generalFixedText(long double value, int decimals) {
     char buffer[512];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
@@ -36,7 +36,7 @@ struct Parts {
     int exponent = 0;
 };
 
-Parts Decompose(long double value) {
+Parts decompose(long double value) {
     Parts parts;
     if constexpr (std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384) {
@@ -75,7 +75,7 @@ static_assert(sizeof kDigitPairs == 201);
 
 // Writes `count` digits of `number` (with leading zeros) ending just before `end`; returns the
 // first and leaves the digits above them in `number`.
-char* WriteLowDigits(std::uint64_t& number, int count, char* end) {
+char* writeLowDigits(std::uint64_t& number, int count, char* end) {
     for (; count >= 2; count -= 2) {
         const auto pair = static_cast<std::size_t>(number % 100) * 2;
         number /= 100;
@@ -91,12 +91,12 @@ char* WriteLowDigits(std::uint64_t& number, int count, char* end) {
 
 // Writes the decimal digits of `number` ("0" for 0) ending just before `end`; returns the
 // first.
-char* WriteDigits(std::uint64_t number, char* end) {
+char* writeDigits(std::uint64_t number, char* end) {
     while (number >= 100) {
-        end = WriteLowDigits(number, 2, end);
+        end = writeLowDigits(number, 2, end);
     }
     if (number >= 10) {
-        return WriteLowDigits(number, 2, end);
+        return writeLowDigits(number, 2, end);
     }
     *--end = static_cast<char>('0' + number);
     return end;
@@ -104,15 +104,15 @@ char* WriteDigits(std::uint64_t number, char* end) {
 
 } // namespace
 
-std::string FixedText(long double value, int decimals) {
+std::string fixedText(long double value, int decimals) {
     assert(decimals >= 0 && decimals <= kMaxFixedDecimals);
-    const Parts parts = Decompose(value);
+    const Parts parts = decompose(value);
     if (!parts.finite) {
         return {};
     }
     const int shift = 64 - parts.exponent;
     if (shift <= 0) {
-        return GeneralFixedText(value, decimals); // 2^64 and above
+        return generalFixedText(value, decimals); // 2^64 and above
     }
     // scaled = mantissa x 10^decimals, then shifted right by `shift` bits: the digits wanted,
     // rounded to nearest and ties to even on the bits shifted out.
@@ -128,18 +128,18 @@ std::string FixedText(long double value, int decimals) {
         }
     } // else scaled < 2^94 is far below half of 2^128: the digits are 0
     if (digits > std::numeric_limits<std::uint64_t>::max()) {
-        return GeneralFixedText(value, decimals);
+        return generalFixedText(value, decimals);
     }
     std::uint64_t number = static_cast<std::uint64_t>(digits);
 
     // The digits from the right: the decimals, the point, then the whole part (at least "0").
     char buffer[48]; // sign, 20 integer digits, the point, 9 decimals
     char* const end = buffer + sizeof buffer;
-    char* first = WriteLowDigits(number, decimals, end);
+    char* first = writeLowDigits(number, decimals, end);
     if (decimals > 0) {
         *--first = '.';
     }
-    first = WriteDigits(number, first);
+    first = writeDigits(number, first);
     if (parts.negative) {
         *--first = '-';
     }

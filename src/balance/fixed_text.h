@@ -9,7 +9,7 @@
 
 namespace molverix::balance {
 
-// Largest number of decimals FixedText takes.
+// Largest number of decimals fixedText takes.
 constexpr int kMaxFixedDecimals = 9;
 
 // `value` in fixed notation with `decimals` (0..kMaxFixedDecimals) digits after the point,
@@ -17,6 +17,6 @@ constexpr int kMaxFixedDecimals = 9;
 // std::to_chars(value, std::chars_format::fixed, decimals), negative zero and values that round
 // to zero keeping their "-". "" for a value that is not finite or whose text would pass 500
 // characters.
-std::string FixedText(long double value, int decimals);
+std::string fixedText(long double value, int decimals);
 
 } // namespace molverix::balance

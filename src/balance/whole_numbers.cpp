@@ -19,21 +19,21 @@ constexpr double kMaxCount = 1e9;
 
 __extension__ typedef __int128 Wide;
 
-bool Fits(Wide value) {
+bool fits(Wide value) {
     return value > -kEntryLimit && value < kEntryLimit;
 }
 
-std::int64_t Gcd(std::int64_t a, std::int64_t b) {
+std::int64_t gcd(std::int64_t a, std::int64_t b) {
     return std::gcd(a < 0 ? -a : a, b < 0 ? -b : b);
 }
 
 using Row = std::array<std::int64_t, kSolverColumns>;
 
 // Divides the row by the greatest common divisor of its entries, which keeps the numbers small.
-void Normalise(Row& row, int columns) {
+void normalise(Row& row, int columns) {
     std::int64_t divisor = 0;
     for (int c = 0; c < columns; ++c) {
-        divisor = Gcd(divisor, row[static_cast<std::size_t>(c)]);
+        divisor = gcd(divisor, row[static_cast<std::size_t>(c)]);
     }
     if (divisor > 1) {
         for (int c = 0; c < columns; ++c) {
@@ -45,7 +45,7 @@ void Normalise(Row& row, int columns) {
 } // namespace
 
 std::optional<WholeCoefficients>
-SmallestWholeNumbers(const std::vector<WholeColumn>& columns,
+smallestWholeNumbers(const std::vector<WholeColumn>& columns,
                      const std::array<double, kSolutionLines + 1>& solution) {
     const int n = static_cast<int>(columns.size());
     if (n < 2 || n > kSolverColumns) {
@@ -56,7 +56,7 @@ SmallestWholeNumbers(const std::vector<WholeColumn>& columns,
     std::array<bool, kSolverRows + 1> occurs{};
     for (int c = 0; c < n; ++c) {
         const WholeColumn& column = columns[static_cast<std::size_t>(c)];
-        const bool product = lines::IsProductLine(column.line);
+        const bool product = lines::isProductLine(column.line);
         for (std::size_t j = 0; j < column.element.size(); ++j) {
             const int element = column.element[j];
             if (element <= 0 || element > kSolverRows) {
@@ -96,7 +96,7 @@ SmallestWholeNumbers(const std::vector<WholeColumn>& columns,
         }
         std::swap(rows[found], rows[static_cast<std::size_t>(rank)]);
         Row& pivotRow = rows[static_cast<std::size_t>(rank)];
-        Normalise(pivotRow, n);
+        normalise(pivotRow, n);
         const std::int64_t pivot = pivotRow[column];
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const std::int64_t factor = rows[i][column];
@@ -107,12 +107,12 @@ SmallestWholeNumbers(const std::vector<WholeColumn>& columns,
                 const auto at = static_cast<std::size_t>(k);
                 const Wide value = static_cast<Wide>(rows[i][at]) * pivot -
                                    static_cast<Wide>(pivotRow[at]) * factor;
-                if (!Fits(value)) {
+                if (!fits(value)) {
                     return std::nullopt;
                 }
                 rows[i][at] = static_cast<std::int64_t>(value);
             }
-            Normalise(rows[i], n);
+            normalise(rows[i], n);
         }
         pivotColumn[static_cast<std::size_t>(rank)] = c;
         isPivot[column] = true;
@@ -133,8 +133,8 @@ SmallestWholeNumbers(const std::vector<WholeColumn>& columns,
         const std::int64_t pivot =
             std::llabs(rows[static_cast<std::size_t>(k)]
                            [static_cast<std::size_t>(pivotColumn[static_cast<std::size_t>(k)])]);
-        const Wide next = static_cast<Wide>(lcm / Gcd(lcm, pivot)) * pivot;
-        if (!Fits(next)) {
+        const Wide next = static_cast<Wide>(lcm / gcd(lcm, pivot)) * pivot;
+        if (!fits(next)) {
             return std::nullopt;
         }
         lcm = static_cast<std::int64_t>(next);
@@ -146,14 +146,14 @@ SmallestWholeNumbers(const std::vector<WholeColumn>& columns,
         const auto column = static_cast<std::size_t>(pivotColumn[static_cast<std::size_t>(k)]);
         const Wide value =
             -static_cast<Wide>(row[static_cast<std::size_t>(free)]) * (lcm / row[column]);
-        if (!Fits(value)) {
+        if (!fits(value)) {
             return std::nullopt;
         }
         x[column] = static_cast<std::int64_t>(value);
     }
     std::int64_t divisor = 0;
     for (int c = 0; c < n; ++c) {
-        divisor = Gcd(divisor, x[static_cast<std::size_t>(c)]);
+        divisor = gcd(divisor, x[static_cast<std::size_t>(c)]);
     }
     long double agreement = 0;
     for (int c = 0; c < n; ++c) {

@@ -38,7 +38,7 @@ using WholeCoefficients = std::array<std::int64_t, kSolutionLines + 1>;
 // does not have exactly one free variable, or when a number would pass kMaxWholeCoefficient or
 // the 64-bit arithmetic. Element numbers outside 1..110 are skipped, as the solver skips them.
 std::optional<WholeCoefficients>
-SmallestWholeNumbers(const std::vector<WholeColumn>& columns,
+smallestWholeNumbers(const std::vector<WholeColumn>& columns,
                      const std::array<double, kSolutionLines + 1>& solution);
 
 } // namespace molverix::balance

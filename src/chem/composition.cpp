@@ -6,75 +6,75 @@
 
 namespace molverix::chem {
 
-void ClearComposition(Composition& c) {
+void clearComposition(Composition& c) {
     c.fill(ElementCount{});
 }
 
-bool AddElementCount(Composition& c, int element, double count) {
+bool addElementCount(Composition& c, int element, double count) {
     for (ElementCount& slot : c) {
-        if (slot.Element == 0) {
-            slot.Element = element;
-            slot.Count = count;
+        if (slot.element == 0) {
+            slot.element = element;
+            slot.count = count;
             return true;
         }
-        if (slot.Element == element) {
-            slot.Count += count;
+        if (slot.element == element) {
+            slot.count += count;
             return true;
         }
     }
     return false;
 }
 
-bool MergeComposition(Composition& dst, const Composition& src) {
+bool mergeComposition(Composition& dst, const Composition& src) {
     for (const ElementCount& slot : src) {
-        if (slot.Element != 0 && !AddElementCount(dst, slot.Element, slot.Count)) {
+        if (slot.element != 0 && !addElementCount(dst, slot.element, slot.count)) {
             return false;
         }
     }
     return true;
 }
 
-void ScaleComposition(Composition& c, double factor) {
+void scaleComposition(Composition& c, double factor) {
     for (ElementCount& slot : c) {
-        slot.Count *= factor;
+        slot.count *= factor;
     }
 }
 
-std::size_t FilledSlots(const Composition& c) {
+std::size_t filledSlots(const Composition& c) {
     std::size_t filled = 0;
-    while (filled < c.size() && c[filled].Element != 0) {
+    while (filled < c.size() && c[filled].element != 0) {
         ++filled;
     }
     return filled;
 }
 
-Composition CompositionOfRecord(const app::CompoundRecord& record) {
+Composition compositionOfRecord(const app::CompoundRecord& record) {
     Composition c;
     for (std::size_t i = 0; i < kCompositionSlots; ++i) {
-        c[i].Element = record.N[i];
-        c[i].Count = record.K[i];
+        c[i].element = record.elements[i];
+        c[i].count = record.counts[i];
     }
     return c;
 }
 
-void StoreComposition(const Composition& c, app::CompoundRecord& record) {
+void storeComposition(const Composition& c, app::CompoundRecord& record) {
     for (std::size_t i = 0; i < kCompositionSlots; ++i) {
-        record.N[i] = c[i].Element;
-        record.K[i] = c[i].Element == 0 ? 0.0 : c[i].Count;
+        record.elements[i] = c[i].element;
+        record.counts[i] = c[i].element == 0 ? 0.0 : c[i].count;
     }
 }
 
-double CompositionMoleMass(const Composition& c, const Elements& elements) {
+double compositionMoleMass(const Composition& c, const Elements& elements) {
     double sum = 0.0;
     for (const ElementCount& slot : c) {
-        if (slot.Element <= 0) {
+        if (slot.element <= 0) {
             continue;
         }
-        if (const app::ElementRecord* element = elements.find(slot.Element)) {
+        if (const app::ElementRecord* element = elements.find(slot.element)) {
             // The product and the addition in extended precision, the running sum as a double.
             sum = static_cast<double>(static_cast<long double>(sum) +
-                                      static_cast<long double>(slot.Count) *
-                                          static_cast<long double>(element->Mass));
+                                      static_cast<long double>(slot.count) *
+                                          static_cast<long double>(element->mass));
         }
     }
     return sum;

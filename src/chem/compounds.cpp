@@ -12,7 +12,7 @@
 
 namespace molverix::chem {
 
-std::optional<app::CompoundRecord> FindCompound(const app::CompoundTable& compounds,
+std::optional<app::CompoundRecord> findCompound(const app::CompoundTable& compounds,
                                                 std::string_view name) {
     if (name.find_first_not_of(' ') == std::string_view::npos) {
         return std::nullopt; // a blank name never reaches the table
@@ -21,17 +21,17 @@ std::optional<app::CompoundRecord> FindCompound(const app::CompoundTable& compou
 }
 
 int FindCompoundId(const app::CompoundTable& compounds, std::string_view name) {
-    const std::optional<app::CompoundRecord> found = FindCompound(compounds, name);
-    return found ? found->ID : 0;
+    const std::optional<app::CompoundRecord> found = findCompound(compounds, name);
+    return found ? found->id : 0;
 }
 
 double CompoundMoleMass(const app::CompoundRecord& compound, const Elements& elements) {
-    return CompositionMoleMass(CompositionOfRecord(compound), elements);
+    return compositionMoleMass(compositionOfRecord(compound), elements);
 }
 
 double MoleMassByName(const app::CompoundTable& compounds, const Elements& elements,
                       std::string_view name) {
-    const std::optional<app::CompoundRecord> found = FindCompound(compounds, name);
+    const std::optional<app::CompoundRecord> found = findCompound(compounds, name);
     return found ? CompoundMoleMass(*found, elements) : 0.0;
 }
 
@@ -42,7 +42,7 @@ constexpr int kSignificantDigits = 15;
 
 } // namespace
 
-std::string FormatCount(double count) {
+std::string formatCount(double count) {
     if (std::isnan(count)) {
         return "NAN";
     }

@@ -25,10 +25,10 @@ class Elements;
 // The compound whose Name equals `name` exactly (byte for byte, case and blanks included; the
 // name is not trimmed), the first in index order when several share it. Nothing for a name that
 // is empty or blanks only, and for a name no record carries.
-std::optional<app::CompoundRecord> FindCompound(const app::CompoundTable& compounds,
+std::optional<app::CompoundRecord> findCompound(const app::CompoundTable& compounds,
                                                 std::string_view name);
 
-// The ID of `FindCompound`, or 0 when it finds nothing.
+// The ID of `findCompound`, or 0 when it finds nothing.
 int FindCompoundId(const app::CompoundTable& compounds, std::string_view name);
 
 // Molar mass in g/mol of one compound record with the caller's element table: the sum over the
@@ -36,7 +36,7 @@ int FindCompoundId(const app::CompoundTable& compounds, std::string_view name);
 // A slot whose element the table lacks adds nothing; a record without filled slots weighs 0.
 double CompoundMoleMass(const app::CompoundRecord& compound, const Elements& elements);
 
-// `CompoundMoleMass` of the compound `FindCompound` finds, or 0 when it finds none.
+// `CompoundMoleMass` of the compound `findCompound` finds, or 0 when it finds none.
 double MoleMassByName(const app::CompoundTable& compounds, const Elements& elements,
                       std::string_view name);
 
@@ -45,6 +45,6 @@ double MoleMassByName(const app::CompoundTable& compounds, const Elements& eleme
 // no trailing zeros, and "" for exactly 0. 0.5 -> "0.5", 2 -> "2", 1.23456 -> "1.2346",
 // -0.5 -> "-0.5"; a value that rounds to zero but is not 0 shows as "0". Not-a-number and the
 // infinities show as "NAN", "INF" and "-INF".
-std::string FormatCount(double count);
+std::string formatCount(double count);
 
 } // namespace molverix::chem

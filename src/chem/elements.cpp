@@ -17,7 +17,7 @@ constexpr std::size_t kShortSymbolBytes = 16;
 
 } // namespace
 
-std::string RemoveBlanks(std::string_view text) {
+std::string removeBlanks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -51,24 +51,24 @@ Elements::Elements(std::vector<app::ElementRecord> records) {
     // Key order, as the table hands its records out; among equal numbers the first one stays.
     std::stable_sort(records.begin(), records.end(),
                      [](const app::ElementRecord& a, const app::ElementRecord& b) {
-                         return a.Number < b.Number;
+                         return a.number < b.number;
                      });
     int highest = 0;
     for (app::ElementRecord& record : records) {
-        if (record.Number < 1 || record.Number > kMaxNumber) {
+        if (record.number < 1 || record.number > kMaxNumber) {
             continue;
         }
-        if (!m_records.empty() && m_records.back().Number == record.Number) {
+        if (!m_records.empty() && m_records.back().number == record.number) {
             continue;
         }
-        highest = record.Number;
+        highest = record.number;
         m_records.push_back(std::move(record));
     }
     m_indexByNumber.assign(static_cast<std::size_t>(highest) + 1, -1);
     for (std::size_t i = 0; i < m_records.size(); ++i) {
         const app::ElementRecord& record = m_records[i];
-        m_indexByNumber[static_cast<std::size_t>(record.Number)] = static_cast<int>(i);
-        std::string symbol = RemoveBlanks(record.Element);
+        m_indexByNumber[static_cast<std::size_t>(record.number)] = static_cast<int>(i);
+        std::string symbol = removeBlanks(record.element);
         if (symbol.empty()) {
             continue;
         }
@@ -76,9 +76,9 @@ Elements::Elements(std::vector<app::ElementRecord> records) {
         // The first, lower-numbered element of a repeated symbol answers.
         if (const std::size_t letters = letterIndex(symbol);
             letters < kLetterSymbols && m_numberByLetters[letters] < 0) {
-            m_numberByLetters[letters] = record.Number;
+            m_numberByLetters[letters] = record.number;
         }
-        m_numberBySymbol.emplace(std::move(symbol), record.Number);
+        m_numberBySymbol.emplace(std::move(symbol), record.number);
     }
 }
 
@@ -126,7 +126,7 @@ int Elements::numberOf(std::string_view symbol) const {
         if (length <= buffer.size()) {
             key = std::string_view(buffer.data(), length);
         } else {
-            longKey = RemoveBlanks(symbol);
+            longKey = removeBlanks(symbol);
             key = longKey;
         }
     }
@@ -139,7 +139,7 @@ std::string ElementSymbol(const Elements& elements, int number) {
         return {};
     }
     const app::ElementRecord* record = elements.find(number);
-    return record == nullptr ? std::string("--") : RemoveBlanks(record->Element);
+    return record == nullptr ? std::string("--") : removeBlanks(record->element);
 }
 
 int ElementNumber(const Elements& elements, std::string_view symbol) {

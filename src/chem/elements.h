@@ -7,7 +7,7 @@
 //   Elements         the records in key order, an index by number and one by symbol
 //   ElementSymbol    number -> symbol without blanks ("--" for an unknown number, "" for 0)
 //   ElementNumber    symbol -> number (0 for "", -1 for an unknown symbol), constant time
-//   RemoveBlanks     the comparison rule both lookups share
+//   removeBlanks     the comparison rule both lookups share
 //
 // A typical call: the formula parser meets "Fe" in 'K4[Fe(CN)6]' and asks
 // `ElementNumber(elements, "Fe")`, a single hash look-up that gives 26.
@@ -28,7 +28,7 @@
 namespace molverix::chem {
 
 // The text with every blank (character 32) removed, wherever it stands; tabs are kept.
-std::string RemoveBlanks(std::string_view text);
+std::string removeBlanks(std::string_view text);
 
 class Elements {
 public:

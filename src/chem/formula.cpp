@@ -91,7 +91,7 @@ public:
     const FormulaResult& result() const { return m_result; }
 
     bool parse(std::string_view text, Composition& c) {
-        ClearComposition(c);
+        clearComposition(c);
         if (text.empty()) {
             return fail(FormulaFault::EmptyText, text, 0);
         }
@@ -112,7 +112,7 @@ public:
                 if (!readCount(text, p, count)) {
                     return fail(FormulaFault::BadNumber, text, symbolAt + symbolLength);
                 }
-                if (!AddElementCount(c, element, count)) {
+                if (!addElementCount(c, element, count)) {
                     return fail(FormulaFault::TooManyElements, text, symbolAt);
                 }
             } else if (isNumberCharacter(ch)) {
@@ -132,7 +132,7 @@ public:
                 std::size_t scopeEnd = runEnd;
                 while (scopeEnd < length && text[scopeEnd] != kAdductSign) {
                     if (closerOf(text[scopeEnd]) != 0) {
-                        const std::size_t closer = MatchBracket(text, scopeEnd);
+                        const std::size_t closer = matchBracket(text, scopeEnd);
                         if (closer == kNoBracket) {
                             return fail(FormulaFault::UnmatchedBracket, text, scopeEnd);
                         }
@@ -145,13 +145,13 @@ public:
                 if (!parse(text.substr(runEnd, scopeEnd - runEnd), scope)) {
                     return false;
                 }
-                ScaleComposition(scope, multiplier);
-                if (!MergeComposition(c, scope)) {
+                scaleComposition(scope, multiplier);
+                if (!mergeComposition(c, scope)) {
                     return fail(FormulaFault::TooManyElements, text, 0);
                 }
                 p = scopeEnd;
             } else if (closerOf(ch) != 0) {
-                const std::size_t closer = MatchBracket(text, p);
+                const std::size_t closer = matchBracket(text, p);
                 if (closer == kNoBracket) {
                     return fail(FormulaFault::UnmatchedBracket, text, p);
                 }
@@ -165,8 +165,8 @@ public:
                 if (!readCount(text, p, factor)) {
                     return fail(FormulaFault::BadNumber, text, closer + 1);
                 }
-                ScaleComposition(group, factor);
-                if (!MergeComposition(c, group)) {
+                scaleComposition(group, factor);
+                if (!mergeComposition(c, group)) {
                     return fail(FormulaFault::TooManyElements, text, groupAt);
                 }
             } else if (ch == kAdductSign) {
@@ -179,7 +179,7 @@ public:
                 if (!parse(text.substr(p + 1), adduct)) {
                     return false;
                 }
-                if (!MergeComposition(c, adduct)) {
+                if (!mergeComposition(c, adduct)) {
                     return fail(FormulaFault::TooManyElements, text, p + 1);
                 }
                 return true;
@@ -204,7 +204,7 @@ private:
 
 } // namespace
 
-std::size_t MatchBracket(std::string_view text, std::size_t open) {
+std::size_t matchBracket(std::string_view text, std::size_t open) {
     if (open >= text.size()) {
         return kNoBracket;
     }
@@ -233,9 +233,9 @@ std::size_t MatchBracket(std::string_view text, std::size_t open) {
     return kNoBracket;
 }
 
-FormulaResult ParseFormula(const Elements& elements, std::string_view text, Composition& c) {
+FormulaResult parseFormula(const Elements& elements, std::string_view text, Composition& c) {
     if (text.size() > kMaxFormulaChars) {
-        ClearComposition(c);
+        clearComposition(c);
         return {FormulaFault::TooLong, kMaxFormulaChars};
     }
     FormulaScan scan(elements, text);
@@ -244,7 +244,7 @@ FormulaResult ParseFormula(const Elements& elements, std::string_view text, Comp
 }
 
 bool NameToFormula(const Elements& elements, std::string_view text, Composition& c) {
-    return ParseFormula(elements, text, c).ok();
+    return parseFormula(elements, text, c).ok();
 }
 
 std::string ElementTerm(std::string_view symbol, std::string_view count) {
@@ -261,7 +261,7 @@ std::string FormulaFromComposition(const std::array<ElementTermText, kCompositio
     for (const ElementTermText& pair : pairs) {
         formula += ElementTerm(pair.symbol, pair.count);
     }
-    return app::CutToChars(formula, kMaxFormulaChars);
+    return app::cutToChars(formula, kMaxFormulaChars);
 }
 
 } // namespace molverix::chem

@@ -5,7 +5,7 @@
 // Formula text <-> composition.
 //
 //   NameToFormula            'CuSO4*5H2O' -> Cu 1, S 1, O 9, H 10 (a recursive scan over views)
-//   MatchBracket             the closer that matches an opening bracket
+//   matchBracket             the closer that matches an opening bracket
 //   ElementTerm              one symbol/count pair of an editor as text ("Fe", "2" -> "Fe2")
 //   FormulaFromComposition   the eight pairs of an editor -> 'H2SO4'
 //
@@ -27,7 +27,7 @@ class Elements;
 // Longest formula text the parser reads, in bytes (every text it accepts is ASCII).
 constexpr std::size_t kMaxFormulaChars = 255;
 
-// Returned by `MatchBracket` when there is no matching closer.
+// Returned by `matchBracket` when there is no matching closer.
 constexpr std::size_t kNoBracket = static_cast<std::size_t>(-1);
 
 // The 0-based position of the closer matching the opening bracket "(", "[" or "{" at `open`:
@@ -35,7 +35,7 @@ constexpr std::size_t kNoBracket = static_cast<std::size_t>(-1);
 // any kind, where each nested opener must find its own closer the same way. Closers of the other
 // kinds are skipped. `kNoBracket` when `open` is past the end, the character there is no
 // opening bracket, no closer follows, or the nesting is deeper than `kMaxFormulaChars`.
-std::size_t MatchBracket(std::string_view text, std::size_t open);
+std::size_t matchBracket(std::string_view text, std::size_t open);
 
 // Why a formula text was refused.
 enum class FormulaFault {
@@ -78,9 +78,9 @@ struct FormulaResult {
 // ninth element, the unexpected character. After a failure `c` holds whatever was merged before
 // it; callers ignore it. Any bytes, invalid UTF-8 included, give a result; the scan allocates
 // nothing and its recursion is bounded by the text length.
-FormulaResult ParseFormula(const Elements& elements, std::string_view text, Composition& c);
+FormulaResult parseFormula(const Elements& elements, std::string_view text, Composition& c);
 
-// `ParseFormula(...).ok()`: true when the whole text is a formula. False for the empty text, a
+// `parseFormula(...).ok()`: true when the whole text is a formula. False for the empty text, a
 // text longer than `kMaxFormulaChars` bytes, an unknown symbol ('Xy', 'h2o'), a count that
 // `TextToReal` cannot read, a multiplier with nothing after it ('2'), an empty multiplier scope
 // ('2*H2O', 'CuSO4*5*H2O'), a trailing "*" ('H2O*'), an unmatched or empty bracket ('(H2O',

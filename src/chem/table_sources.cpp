@@ -53,18 +53,18 @@ constexpr std::array<const char*, 8> kElementColumns = {"Number", "Symbol", "Mas
 
 } // namespace
 
-std::string DescribeFault(const SourceFault& fault) {
+std::string describeFault(const SourceFault& fault) {
     return "line " + std::to_string(fault.line) + ": " + fault.reason + ": " + fault.text;
 }
 
-ElementSource ReadElementCsv(std::string_view text) {
+ElementSource readElementCsv(std::string_view text) {
     ElementSource source;
     const auto refuse = [&source](int line, std::string_view lineText, std::string reason) {
         source.records.clear();
         source.fault = SourceFault{line, std::string(lineText), std::move(reason)};
         return source;
     };
-    const std::vector<std::string_view> lines = app::SplitLines(text);
+    const std::vector<std::string_view> lines = app::splitLines(text);
     std::size_t first = 0;
     while (first < lines.size() && lines[first].empty()) {
         ++first;
@@ -104,31 +104,31 @@ ElementSource ReadElementCsv(std::string_view text) {
         }
         const auto field = [&](std::size_t c) { return app::TrimText((*fields)[column[c]]); };
         app::ElementRecord record;
-        if (!readWhole(field(0), record.Number) || record.Number < 1 || record.Number > 32767) {
+        if (!readWhole(field(0), record.number) || record.number < 1 || record.number > 32767) {
             return refuse(lineNumber, lines[i], "the number is not a whole number 1..32767");
         }
-        if (!numbers.insert(record.Number).second) {
+        if (!numbers.insert(record.number).second) {
             return refuse(lineNumber, lines[i], "the number repeats");
         }
-        record.Element = field(1);
-        if (record.Element.empty() || app::CharCount(record.Element) > app::kElementSymbolChars) {
+        record.element = field(1);
+        if (record.element.empty() || app::charCount(record.element) > app::kElementSymbolChars) {
             return refuse(lineNumber, lines[i], "the symbol must have 1 or 2 characters");
         }
-        if (!app::TextToReal(field(2), record.Mass)) {
+        if (!app::TextToReal(field(2), record.mass)) {
             return refuse(lineNumber, lines[i], "the mass is no number");
         }
-        if (!readWhole(field(3), record.Row) || !readWhole(field(4), record.Col)) {
+        if (!readWhole(field(3), record.row) || !readWhole(field(4), record.column)) {
             return refuse(lineNumber, lines[i], "Row and Col must be whole numbers");
         }
         const std::string left = field(5);
         if (left != "true" && left != "false") {
             return refuse(lineNumber, lines[i], "Left must be true or false");
         }
-        record.Left = left == "true";
-        record.Name = field(6);
-        record.Name2 = field(7);
-        if (app::CharCount(record.Name) > app::kElementNameChars ||
-            app::CharCount(record.Name2) > app::kElementNameChars) {
+        record.left = left == "true";
+        record.name = field(6);
+        record.englishName = field(7);
+        if (app::charCount(record.name) > app::kElementNameChars ||
+            app::charCount(record.englishName) > app::kElementNameChars) {
             return refuse(lineNumber, lines[i], "a name is longer than 30 characters");
         }
         source.records.push_back(std::move(record));
@@ -139,9 +139,9 @@ ElementSource ReadElementCsv(std::string_view text) {
     return source;
 }
 
-CompoundSource ReadCompoundList(std::string_view text, const Elements& elements) {
+CompoundSource readCompoundList(std::string_view text, const Elements& elements) {
     CompoundSource source;
-    const std::vector<std::string_view> lines = app::SplitLines(text);
+    const std::vector<std::string_view> lines = app::splitLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.find_first_not_of(' ') == std::string_view::npos) {
@@ -153,7 +153,7 @@ CompoundSource ReadCompoundList(std::string_view text, const Elements& elements)
                 SourceFault{static_cast<int>(i) + 1, std::string(line), std::move(reason)};
             return source;
         };
-        if (app::CharCount(line) > app::kCompoundNameChars) {
+        if (app::charCount(line) > app::kCompoundNameChars) {
             return refuse("longer than the 80 characters of a compound name");
         }
         const std::string_view formula = line.substr(0, line.find(' '));
@@ -162,8 +162,8 @@ CompoundSource ReadCompoundList(std::string_view text, const Elements& elements)
             return refuse("the formula does not parse");
         }
         app::CompoundRecord record;
-        record.Name = std::string(line);
-        StoreComposition(composition, record);
+        record.name = std::string(line);
+        storeComposition(composition, record);
         source.records.push_back(std::move(record));
     }
     return source;

@@ -4,8 +4,8 @@
 
 // The text sources of the delivered tables, read into records for the table layer:
 //
-//   ReadElementCsv     data/elements.csv  -> the records of MENDELEV.DB
-//   ReadCompoundList   data/compounds.txt -> the records of OUR.DB (compositions by the parser)
+//   readElementCsv     data/elements.csv  -> the records of MENDELEV.DB
+//   readCompoundList   data/compounds.txt -> the records of OUR.DB (compositions by the parser)
 //
 // The table generator (molverix-makedb) writes the records out; a fault names the line, and the
 // build stops on it.
@@ -29,7 +29,7 @@ struct SourceFault {
 };
 
 // "line 12: <reason>: <text>"
-std::string DescribeFault(const SourceFault& fault);
+std::string describeFault(const SourceFault& fault);
 
 struct ElementSource {
     std::vector<app::ElementRecord> records;
@@ -44,7 +44,7 @@ struct ElementSource {
 // that repeats, a symbol that is empty or longer than 2 characters, a mass that is no number,
 // a Row or Col that is not a whole number, Left other than "true"/"false", a name longer than
 // 30 characters, and a file without elements.
-ElementSource ReadElementCsv(std::string_view text);
+ElementSource readElementCsv(std::string_view text);
 
 struct CompoundSource {
     std::vector<app::CompoundRecord> records; // in line order, IDs 0
@@ -57,6 +57,6 @@ struct CompoundSource {
 // `NameToFormula` of that token with `elements`. Refused: a line whose formula token does not
 // parse (also a line that starts with a blank), and a line longer than the 80 characters of a
 // compound name.
-CompoundSource ReadCompoundList(std::string_view text, const Elements& elements);
+CompoundSource readCompoundList(std::string_view text, const Elements& elements);
 
 } // namespace molverix::chem

@@ -41,12 +41,12 @@ constexpr std::array<OptionSpec, 6> kOptions{{{"db", true},
                                               {"whole", false},
                                               {"batch", true}}};
 
-int BadEquation(std::ostream& err, std::string_view message) {
+int badEquation(std::ostream& err, std::string_view message) {
     err << "molverix-cli balance: " << message << "\n";
     return kExitBadEquation;
 }
 
-std::optional<EquationItem> ParseItem(std::string_view text) {
+std::optional<EquationItem> parseItem(std::string_view text) {
     const std::string item = app::TrimText(text);
     if (item.empty()) {
         return std::nullopt;
@@ -63,13 +63,13 @@ std::optional<EquationItem> ParseItem(std::string_view text) {
 }
 
 // Splits one side at "+"; false when an item is empty or there are too many.
-bool ParseSide(std::string_view side, std::vector<EquationItem>& items, std::string& error) {
+bool parseSide(std::string_view side, std::vector<EquationItem>& items, std::string& error) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t plus = side.find('+', start);
         const std::string_view text = side.substr(
             start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
-        const auto item = ParseItem(text);
+        const auto item = parseItem(text);
         if (!item) {
             error = "malformed equation: an empty item";
             return false;
@@ -87,7 +87,7 @@ bool ParseSide(std::string_view side, std::vector<EquationItem>& items, std::str
     return true;
 }
 
-std::size_t CountOf(std::string_view text, std::string_view what) {
+std::size_t countOf(std::string_view text, std::string_view what) {
     std::size_t count = 0;
     for (std::size_t at = text.find(what); at != std::string_view::npos;
          at = text.find(what, at + what.size())) {
@@ -96,14 +96,14 @@ std::size_t CountOf(std::string_view text, std::string_view what) {
     return count;
 }
 
-std::string Fixed(double value, int decimals) {
+std::string fixed(double value, int decimals) {
     char buffer[64];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return error == std::errc{} ? std::string(buffer, end) : FormatNumber(value);
+    return error == std::errc{} ? std::string(buffer, end) : formatNumber(value);
 }
 
-void PrintPlain(std::string& out, const std::vector<Placed>& placed,
+void printPlain(std::string& out, const std::vector<Placed>& placed,
                 const lines::MemoryWorksheet& lines, const worksheet::Worksheet& sheet,
                 const lines::CompoundCatalog& catalog) {
     struct Row {
@@ -116,7 +116,7 @@ void PrintPlain(std::string& out, const std::vector<Placed>& placed,
         row.line = std::to_string(p.line);
         row.coefficient = lines.coefficientText(p.line);
         row.compound = lines.compoundName(p.line);
-        row.molarMass = Fixed(catalog.MoleMassByName(row.compound), 4);
+        row.molarMass = fixed(catalog.moleMassByName(row.compound), 4);
         row.mass = lines.massText(p.line);
         // An empty cell shows a dash (assigned as one character: g++ 12 misreads the literal
         // assignment here as an overlapping copy).
@@ -135,7 +135,7 @@ void PrintPlain(std::string& out, const std::vector<Placed>& placed,
         const std::string* cells[] = {&row.line, &row.coefficient, &row.compound, &row.molarMass,
                                       &row.mass};
         for (std::size_t i = 0; i < widths.size(); ++i) {
-            widths[i] = std::max(widths[i], static_cast<int>(app::CharCount(*cells[i])));
+            widths[i] = std::max(widths[i], static_cast<int>(app::charCount(*cells[i])));
         }
         rows.push_back(row);
     }
@@ -154,9 +154,9 @@ void PrintPlain(std::string& out, const std::vector<Placed>& placed,
     if (!lines.solutionLabel().text.empty()) {
         out += lines.solutionLabel().text + "\n";
         // What the reasons dialog behind the label would show.
-        if (const auto reasons = sheet.LabelSingleClick(lines.solutionLabel().text)) {
+        if (const auto reasons = sheet.solutionLabelClicked(lines.solutionLabel().text)) {
             for (const std::string& reason :
-                 balance::SolutionReasonLines(*reasons, sheet.language())) {
+                 balance::solutionReasonLines(*reasons, sheet.language())) {
                 out += reason + "\n";
             }
         }
@@ -167,13 +167,13 @@ void PrintPlain(std::string& out, const std::vector<Placed>& placed,
 }
 
 // Appends the texts as a JSON list of strings.
-void AppendJsonList(std::string& out, const std::vector<std::string>& texts) {
+void appendJsonList(std::string& out, const std::vector<std::string>& texts) {
     out += '[';
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) {
             out += ',';
         }
-        AppendJsonString(out, texts[i]);
+        appendJsonString(out, texts[i]);
     }
     out += ']';
 }
@@ -187,7 +187,7 @@ public:
     const std::string& json(double value) {
         auto [entry, added] = m_texts.try_emplace(std::bit_cast<std::uint64_t>(value));
         if (added) {
-            entry->second = JsonNumber(value);
+            entry->second = jsonNumber(value);
         }
         return entry->second;
     }
@@ -196,11 +196,11 @@ private:
     std::unordered_map<std::uint64_t, std::string> m_texts;
 };
 
-void PrintJson(std::string& out, const std::string& first, const std::vector<Placed>& placed,
+void printJson(std::string& out, const std::string& first, const std::vector<Placed>& placed,
                const lines::MemoryWorksheet& lines, const worksheet::Worksheet& sheet,
                const lines::CompoundCatalog& catalog, NumberTexts& numbers) {
     const char* solution = "off";
-    if (lines.AutoKoeff()) {
+    if (lines.autoCoefficients()) {
         switch (sheet.balancer().verdict()) {
         case balance::SolutionVerdict::Unique:
             solution = "unique";
@@ -221,26 +221,26 @@ void PrintJson(std::string& out, const std::string& first, const std::vector<Pla
     out += '{';
     out += first;
     out += "\"solution\":";
-    AppendJsonString(out, solution);
+    appendJsonString(out, solution);
     out += ",\"solution_text\":";
-    AppendJsonString(out, lines.solutionLabel().text);
+    appendJsonString(out, lines.solutionLabel().text);
     out += ",\"balance\":";
-    AppendJsonString(out, balanceState);
+    appendJsonString(out, balanceState);
     out += ",\"balance_text\":";
-    AppendJsonString(out, lines.balanceLabel().text);
+    appendJsonString(out, lines.balanceLabel().text);
     out += ",\"unbalanced\":";
-    AppendJsonList(out, check.unbalanced);
+    appendJsonList(out, check.unbalanced);
     out += ",\"balanced\":";
-    AppendJsonList(out, check.balancedElements);
-    const auto reasons = sheet.LabelSingleClick(lines.solutionLabel().text);
+    appendJsonList(out, check.balancedElements);
+    const auto reasons = sheet.solutionLabelClicked(lines.solutionLabel().text);
     out += ",\"reasons\":{\"reagents_only\":";
-    AppendJsonList(out, reasons ? reasons->reagentsOnly : std::vector<std::string>{});
+    appendJsonList(out, reasons ? reasons->reagentsOnly : std::vector<std::string>{});
     out += ",\"products_only\":";
-    AppendJsonList(out, reasons ? reasons->productsOnly : std::vector<std::string>{});
+    appendJsonList(out, reasons ? reasons->productsOnly : std::vector<std::string>{});
     const char* label = "null";
-    if (reasons && reasons->Label5) {
+    if (reasons && reasons->proportionsImpossible) {
         label = "\"Label5\"";
-    } else if (reasons && reasons->Label6) {
+    } else if (reasons && reasons->locksImpossible) {
         label = "\"Label6\"";
     }
     out += ",\"label\":";
@@ -253,14 +253,14 @@ void PrintJson(std::string& out, const std::string& first, const std::vector<Pla
         out += "\"line\":";
         out += std::to_string(line);
         out += ",\"coefficient\":";
-        AppendJsonString(out, lines.coefficientText(line));
+        appendJsonString(out, lines.coefficientText(line));
         out += ",\"compound\":";
-        AppendJsonString(out, compound);
+        appendJsonString(out, compound);
         out += lines.locked(line) ? ",\"locked\":true" : ",\"locked\":false";
         out += ",\"molar_mass\":";
-        out += numbers.json(catalog.MoleMassByName(compound));
+        out += numbers.json(catalog.moleMassByName(compound));
         out += ",\"mass\":";
-        AppendJsonString(out, lines.massText(line));
+        appendJsonString(out, lines.massText(line));
         out += lines.reference(line) ? ",\"reference\":true}" : ",\"reference\":false}";
     }
     out += "]}\n";
@@ -286,24 +286,24 @@ public:
     EquationRunner(const RunOptions& options, const chem::Elements& elements,
                    lines::TableCatalog& catalog)
         : m_options(options), m_elements(elements), m_catalog(catalog),
-          m_newCompound(lines::NewCompoundItem(options.language)) {}
+          m_newCompound(lines::newCompoundItem(options.language)) {}
 
     // Appends the output of `text` (plain rows or one JSON object starting with `jsonFirst`) to
     // `out` and the worksheet's messages to `messages`. Table errors pass through.
     Outcome run(std::string_view text, const std::string& jsonFirst, std::string& out,
                 std::vector<std::string>& messages) {
-        const Equation equation = ParseEquation(text);
+        const Equation equation = parseEquation(text);
         if (!equation.error.empty()) {
             return {kExitBadEquation, equation.error};
         }
-        const std::vector<Placed> placed = PlaceEquation(equation);
+        const std::vector<Placed> placed = placeEquation(equation);
         // A name the compound table lacks is read as a formula, for this run only.
         std::vector<std::string> items = {"  ", m_newCompound};
         for (const Placed& p : placed) {
             if (std::find(items.begin() + 1, items.end(), p.item.compound) == items.end()) {
                 items.push_back(p.item.compound);
             }
-            if (m_catalog.FindCompound(p.item.compound)) {
+            if (m_catalog.findCompound(p.item.compound)) {
                 continue;
             }
             chem::Composition composition{};
@@ -317,7 +317,7 @@ public:
         // The lists hold the blank entry, the new-compound entry and this equation's names:
         // the calculations see names only, so a line shows what it would with the whole table.
         lines::MemoryWorksheet lines;
-        lines.setAutoKoeff(!m_options.manual);
+        lines.setAutoCoefficients(!m_options.manual);
         lines.setCompoundItems(items);
         worksheet::Worksheet sheet(lines, m_catalog, nullptr, m_options.language);
         sheet.setWholeNumbers(m_options.whole);
@@ -330,11 +330,11 @@ public:
                 return {kExitBadEquation, "'" + p.item.compound + "' is the new-compound entry"};
             }
         }
-        (void)sheet.CB_All_Change(placed.back().line, false);
+        (void)sheet.compoundChosen(placed.back().line, false);
         for (const Placed& p : placed) {
             if (!p.item.coefficient.empty()) {
                 lines.setCoefficientText(p.line, p.item.coefficient);
-                sheet.K_All_Change(p.line);
+                sheet.coefficientTyped(p.line);
             }
         }
         for (const TypedMass& mass : m_options.masses) {
@@ -346,15 +346,15 @@ public:
                         "--mass " + mass.compound + ": the equation has no such compound"};
             }
             lines.setMassText(on->line, mass.value);
-            sheet.E_All_Change(on->line);
+            sheet.massTyped(on->line);
         }
         for (const lines::WorksheetMessage& message : lines.messages()) {
             messages.push_back(message.text);
         }
         if (m_options.json) {
-            PrintJson(out, jsonFirst, placed, lines, sheet, m_catalog, m_numbers);
+            printJson(out, jsonFirst, placed, lines, sheet, m_catalog, m_numbers);
         } else {
-            PrintPlain(out, placed, lines, sheet, m_catalog);
+            printPlain(out, placed, lines, sheet, m_catalog);
         }
         return {};
     }
@@ -405,7 +405,7 @@ private:
 constexpr std::size_t kEchoedChars = 80;
 
 // One JSON object per input line, in order; a line that cannot be balanced gives its error.
-int RunBatch(std::istream& in, EquationRunner& runner, std::ostream& out, std::ostream& err) {
+int runBatch(std::istream& in, EquationRunner& runner, std::ostream& out, std::ostream& err) {
     constexpr std::size_t kFlushBytes = 1 << 16;
     std::string buffer;
     std::string text;
@@ -413,32 +413,32 @@ int RunBatch(std::istream& in, EquationRunner& runner, std::ostream& out, std::o
     std::size_t count = 0;
     int code = kExitOk;
     Progress progress(err);
-    for (BatchLine read = ReadBatchLine(in, text); read != BatchLine::End;
-         read = ReadBatchLine(in, text)) {
+    for (BatchLine read = readBatchLine(in, text); read != BatchLine::End;
+         read = readBatchLine(in, text)) {
         ++count;
         if (read == BatchLine::TooLong) {
             // Said at once and before the rest is skipped, which may take long (or, for an
             // endless input without line ends, until the run is stopped).
-            buffer += "{\"equation\":" + JsonString(app::CutToChars(text, kEchoedChars) + "...") +
+            buffer += "{\"equation\":" + jsonString(app::cutToChars(text, kEchoedChars) + "...") +
                       ",\"error\":" +
-                      JsonString("line longer than " + std::to_string(kMaxBatchLineBytes) +
+                      jsonString("line longer than " + std::to_string(kMaxBatchLineBytes) +
                                  " bytes: no equation") +
                       "}\n";
             code = kExitBadEquation;
             out << buffer << std::flush;
             buffer.clear();
-            SkipBatchLine(in);
+            skipBatchLine(in);
             progress.update(count);
             continue;
         }
         if (!text.empty() && text.back() == '\r') {
             text.pop_back(); // a file written on Windows
         }
-        const std::string first = "\"equation\":" + JsonString(text) + ",";
+        const std::string first = "\"equation\":" + jsonString(text) + ",";
         messages.clear();
         const Outcome outcome = runner.run(text, first, buffer, messages);
         if (outcome.code != kExitOk) {
-            buffer += "{" + first + "\"error\":" + JsonString(outcome.error) + "}\n";
+            buffer += "{" + first + "\"error\":" + jsonString(outcome.error) + "}\n";
             code = outcome.code;
         }
         for (const std::string& message : messages) {
@@ -459,40 +459,40 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
     // --mass may be given several times, in order; the other options go through the parser.
     std::vector<std::string> rest;
     std::vector<std::string> masses;
-    if (!TakeMassOptions(args, masses, rest)) {
-        return UsageError(err, kName, "option --mass needs a value");
+    if (!takeMassOptions(args, masses, rest)) {
+        return usageError(err, kName, "option --mass needs a value");
     }
-    const ParsedOptions options = ParseOptions(rest, kOptions);
+    const ParsedOptions options = parseOptions(rest, kOptions);
     if (!options.error.empty()) {
-        return UsageError(err, kName, options.error);
+        return usageError(err, kName, options.error);
     }
     RunOptions run;
-    if (!ReadLanguageOption(options, run.language)) {
-        return UsageError(err, kName, "--lang takes ru or en");
+    if (!readLanguageOption(options, run.language)) {
+        return usageError(err, kName, "--lang takes ru or en");
     }
-    app::CurrentLanguage() = run.language; // also the language of a table's messages
+    app::currentLanguage() = run.language; // also the language of a table's messages
     run.manual = options.has("manual");
     run.whole = options.has("whole");
     const auto batch = options.values.find("batch");
     run.json = options.has("json") || batch != options.values.end();
     if (batch != options.values.end() && !options.operands.empty()) {
-        return UsageError(err, kName,
+        return usageError(err, kName,
                           "--batch reads the equations from its file, not from "
                           "the command line");
     }
     if (batch == options.values.end() && options.operands.empty()) {
-        return UsageError(err, kName, "no equation given");
+        return usageError(err, kName, "no equation given");
     }
-    const std::string text = JoinOperands(options.operands);
+    const std::string text = joinOperands(options.operands);
     if (batch == options.values.end()) {
         // A malformed equation is refused before any table is opened.
-        const Equation equation = ParseEquation(text);
+        const Equation equation = parseEquation(text);
         if (!equation.error.empty()) {
-            return BadEquation(err, equation.error);
+            return badEquation(err, equation.error);
         }
     }
-    if (!ParseTypedMasses(masses, run.masses)) {
-        return UsageError(err, kName, "--mass takes NAME=VALUE");
+    if (!parseTypedMasses(masses, run.masses)) {
+        return usageError(err, kName, "--mass takes NAME=VALUE");
     }
 
     std::ifstream file;
@@ -506,28 +506,28 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
         in = &file;
     }
 
-    const std::string directory = TablesDirectory(options);
+    const std::string directory = tablesDirectory(options);
     try {
         const chem::Elements elements = chem::Elements::load(directory);
         const app::CompoundTable compounds = app::CompoundTable::open(directory);
         lines::TableCatalog catalog(compounds, elements);
-        catalog.Refresh(); // look-ups are kept for the whole run
+        catalog.refresh(); // look-ups are kept for the whole run
         EquationRunner runner(run, elements, catalog);
         if (batch != options.values.end()) {
-            return RunBatch(*in, runner, out, err);
+            return runBatch(*in, runner, out, err);
         }
         std::string output;
         std::vector<std::string> messages;
         const Outcome outcome = runner.run(text, "", output, messages);
         if (outcome.code != kExitOk) {
-            return BadEquation(err, outcome.error);
+            return badEquation(err, outcome.error);
         }
         for (const std::string& message : messages) {
             err << "molverix-cli balance: " << message << "\n";
         }
         out << output;
     } catch (const app::TableError& error) {
-        err << app::CommandLineTableMessage(error) << "\n";
+        err << app::commandLineTableMessage(error) << "\n";
         return kExitTableError;
     }
     return kExitOk;
@@ -535,7 +535,7 @@ int runBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 } // namespace
 
-BatchLine ReadBatchLine(std::istream& in, std::string& text) {
+BatchLine readBatchLine(std::istream& in, std::string& text) {
     using Traits = std::char_traits<char>;
     text.clear();
     std::streambuf* buffer = in.rdbuf();
@@ -562,11 +562,11 @@ BatchLine ReadBatchLine(std::istream& in, std::string& text) {
     }
 }
 
-void SkipBatchLine(std::istream& in) {
+void skipBatchLine(std::istream& in) {
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 
-std::vector<Placed> PlaceEquation(const Equation& equation) {
+std::vector<Placed> placeEquation(const Equation& equation) {
     std::vector<Placed> placed;
     for (std::size_t i = 0; i < equation.reagents.size(); ++i) {
         placed.push_back({static_cast<int>(i) + 1, equation.reagents[i]});
@@ -577,7 +577,7 @@ std::vector<Placed> PlaceEquation(const Equation& equation) {
     return placed;
 }
 
-bool TakeMassOptions(const std::vector<std::string>& args, std::vector<std::string>& masses,
+bool takeMassOptions(const std::vector<std::string>& args, std::vector<std::string>& masses,
                      std::vector<std::string>& rest) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -597,7 +597,7 @@ bool TakeMassOptions(const std::vector<std::string>& args, std::vector<std::stri
     return true;
 }
 
-bool ParseTypedMasses(const std::vector<std::string>& masses, std::vector<TypedMass>& typed) {
+bool parseTypedMasses(const std::vector<std::string>& masses, std::vector<TypedMass>& typed) {
     for (const std::string& mass : masses) {
         const std::size_t equals = mass.rfind('=');
         if (equals == std::string::npos || app::TrimText(mass.substr(0, equals)).empty()) {
@@ -608,7 +608,7 @@ bool ParseTypedMasses(const std::vector<std::string>& masses, std::vector<TypedM
     return true;
 }
 
-bool ReadLanguageOption(const ParsedOptions& options, app::Language& language) {
+bool readLanguageOption(const ParsedOptions& options, app::Language& language) {
     language = app::Language::Russian;
     const auto lang = options.values.find("lang");
     if (lang == options.values.end() || lang->second == "ru") {
@@ -621,7 +621,7 @@ bool ReadLanguageOption(const ParsedOptions& options, app::Language& language) {
     return false;
 }
 
-std::string JoinOperands(const std::vector<std::string>& operands) {
+std::string joinOperands(const std::vector<std::string>& operands) {
     std::string text;
     for (const std::string& operand : operands) {
         text += (text.empty() ? "" : " ") + operand;
@@ -629,22 +629,22 @@ std::string JoinOperands(const std::vector<std::string>& operands) {
     return text;
 }
 
-Equation ParseEquation(std::string_view text) {
+Equation parseEquation(std::string_view text) {
     Equation equation;
     std::string_view separator = "->";
-    const std::size_t arrows = CountOf(text, "->");
+    const std::size_t arrows = countOf(text, "->");
     if (arrows == 0) {
         separator = "=";
     }
-    const std::size_t separators = arrows > 0 ? arrows : CountOf(text, "=");
+    const std::size_t separators = arrows > 0 ? arrows : countOf(text, "=");
     if (separators != 1) {
         equation.error = separators == 0 ? "malformed equation: no \"=\" or \"->\""
                                          : "malformed equation: more than one \"=\" or \"->\"";
         return equation;
     }
     const std::size_t at = text.find(separator);
-    if (!ParseSide(text.substr(0, at), equation.reagents, equation.error) ||
-        !ParseSide(text.substr(at + separator.size()), equation.products, equation.error)) {
+    if (!parseSide(text.substr(0, at), equation.reagents, equation.error) ||
+        !parseSide(text.substr(at + separator.size()), equation.products, equation.error)) {
         equation.reagents.clear();
         equation.products.clear();
     }

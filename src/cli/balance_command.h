@@ -43,7 +43,7 @@ struct Equation {
 // Reads "REAGENTS = PRODUCTS" (or "->"), items separated by "+", each item a compound name
 // optionally preceded by a coefficient and a blank ("3 H2"); blanks around items are ignored.
 // Refused: no separator or more than one, an empty side or item, more than eight items a side.
-Equation ParseEquation(std::string_view text);
+Equation parseEquation(std::string_view text);
 
 // The pieces every command that sets up a worksheet from an equation reads the same way.
 
@@ -52,7 +52,7 @@ struct Placed {
     int line;
     EquationItem item;
 };
-std::vector<Placed> PlaceEquation(const Equation& equation);
+std::vector<Placed> placeEquation(const Equation& equation);
 
 // A mass given as --mass NAME=VALUE.
 struct TypedMass {
@@ -62,14 +62,14 @@ struct TypedMass {
 
 // Takes every "--mass VALUE" and "--mass=VALUE" before "--" out of `args` into `masses`, in
 // order, and the other arguments into `rest`. Returns false when "--mass" has no value.
-bool TakeMassOptions(const std::vector<std::string>& args, std::vector<std::string>& masses,
+bool takeMassOptions(const std::vector<std::string>& args, std::vector<std::string>& masses,
                      std::vector<std::string>& rest);
-// Reads the masses taken out by TakeMassOptions; false when one is not NAME=VALUE with a name.
-bool ParseTypedMasses(const std::vector<std::string>& masses, std::vector<TypedMass>& typed);
+// Reads the masses taken out by takeMassOptions; false when one is not NAME=VALUE with a name.
+bool parseTypedMasses(const std::vector<std::string>& masses, std::vector<TypedMass>& typed);
 // "--lang ru|en" into `language` (Russian when absent); false for any other value.
-bool ReadLanguageOption(const ParsedOptions& options, app::Language& language);
+bool readLanguageOption(const ParsedOptions& options, app::Language& language);
 // The operands joined by single blanks: the equation text.
-std::string JoinOperands(const std::vector<std::string>& operands);
+std::string joinOperands(const std::vector<std::string>& operands);
 
 // The longest line of a batch that is read as an equation, in bytes without the line end. An
 // equation has at most sixteen items, each a coefficient and a compound name of at most 80
@@ -85,9 +85,9 @@ enum class BatchLine {
 };
 // Reads the next line of a batch into `text`, stopping at kMaxBatchLineBytes bytes. A last line
 // without a line end is read like any other.
-BatchLine ReadBatchLine(std::istream& in, std::string& text);
+BatchLine readBatchLine(std::istream& in, std::string& text);
 // Discards the rest of a line that was too long, through its line end, holding none of it.
-void SkipBatchLine(std::istream& in);
+void skipBatchLine(std::istream& in);
 
 extern const Command kBalanceCommand;
 

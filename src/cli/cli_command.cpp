@@ -8,7 +8,7 @@
 
 namespace molverix::cli {
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args,
+ParsedOptions parseOptions(const std::vector<std::string>& args,
                            std::span<const OptionSpec> specs) {
     ParsedOptions parsed;
     bool optionsEnded = false;
@@ -50,23 +50,23 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args,
     return parsed;
 }
 
-std::string TablesDirectory(const ParsedOptions& options) {
+std::string tablesDirectory(const ParsedOptions& options) {
     const auto db = options.values.find("db");
     if (db != options.values.end()) {
         return db->second;
     }
     // The desktop program's tables, with the compounds the user added, when there are any.
-    const std::string working = app::UserWorkingDirectory();
+    const std::string working = app::userWorkingDirectory();
     if (!working.empty()) {
-        const std::string users = app::TablesDirectoryOf(working);
-        if (app::HoldsTables(users)) {
+        const std::string users = app::tablesDirectoryOf(working);
+        if (app::holdsTables(users)) {
             return users;
         }
     }
-    return app::DeliveredTablesDirectory();
+    return app::deliveredTablesDirectory();
 }
 
-int UsageError(std::ostream& err, std::string_view name, std::string_view message) {
+int usageError(std::ostream& err, std::string_view name, std::string_view message) {
     err << "molverix-cli " << name << ": " << message << "\n"
         << "Try 'molverix-cli --help'.\n";
     return kExitUsage;

@@ -48,14 +48,14 @@ struct ParsedOptions {
 // "--name" or "--name=value"; an option that takes a value also takes the next argument
 // ("--db DIR"). "--" alone ends the options. Every other argument, "-OH" included, is an
 // operand. Refused: an unknown option, a missing value, a value given to a flag.
-ParsedOptions ParseOptions(const std::vector<std::string>& args, std::span<const OptionSpec> specs);
+ParsedOptions parseOptions(const std::vector<std::string>& args, std::span<const OptionSpec> specs);
 
 // The table directory: "--db DIR"; else the tables of the user's working folder, as the desktop
-// program reads them (`UserWorkingDirectory`, `TablesDirectoryOf`), when that folder holds
+// program reads them (`userWorkingDirectory`, `tablesDirectoryOf`), when that folder holds
 // any; else the delivered tables.
-std::string TablesDirectory(const ParsedOptions& options);
+std::string tablesDirectory(const ParsedOptions& options);
 
 // Writes a usage error of command `name` and returns `kExitUsage`.
-int UsageError(std::ostream& err, std::string_view name, std::string_view message);
+int usageError(std::ostream& err, std::string_view name, std::string_view message);
 
 } // namespace molverix::cli

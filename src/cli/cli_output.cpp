@@ -16,7 +16,7 @@ constexpr int kSignificantDigits = 9;
 
 } // namespace
 
-std::string FormatNumber(double value) {
+std::string formatNumber(double value) {
     if (std::isnan(value)) {
         return "nan";
     }
@@ -29,18 +29,18 @@ std::string FormatNumber(double value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-std::string JsonNumber(double value) {
-    return std::isfinite(value) ? FormatNumber(value) : std::string("null");
+std::string jsonNumber(double value) {
+    return std::isfinite(value) ? formatNumber(value) : std::string("null");
 }
 
-std::string JsonString(std::string_view text) {
+std::string jsonString(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
-    AppendJsonString(out, text);
+    appendJsonString(out, text);
     return out;
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
+void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     // Bytes that need nothing (ASCII, valid UTF-8 sequences) are copied in runs.
@@ -49,7 +49,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const std::size_t length = app::Utf8SequenceLength(text, i);
+            const std::size_t length = app::utf8SequenceLength(text, i);
             if (length == 0) {
                 flush(i);
                 out += "\\ufffd";

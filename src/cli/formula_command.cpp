@@ -52,52 +52,52 @@ std::string plainLine(std::string_view text, const chem::FormulaResult& result,
         line += "  not a formula: ";
         line += faultText(result.fault);
         line += " at ";
-        line += std::to_string(app::CharCount(text.substr(0, result.position)) + 1);
+        line += std::to_string(app::charCount(text.substr(0, result.position)) + 1);
         return line;
     }
-    for (std::size_t i = 0; i < chem::FilledSlots(c); ++i) {
-        line += "  " + chem::ElementSymbol(elements, c[i].Element) + " " + FormatNumber(c[i].Count);
+    for (std::size_t i = 0; i < chem::filledSlots(c); ++i) {
+        line += "  " + chem::ElementSymbol(elements, c[i].element) + " " + formatNumber(c[i].count);
     }
-    return line + "  " + FormatNumber(chem::CompositionMoleMass(c, elements));
+    return line + "  " + formatNumber(chem::compositionMoleMass(c, elements));
 }
 
 // One text as a JSON object on one line.
 std::string jsonLine(std::string_view text, bool parsed, const chem::Composition& c,
                      const chem::Elements& elements) {
-    std::string line = "{\"text\":" + JsonString(text);
+    std::string line = "{\"text\":" + jsonString(text);
     if (!parsed) {
         return line + ",\"ok\":false}";
     }
     line += ",\"ok\":true,\"composition\":[";
-    for (std::size_t i = 0; i < chem::FilledSlots(c); ++i) {
+    for (std::size_t i = 0; i < chem::filledSlots(c); ++i) {
         line += i == 0 ? "{" : ",{";
-        line += "\"symbol\":" + JsonString(chem::ElementSymbol(elements, c[i].Element));
-        line += ",\"number\":" + std::to_string(c[i].Element);
-        line += ",\"count\":" + JsonNumber(c[i].Count) + "}";
+        line += "\"symbol\":" + jsonString(chem::ElementSymbol(elements, c[i].element));
+        line += ",\"number\":" + std::to_string(c[i].element);
+        line += ",\"count\":" + jsonNumber(c[i].count) + "}";
     }
-    return line + "],\"molar_mass\":" + JsonNumber(chem::CompositionMoleMass(c, elements)) + "}";
+    return line + "],\"molar_mass\":" + jsonNumber(chem::compositionMoleMass(c, elements)) + "}";
 }
 
 int runFormula(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ParsedOptions options = ParseOptions(args, kOptions);
+    const ParsedOptions options = parseOptions(args, kOptions);
     if (!options.error.empty()) {
-        return UsageError(err, "formula", options.error);
+        return usageError(err, "formula", options.error);
     }
     if (options.operands.empty()) {
-        return UsageError(err, "formula", "no formula given");
+        return usageError(err, "formula", "no formula given");
     }
     chem::Elements elements;
     try {
-        elements = chem::Elements::load(TablesDirectory(options));
+        elements = chem::Elements::load(tablesDirectory(options));
     } catch (const app::TableError& error) {
-        err << app::CommandLineTableMessage(error) << "\n";
+        err << app::commandLineTableMessage(error) << "\n";
         return kExitTableError;
     }
     const bool json = options.has("json");
     bool allParsed = true;
     for (const std::string& text : options.operands) {
         chem::Composition c;
-        const chem::FormulaResult result = chem::ParseFormula(elements, text, c);
+        const chem::FormulaResult result = chem::parseFormula(elements, text, c);
         allParsed = allParsed && result.ok();
         out << (json ? jsonLine(text, result.ok(), c, elements)
                      : plainLine(text, result, c, elements))

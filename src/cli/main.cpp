@@ -13,7 +13,7 @@
 #include "cli/protocol_command.h"
 
 #ifdef MOLVERIX_CLI_PDF
-#include "output/protocol_pdf.h"
+#include "output/ui/protocol_pdf.h"
 #endif
 
 #include <array>
@@ -58,7 +58,7 @@ void printHelp(std::ostream& out) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef MOLVERIX_CLI_PDF
-    molverix::cli::SetProtocolPdfWriter(&molverix::output::WriteProtocolPdfFile);
+    molverix::cli::setProtocolPdfWriter(&molverix::output::writeProtocolPdfFile);
 #endif
     if (args.empty()) {
         printHelp(std::cerr);

@@ -50,8 +50,8 @@ void writeAtomically(const fs::path& target,
                      const std::function<void(const std::string&)>& create) {
     // A run killed half-way leaves its temporary table (and SQLite's journal) behind: removed
     // here once that run's process is gone.
-    app::RemoveStaleTemporaryFiles(target.string());
-    const std::string name = app::TemporaryFileName(target.filename().string(), "makedb");
+    app::removeStaleTemporaryFiles(target.string());
+    const std::string name = app::temporaryFileName(target.filename().string(), "makedb");
     const fs::path temporary = target.parent_path() / name;
     try {
         create(temporary.string());
@@ -100,17 +100,17 @@ int main(int argc, char** argv) {
     }
 
     // Everything is read and checked before the first table is written.
-    const chem::ElementSource elements = chem::ReadElementCsv(*elementsText);
+    const chem::ElementSource elements = chem::readElementCsv(*elementsText);
     if (elements.fault) {
         std::cerr << "molverix-makedb: " << elementsPath.string() << " "
-                  << chem::DescribeFault(*elements.fault) << "\n";
+                  << chem::describeFault(*elements.fault) << "\n";
         return 1;
     }
     const chem::Elements table(elements.records);
-    const chem::CompoundSource compounds = chem::ReadCompoundList(*compoundsText, table);
+    const chem::CompoundSource compounds = chem::readCompoundList(*compoundsText, table);
     if (compounds.fault) {
         std::cerr << "molverix-makedb: " << compoundsPath.string() << " "
-                  << chem::DescribeFault(*compounds.fault) << "\n";
+                  << chem::describeFault(*compounds.fault) << "\n";
         return 1;
     }
 

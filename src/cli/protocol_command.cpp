@@ -36,18 +36,18 @@ constexpr std::array<OptionSpec, 8> kOptions{{{"db", true},
                                               {"pdf", true},
                                               {"manual", false}}};
 
-ProtocolPdfWriter& PdfWriter() {
+ProtocolPdfWriter& pdfWriter() {
     static ProtocolPdfWriter writer = nullptr;
     return writer;
 }
 
-int BadEquation(std::ostream& err, std::string_view message) {
+int badEquation(std::ostream& err, std::string_view message) {
     err << "molverix-cli protocol: " << message << "\n";
     return kExitBadEquation;
 }
 
 // The local date and time as the protocol prints it: DD.MM.YYYY HH:MM:SS.
-std::string Now() {
+std::string currentDateTime() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -58,35 +58,35 @@ std::string Now() {
 
 } // namespace
 
-void SetProtocolPdfWriter(ProtocolPdfWriter writer) {
-    PdfWriter() = writer;
+void setProtocolPdfWriter(ProtocolPdfWriter writer) {
+    pdfWriter() = writer;
 }
 
-bool ParseProtocolOptions(std::string_view list, output::ProtocolOptions& options,
+bool parseProtocolOptions(std::string_view list, output::ProtocolOptions& options,
                           std::string& error) {
     const output::ProtocolOptions zoom = options;
     options = output::ProtocolOptions{};
     for (bool* mark : options.marks()) {
         *mark = false;
     }
-    options.Nzs100 = zoom.Nzs100;
-    options.NzsWidth = zoom.NzsWidth;
-    options.NzsFit = zoom.NzsFit;
+    options.zoomOneToOne = zoom.zoomOneToOne;
+    options.zoomToWidth = zoom.zoomToWidth;
+    options.zoomToFit = zoom.zoomToFit;
     const struct {
         std::string_view name;
         bool output::ProtocolOptions::*field;
     } names[] = {
-        {"header", &output::ProtocolOptions::NHeader},
-        {"reagents", &output::ProtocolOptions::NIsh},
-        {"products", &output::ProtocolOptions::NProd},
-        {"date", &output::ProtocolOptions::NTimeDate},
-        {"emptymass", &output::ProtocolOptions::NNullMass},
-        {"emptycoeff", &output::ProtocolOptions::NNullKoeff},
-        {"left", &output::ProtocolOptions::NLeft},
-        {"center", &output::ProtocolOptions::NCenter},
-        {"right", &output::ProtocolOptions::NRight},
-        {"top", &output::ProtocolOptions::NTop},
-        {"vessel", &output::ProtocolOptions::NPlus},
+        {"header", &output::ProtocolOptions::header},
+        {"reagents", &output::ProtocolOptions::reagents},
+        {"products", &output::ProtocolOptions::products},
+        {"date", &output::ProtocolOptions::dateTime},
+        {"emptymass", &output::ProtocolOptions::emptyMasses},
+        {"emptycoeff", &output::ProtocolOptions::emptyCoefficients},
+        {"left", &output::ProtocolOptions::leftAligned},
+        {"center", &output::ProtocolOptions::centered},
+        {"right", &output::ProtocolOptions::rightAligned},
+        {"top", &output::ProtocolOptions::topSpace},
+        {"vessel", &output::ProtocolOptions::vesselColumn},
     };
     std::size_t start = 0;
     while (start <= list.size()) {
@@ -111,13 +111,13 @@ bool ParseProtocolOptions(std::string_view list, output::ProtocolOptions& option
             return false;
         }
     }
-    const int placements = options.NLeft + options.NCenter + options.NRight;
+    const int placements = options.leftAligned + options.centered + options.rightAligned;
     if (placements > 1) {
         error = "--options takes one of left, center, right";
         return false;
     }
     if (placements == 0) {
-        options.NCenter = true;
+        options.centered = true;
     }
     return true;
 }
@@ -127,59 +127,59 @@ namespace {
 int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> rest;
     std::vector<std::string> masses;
-    if (!TakeMassOptions(args, masses, rest)) {
-        return UsageError(err, kName, "option --mass needs a value");
+    if (!takeMassOptions(args, masses, rest)) {
+        return usageError(err, kName, "option --mass needs a value");
     }
-    const ParsedOptions options = ParseOptions(rest, kOptions);
+    const ParsedOptions options = parseOptions(rest, kOptions);
     if (!options.error.empty()) {
-        return UsageError(err, kName, options.error);
+        return usageError(err, kName, options.error);
     }
     app::Language language = app::Language::Russian;
-    if (!ReadLanguageOption(options, language)) {
-        return UsageError(err, kName, "--lang takes ru or en");
+    if (!readLanguageOption(options, language)) {
+        return usageError(err, kName, "--lang takes ru or en");
     }
-    app::CurrentLanguage() = language; // also the language of a table's messages
+    app::currentLanguage() = language; // also the language of a table's messages
     std::string format = "text";
     if (const auto f = options.values.find("format"); f != options.values.end()) {
         format = f->second;
         if (format != "text" && format != "tsv" && format != "html") {
-            return UsageError(err, kName, "--format takes text, tsv or html");
+            return usageError(err, kName, "--format takes text, tsv or html");
         }
     }
     output::ProtocolOptions protocolOptions;
     double vesselWeight = 0;
     if (const auto v = options.values.find("vessel"); v != options.values.end()) {
         if (!app::TextToReal(v->second, vesselWeight)) {
-            return UsageError(err, kName, "--vessel takes a number of grams");
+            return usageError(err, kName, "--vessel takes a number of grams");
         }
-        protocolOptions.NPlus = true;
+        protocolOptions.vesselColumn = true;
     }
     if (const auto list = options.values.find("options"); list != options.values.end()) {
         std::string error;
-        if (!ParseProtocolOptions(list->second, protocolOptions, error)) {
-            return UsageError(err, kName, error);
+        if (!parseProtocolOptions(list->second, protocolOptions, error)) {
+            return usageError(err, kName, error);
         }
     }
     const auto pdf = options.values.find("pdf");
-    if (pdf != options.values.end() && PdfWriter() == nullptr) {
-        return UsageError(err, kName, "--pdf needs the program built with its windows");
+    if (pdf != options.values.end() && pdfWriter() == nullptr) {
+        return usageError(err, kName, "--pdf needs the program built with its windows");
     }
     const auto date = options.values.find("date");
-    const std::string now = date != options.values.end() ? date->second : Now();
+    const std::string now = date != options.values.end() ? date->second : currentDateTime();
 
     if (options.operands.empty()) {
-        return UsageError(err, kName, "no equation given");
+        return usageError(err, kName, "no equation given");
     }
-    const Equation equation = ParseEquation(JoinOperands(options.operands));
+    const Equation equation = parseEquation(joinOperands(options.operands));
     if (!equation.error.empty()) {
-        return BadEquation(err, equation.error);
+        return badEquation(err, equation.error);
     }
     std::vector<TypedMass> typedMasses;
-    if (!ParseTypedMasses(masses, typedMasses)) {
-        return UsageError(err, kName, "--mass takes NAME=VALUE");
+    if (!parseTypedMasses(masses, typedMasses)) {
+        return usageError(err, kName, "--mass takes NAME=VALUE");
     }
 
-    const std::string directory = TablesDirectory(options);
+    const std::string directory = tablesDirectory(options);
     try {
         const chem::Elements elements = chem::Elements::load(directory);
         const app::CompoundTable compounds = app::CompoundTable::open(directory);
@@ -187,33 +187,33 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
 
         // The same set-up as the balance command: lines, unknown names read as formulas, then
         // compounds, typed coefficients and masses in the window's order.
-        const std::vector<Placed> placed = PlaceEquation(equation);
+        const std::vector<Placed> placed = placeEquation(equation);
         for (const Placed& p : placed) {
-            if (catalog.FindCompound(p.item.compound)) {
+            if (catalog.findCompound(p.item.compound)) {
                 continue;
             }
             chem::Composition composition{};
             if (!chem::NameToFormula(elements, p.item.compound, composition)) {
-                return BadEquation(err, "unknown compound '" + p.item.compound +
+                return badEquation(err, "unknown compound '" + p.item.compound +
                                             "': not in the compound table and not a formula");
             }
             catalog.addTransient(p.item.compound, composition);
         }
         lines::MemoryWorksheet lines;
-        lines.setAutoKoeff(!options.has("manual"));
+        lines.setAutoCoefficients(!options.has("manual"));
         worksheet::Worksheet sheet(lines, catalog, nullptr, language);
-        (void)sheet.BuildItems();
+        (void)sheet.buildItems();
         lines.clearMessages();
         for (const Placed& p : placed) {
             lines.selectCompound(p.line, p.item.compound);
-            if (sheet.CB_All_Change(p.line, false) == worksheet::CompoundChange::OpenNewCompound) {
-                return BadEquation(err, "'" + p.item.compound + "' is the new-compound entry");
+            if (sheet.compoundChosen(p.line, false) == worksheet::CompoundChange::OpenNewCompound) {
+                return badEquation(err, "'" + p.item.compound + "' is the new-compound entry");
             }
         }
         for (const Placed& p : placed) {
             if (!p.item.coefficient.empty()) {
                 lines.setCoefficientText(p.line, p.item.coefficient);
-                sheet.K_All_Change(p.line);
+                sheet.coefficientTyped(p.line);
             }
         }
         for (const TypedMass& mass : typedMasses) {
@@ -221,11 +221,11 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
                 return p.item.compound == mass.compound;
             });
             if (on == placed.end()) {
-                return BadEquation(err, "--mass " + mass.compound +
+                return badEquation(err, "--mass " + mass.compound +
                                             ": the equation has no such compound");
             }
             lines.setMassText(on->line, mass.value);
-            sheet.E_All_Change(on->line);
+            sheet.massTyped(on->line);
         }
         for (const lines::WorksheetMessage& message : lines.messages()) {
             err << "molverix-cli protocol: " << message.text << "\n";
@@ -235,30 +235,30 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
         output::ProtocolLines protocolLines;
         for (int n = 1; n <= output::kProtocolLines; ++n) {
             output::ProtocolLine line;
-            line.Num = n;
-            line.Koeff = lines.coefficientText(n);
-            line.Compound = lines.compoundName(n);
-            line.Mass = lines.massText(n);
-            line.MoleMass = catalog.MoleMassByName(line.Compound);
+            line.number = n;
+            line.coefficient = lines.coefficientText(n);
+            line.compound = lines.compoundName(n);
+            line.mass = lines.massText(n);
+            line.moleMass = catalog.moleMassByName(line.compound);
             protocolLines[static_cast<std::size_t>(n - 1)] = line;
         }
-        const output::ReportCaptions captions = output::CaptionsFor(language);
+        const output::ReportCaptions captions = output::captionsFor(language);
         if (pdf != options.values.end()) {
             output::ProtocolRequest request{
                 protocolLines, protocolOptions, vesselWeight, now, static_cast<int>(language),
                 pdf->second};
             std::string error;
-            if (!PdfWriter()(request, error)) {
+            if (!pdfWriter()(request, error)) {
                 err << "molverix-cli protocol: " << error << "\n";
                 return kExitTableError;
             }
             return kExitOk;
         }
         if (format == "text") {
-            out << output::PlainTextProtocol(protocolLines, protocolOptions, captions, vesselWeight,
+            out << output::plainTextProtocol(protocolLines, protocolOptions, captions, vesselWeight,
                                              now);
         } else if (format == "tsv") {
-            out << output::SpreadsheetProtocol(protocolLines, protocolOptions, captions,
+            out << output::spreadsheetProtocol(protocolLines, protocolOptions, captions,
                                                vesselWeight);
         } else {
             output::WordCommands commands;
@@ -267,15 +267,15 @@ int runProtocol(const std::vector<std::string>& args, std::ostream& out, std::os
             input.captions = captions;
             input.vesselWeight = vesselWeight;
             input.now = now;
-            output::BuildWordProtocol(commands, protocolLines, input);
+            output::buildWordProtocol(commands, protocolLines, input);
             std::string html;
             output::DocumentTransport transport(
-                [&](const output::WordDocument& document) { html = DocumentToHtml(document); });
-            (void)output::SendWordCommands(commands, transport);
+                [&](const output::WordDocument& document) { html = documentToHtml(document); });
+            (void)output::sendWordCommands(commands, transport);
             out << html;
         }
     } catch (const app::TableError& error) {
-        err << app::CommandLineTableMessage(error) << "\n";
+        err << app::commandLineTableMessage(error) << "\n";
         return kExitTableError;
     }
     return kExitOk;

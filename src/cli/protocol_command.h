@@ -22,13 +22,13 @@ namespace molverix::cli {
 using ProtocolPdfWriter = bool (*)(const output::ProtocolRequest& request, std::string& error);
 
 // Installed by the program when it has a painter; without one --pdf is refused.
-void SetProtocolPdfWriter(ProtocolPdfWriter writer);
+void setProtocolPdfWriter(ProtocolPdfWriter writer);
 
 // Reads the --options list (names separated by commas): header, reagents, products, date,
 // emptymass, emptycoeff, left, center, right, top, vessel. Nothing ticks what is not named;
 // without a placement the table is centred. False with a message for an unknown name or two
 // placements.
-bool ParseProtocolOptions(std::string_view list, output::ProtocolOptions& options,
+bool parseProtocolOptions(std::string_view list, output::ProtocolOptions& options,
                           std::string& error);
 
 extern const Command kProtocolCommand;

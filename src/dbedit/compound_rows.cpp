@@ -44,7 +44,7 @@ const app::CompoundRecord& CompoundRows::record(int row) const {
     std::optional<app::CompoundRecord> fetched = m_table.findById(id);
     if (!fetched) {
         fetched.emplace();
-        fetched->ID = id;
+        fetched->id = id;
     }
     return m_cache.emplace(id, std::move(*fetched)).first->second;
 }
@@ -60,7 +60,7 @@ int CompoundRows::insertionRow(const std::string& name, int id) const {
     while (low < high) {
         const int middle = low + (high - low) / 2;
         const app::CompoundRecord& probe = record(middle);
-        if (before(probe.Name, probe.ID, name, id)) {
+        if (before(probe.name, probe.id, name, id)) {
             low = middle + 1;
         } else {
             high = middle;
@@ -70,7 +70,7 @@ int CompoundRows::insertionRow(const std::string& name, int id) const {
 }
 
 int CompoundRows::store(const app::CompoundRecord& record) {
-    int id = record.ID;
+    int id = record.id;
     if (id == 0 || !m_table.update(record)) {
         id = m_table.insert(record);
     }
@@ -80,13 +80,13 @@ int CompoundRows::store(const app::CompoundRecord& record) {
         reload();
         return -1;
     }
-    for (const int replaced : {record.ID, id}) {
+    for (const int replaced : {record.id, id}) {
         if (const int old = replaced == 0 ? -1 : rowOfId(replaced); old >= 0) {
             m_ids.erase(m_ids.begin() + old);
         }
         m_cache.erase(replaced);
     }
-    const int row = insertionRow(stored->Name, id);
+    const int row = insertionRow(stored->name, id);
     m_ids.insert(m_ids.begin() + row, id);
     m_cache.emplace(id, std::move(*stored));
     return row;
@@ -156,27 +156,27 @@ void CompoundDataSet::insert() {
 
 void CompoundDataSet::setName(std::string_view name) {
     ensureEditing();
-    m_buffer.Name = std::string(name);
+    m_buffer.name = std::string(name);
     changed();
 }
 
 void CompoundDataSet::setElement(int slot, int element) {
     ensureEditing();
-    m_buffer.N.at(static_cast<std::size_t>(slot)) = element;
+    m_buffer.elements.at(static_cast<std::size_t>(slot)) = element;
     changed();
 }
 
 void CompoundDataSet::setCount(int slot, double count) {
     ensureEditing();
-    m_buffer.K.at(static_cast<std::size_t>(slot)) = count;
+    m_buffer.counts.at(static_cast<std::size_t>(slot)) = count;
     changed();
 }
 
 void CompoundDataSet::setRecord(const app::CompoundRecord& record) {
     ensureEditing();
-    const int id = m_buffer.ID;
+    const int id = m_buffer.id;
     m_buffer = record;
-    m_buffer.ID = id;
+    m_buffer.id = id;
     changed();
 }
 

@@ -3,7 +3,6 @@
 #include "dbedit/compound_rules.h"
 
 #include "app/text_helpers.h"
-#include "balance/divide_rules.h"
 #include "chem/compounds.h"
 #include "chem/elements.h"
 
@@ -21,10 +20,10 @@ constexpr int kMassDigits = 9;
 
 } // namespace
 
-void VerifyComp(app::CompoundRecord& record, VerifyRule rule) {
+void verifyComposition(app::CompoundRecord& record, VerifyRule rule) {
     for (std::size_t i = 0; i < app::kCompoundSlots; ++i) {
-        int& element = record.N[i];
-        double& count = record.K[i];
+        int& element = record.elements[i];
+        double& count = record.counts[i];
         const bool noElement = rule == VerifyRule::Browser ? element <= 0 : element == 0;
         if (noElement) {
             count = 0;
@@ -39,8 +38,8 @@ void VerifyComp(app::CompoundRecord& record, VerifyRule rule) {
     }
 }
 
-bool EmptyComp(const app::CompoundRecord& record) {
-    for (const int element : record.N) {
+bool compositionEmpty(const app::CompoundRecord& record) {
+    for (const int element : record.elements) {
         if (element > 0) {
             return false;
         }
@@ -48,9 +47,9 @@ bool EmptyComp(const app::CompoundRecord& record) {
     return true;
 }
 
-double GetMaxKoeff(const app::CompoundRecord& record) {
+double largestCount(const app::CompoundRecord& record) {
     double largest = 0;
-    for (const double count : record.K) {
+    for (const double count : record.counts) {
         if (count > largest) {
             largest = count;
         }
@@ -58,9 +57,9 @@ double GetMaxKoeff(const app::CompoundRecord& record) {
     return largest;
 }
 
-double GetMinKoeff(const app::CompoundRecord& record) {
+double smallestCount(const app::CompoundRecord& record) {
     double smallest = 0;
-    for (const double count : record.K) {
+    for (const double count : record.counts) {
         if (count > 0 && (smallest == 0 || count < smallest)) {
             smallest = count;
         }
@@ -68,39 +67,40 @@ double GetMinKoeff(const app::CompoundRecord& record) {
     return smallest;
 }
 
-bool CompositionFromName(const chem::Elements& elements, app::CompoundRecord& record) {
+bool compositionFromName(const chem::Elements& elements, app::CompoundRecord& record) {
     chem::Composition composition;
-    if (!chem::NameToFormula(elements, record.Name, composition)) {
+    if (!chem::NameToFormula(elements, record.name, composition)) {
         return false;
     }
-    chem::StoreComposition(composition, record);
+    chem::storeComposition(composition, record);
     return true;
 }
 
-std::string NameFromComposition(const chem::Elements& elements, const app::CompoundRecord& record) {
+std::string nameFromComposition(const chem::Elements& elements, const app::CompoundRecord& record) {
     std::array<chem::ElementTermText, chem::kCompositionSlots> pairs;
     for (std::size_t i = 0; i < app::kCompoundSlots; ++i) {
-        pairs[i].symbol =
-            record.N[i] == 0 ? std::string() : chem::ElementSymbol(elements, record.N[i]);
-        pairs[i].count = chem::FormatCount(record.K[i]);
+        pairs[i].symbol = record.elements[i] == 0
+                              ? std::string()
+                              : chem::ElementSymbol(elements, record.elements[i]);
+        pairs[i].count = chem::formatCount(record.counts[i]);
     }
-    return app::CutToChars(chem::FormulaFromComposition(pairs), app::kCompoundNameChars);
+    return app::cutToChars(chem::FormulaFromComposition(pairs), app::kCompoundNameChars);
 }
 
-BeforePost CompleteRecord(const chem::Elements& elements, app::CompoundRecord& record,
+BeforePost completeRecord(const chem::Elements& elements, app::CompoundRecord& record,
                           VerifyRule rule) {
-    VerifyComp(record, rule);
-    if (EmptyComp(record) && !record.Name.empty()) {
-        CompositionFromName(elements, record);
+    verifyComposition(record, rule);
+    if (compositionEmpty(record) && !record.name.empty()) {
+        compositionFromName(elements, record);
     }
-    if (record.Name.empty()) {
-        VerifyComp(record, rule);
-        record.Name = NameFromComposition(elements, record);
+    if (record.name.empty()) {
+        verifyComposition(record, rule);
+        record.name = nameFromComposition(elements, record);
     }
-    return record.Name.empty() ? BeforePost::Remove : BeforePost::Store;
+    return record.name.empty() ? BeforePost::Remove : BeforePost::Store;
 }
 
-double PanelMoleMass(const chem::Elements& elements,
+double panelMoleMass(const chem::Elements& elements,
                      const std::array<PanelPair, app::kCompoundSlots>& pairs) {
     long double sum = 0;
     for (const PanelPair& pair : pairs) {
@@ -115,25 +115,26 @@ double PanelMoleMass(const chem::Elements& elements,
         if (!app::TextToReal(pair.count, count)) {
             count = pair.count.empty() ? 1 : 0;
         }
-        sum += static_cast<long double>(element->Mass) * count;
+        sum += static_cast<long double>(element->mass) * count;
     }
     return static_cast<double>(sum);
 }
 
-bool MoleMassInRange(const chem::Elements& elements, const app::CompoundRecord& record) {
+bool moleMassInRange(const chem::Elements& elements, const app::CompoundRecord& record) {
     return std::isfinite(chem::CompoundMoleMass(record, elements));
 }
 
-std::size_t HeaviestPair(const chem::Elements& elements, const app::CompoundRecord& record) {
+std::size_t heaviestPair(const chem::Elements& elements, const app::CompoundRecord& record) {
     std::size_t heaviest = 0;
     long double heaviestWeight = 0;
     for (std::size_t i = 0; i < app::kCompoundSlots; ++i) {
-        const app::ElementRecord* element = record.N[i] > 0 ? elements.find(record.N[i]) : nullptr;
+        const app::ElementRecord* element =
+            record.elements[i] > 0 ? elements.find(record.elements[i]) : nullptr;
         if (element == nullptr) {
             continue;
         }
-        const long double weight = std::fabs(static_cast<long double>(element->Mass) *
-                                             static_cast<long double>(record.K[i]));
+        const long double weight = std::fabs(static_cast<long double>(element->mass) *
+                                             static_cast<long double>(record.counts[i]));
         if (weight > heaviestWeight) {
             heaviest = i;
             heaviestWeight = weight;
@@ -142,9 +143,9 @@ std::size_t HeaviestPair(const chem::Elements& elements, const app::CompoundReco
     return heaviest;
 }
 
-std::string MoleMassText(double mass) {
+std::string moleMassText(double mass) {
     if (!std::isfinite(mass)) {
-        return balance::GeneralNumberText(mass);
+        return app::generalNumberText(mass);
     }
     std::array<char, 64> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), mass,
@@ -164,23 +165,23 @@ std::string MoleMassText(double mass) {
     return text;
 }
 
-bool AddSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& compound,
+bool addSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& compound,
                      double weight) {
     bool allWritten = true;
     for (std::size_t j = 0; j < app::kCompoundSlots; ++j) {
-        const int element = compound.N[j];
-        const double added = compound.K[j] * weight;
+        const int element = compound.elements[j];
+        const double added = compound.counts[j] * weight;
         if (element == 0 || added == 0) {
             continue;
         }
         std::size_t target = app::kCompoundSlots;
         std::size_t lastUsed = app::kCompoundSlots; // none yet
         for (std::size_t i = 0; i < app::kCompoundSlots; ++i) {
-            if (record.N[i] == element) {
+            if (record.elements[i] == element) {
                 target = i;
                 break;
             }
-            if (record.N[i] != 0) {
+            if (record.elements[i] != 0) {
                 lastUsed = i;
             }
         }
@@ -190,26 +191,26 @@ bool AddSolutionPass(app::CompoundRecord& record, const app::CompoundRecord& com
                 allWritten = false;
                 continue;
             }
-            record.N[target] = element;
+            record.elements[target] = element;
         }
-        record.K[target] += added;
+        record.counts[target] += added;
     }
     return allWritten;
 }
 
-void ScaleSolution(app::CompoundRecord& record) {
-    const double largest = GetMaxKoeff(record);
+void scaleSolution(app::CompoundRecord& record) {
+    const double largest = largestCount(record);
     if (!(largest >= kSolutionScaleLimit) || !std::isfinite(largest)) {
         return;
     }
     const int power = static_cast<int>(std::floor(std::log(largest) / std::log(10.0))) - 1;
     const double divisor = std::pow(10.0, power);
-    for (double& count : record.K) {
+    for (double& count : record.counts) {
         count /= divisor;
     }
 }
 
-std::string MendCaseText(std::string_view text) {
+std::string symbolCaseText(std::string_view text) {
     std::string s(text);
     for (char& c : s) {
         if (c >= 'A' && c <= 'Z') {

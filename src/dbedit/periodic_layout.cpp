@@ -16,38 +16,38 @@ constexpr int kMainTableRows = 10;
 
 } // namespace
 
-int PeriodicRowTop(int row) {
+int periodicRowTop(int row) {
     const int clamped = std::clamp(row, 1, static_cast<int>(kRowTops.size()));
     return kRowTops[static_cast<std::size_t>(clamped - 1)];
 }
 
-std::vector<ElementButtonPlace> PeriodicButtons(const std::vector<app::ElementRecord>& records) {
+std::vector<ElementButtonPlace> periodicButtons(const std::vector<app::ElementRecord>& records) {
     std::vector<ElementButtonPlace> buttons;
     for (const app::ElementRecord& record : records) {
         if (static_cast<int>(buttons.size()) >= kMaxElementButtons) {
             break;
         }
         ElementButtonPlace place;
-        place.number = record.Number;
-        place.top = PeriodicRowTop(record.Row);
-        const bool mainTable = record.Row <= kMainTableRows;
-        place.left = mainTable ? 45 * record.Col - 21 : 33 * record.Col - 9;
+        place.number = record.number;
+        place.top = periodicRowTop(record.row);
+        const bool mainTable = record.row <= kMainTableRows;
+        place.left = mainTable ? 45 * record.column - 21 : 33 * record.column - 9;
         place.width = mainTable ? 46 : 34;
         const std::string blanks(mainTable ? 3 : 2, ' ');
-        const std::string symbol = chem::RemoveBlanks(record.Element);
-        place.caption = record.Left ? symbol + blanks : blanks + symbol;
+        const std::string symbol = chem::removeBlanks(record.element);
+        place.caption = record.left ? symbol + blanks : blanks + symbol;
         buttons.push_back(std::move(place));
     }
     return buttons;
 }
 
-std::string ElementButtonHint(const app::ElementRecord& record, int language) {
-    std::string hint = std::to_string(record.Number);
+std::string elementButtonHint(const app::ElementRecord& record, int language) {
+    std::string hint = std::to_string(record.number);
     if (language <= 1) {
-        return hint + "-" + record.Name;
+        return hint + "-" + record.name;
     }
     if (language == 2) {
-        return hint + "-" + record.Name2;
+        return hint + "-" + record.englishName;
     }
     return hint;
 }

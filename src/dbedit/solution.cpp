@@ -3,7 +3,6 @@
 #include "dbedit/solution.h"
 
 #include "app/text_helpers.h"
-#include "balance/divide_rules.h"
 #include "chem/compounds.h"
 
 #include <array>
@@ -82,12 +81,12 @@ SolutionAnswer accept(double fraction) {
 
 } // namespace
 
-std::string MethodText(int method, app::Language language) {
+std::string methodText(int method, app::Language language) {
     const MethodTexts& texts = kMethods[static_cast<std::size_t>(clampMethod(method))];
     return language == app::Language::English ? texts.english : texts.russian;
 }
 
-std::optional<int> MethodOfText(std::string_view text) {
+std::optional<int> methodOfText(std::string_view text) {
     for (int method = 0; method < kConcentrationMethods; ++method) {
         const MethodTexts& texts = kMethods[static_cast<std::size_t>(method)];
         if (text == texts.russian || text == texts.english) {
@@ -97,22 +96,22 @@ std::optional<int> MethodOfText(std::string_view text) {
     return std::nullopt;
 }
 
-bool MethodNeedsDensity(int method) {
+bool methodNeedsDensity(int method) {
     return method == static_cast<int>(ConcentrationMethod::Normality) ||
            method == static_cast<int>(ConcentrationMethod::Molarity);
 }
 
-bool MethodNeedsEquivalents(int method) {
+bool methodNeedsEquivalents(int method) {
     return method == static_cast<int>(ConcentrationMethod::Normality);
 }
 
-int SumNumElems(const app::CompoundTable& compounds, std::string_view solute,
-                std::string_view solvent) {
+int countSolutionElements(const app::CompoundTable& compounds, std::string_view solute,
+                          std::string_view solvent) {
     std::array<int, 2 * app::kCompoundSlots> places{};
     std::size_t filled = 0;
     for (const std::string_view name : {solute, solvent}) {
-        if (const auto compound = chem::FindCompound(compounds, name)) {
-            for (const int element : compound->N) {
+        if (const auto compound = chem::findCompound(compounds, name)) {
+            for (const int element : compound->elements) {
                 places[filled++] = element;
             }
         } else {
@@ -135,10 +134,10 @@ int SumNumElems(const app::CompoundTable& compounds, std::string_view solute,
 
 namespace {
 
-// The checks and the arithmetic of `SoluteFraction`, without the final range check.
+// The checks and the arithmetic of `soluteFraction`, without the final range check.
 SolutionAnswer computeFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
                                const SolutionEntries& entries) {
-    if (SumNumElems(compounds, entries.solute, entries.solvent) > kMaxSolutionElements) {
+    if (countSolutionElements(compounds, entries.solute, entries.solvent) > kMaxSolutionElements) {
         return refuse("Раствор содержит элементов больше, чем можно записать в БД");
     }
     double v = 0;
@@ -204,7 +203,7 @@ SolutionAnswer computeFraction(const app::CompoundTable& compounds, const chem::
 
 } // namespace
 
-SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
+SolutionAnswer soluteFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
                               const SolutionEntries& entries) {
     SolutionAnswer answer = computeFraction(compounds, elements, entries);
     if (answer.ok && !isFraction(answer.fraction)) {
@@ -213,12 +212,12 @@ SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::E
     return answer;
 }
 
-std::string GetSolvName(const SolutionEntries& entries) {
+std::string solutionName(const SolutionEntries& entries) {
     double v = 0;
     app::TextToReal(entries.value, v);
     const std::string& s = entries.solute;
     const std::string& w = entries.solvent;
-    const auto number = [](double value) { return balance::GeneralNumberText(value); };
+    const auto number = [](double value) { return app::generalNumberText(value); };
     std::string name = "Раствор ";
     switch (static_cast<ConcentrationMethod>(clampMethod(entries.method))) {
     case ConcentrationMethod::MoleFraction:
@@ -240,38 +239,38 @@ std::string GetSolvName(const SolutionEntries& entries) {
     return name;
 }
 
-SavedSolutionEntries LoadSolutionEntries(const app::ConfigTable& conf) {
+SavedSolutionEntries loadSolutionEntries(const app::ConfigTable& conf) {
     SavedSolutionEntries saved;
-    if (const auto solute = conf.read(kSoluteRecord)) {
-        saved.solute = solute->Compound;
-        saved.value = solute->Mass;
+    if (const auto solute = conf.read(app::kSoluteRecord)) {
+        saved.solute = solute->compound;
+        saved.value = solute->mass;
     }
-    if (const auto solvent = conf.read(kSolventRecord)) {
-        saved.solvent = solvent->Compound;
-        saved.density = solvent->Mass;
-        if (solvent->LastLine > 0) {
-            saved.equivalents = std::to_string(solvent->LastLine);
+    if (const auto solvent = conf.read(app::kSolventRecord)) {
+        saved.solvent = solvent->compound;
+        saved.density = solvent->mass;
+        if (solvent->lastLine > 0) {
+            saved.equivalents = std::to_string(solvent->lastLine);
         }
     }
-    if (const auto method = conf.read(kMethodRecord)) {
-        saved.method = MethodOfText(method->Mass);
+    if (const auto method = conf.read(app::kMethodRecord)) {
+        saved.method = methodOfText(method->mass);
     }
     return saved;
 }
 
-void SaveSolutionEntries(app::ConfigTable& conf, const SolutionEntries& entries) {
+void saveSolutionEntries(app::ConfigTable& conf, const SolutionEntries& entries) {
     app::ConfigWrite solute;
-    solute.Num = kSoluteRecord;
-    solute.Compound = entries.solute;
-    solute.Mass = entries.value;
+    solute.number = app::kSoluteRecord;
+    solute.compound = entries.solute;
+    solute.mass = entries.value;
     app::ConfigWrite solvent;
-    solvent.Num = kSolventRecord;
-    solvent.Compound = entries.solvent;
-    solvent.Mass = entries.density;
-    solvent.LastLine = wholeNumber(entries.equivalents).value_or(0);
+    solvent.number = app::kSolventRecord;
+    solvent.compound = entries.solvent;
+    solvent.mass = entries.density;
+    solvent.lastLine = wholeNumber(entries.equivalents).value_or(0);
     app::ConfigWrite method;
-    method.Num = kMethodRecord;
-    method.Mass = entries.methodText;
+    method.number = app::kMethodRecord;
+    method.mass = entries.methodText;
     conf.write({solute, solvent, method});
 }
 

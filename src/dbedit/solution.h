@@ -7,10 +7,11 @@
 // of the solution record, and the wizard's entries kept in CONFIG.DB between runs.
 //
 // A typical call: mass fraction 0.5 of NaCl (58.44 g/mol) in water (18.015 g/mol) gives
-// SoluteFraction 0.5 x 18.015 / (0.5 x 58.44 + 0.5 x 18.015), about 0.2356, and the name
+// soluteFraction 0.5 x 18.015 / (0.5 x 58.44 + 0.5 x 18.015), about 0.2356, and the name
 // "Раствор 50вес.% NaCl в H2O".
 
 #include "app/app_settings.h"
+#include "app/config_records.h"
 #include "app/tables.h"
 
 #include <optional>
@@ -33,12 +34,12 @@ enum class ConcentrationMethod : int {
 constexpr int kConcentrationMethods = 5;
 
 // The entry of the method list in that language.
-std::string MethodText(int method, app::Language language);
+std::string methodText(int method, app::Language language);
 // The method whose entry reads `text` in either language; nothing when none does.
-std::optional<int> MethodOfText(std::string_view text);
+std::optional<int> methodOfText(std::string_view text);
 // The density fields are shown for normality and molarity, the equivalents for normality.
-bool MethodNeedsDensity(int method);
-bool MethodNeedsEquivalents(int method);
+bool methodNeedsDensity(int method);
+bool methodNeedsEquivalents(int method);
 
 // What the user entered, as texts.
 struct SolutionEntries {
@@ -53,15 +54,15 @@ struct SolutionEntries {
 
 // The number of different element numbers (other than 0) among the pairs of the solute's and the
 // solvent's records, each found by name; an empty name or one no record carries adds nothing.
-int SumNumElems(const app::CompoundTable& compounds, std::string_view solute,
-                std::string_view solvent);
+int countSolutionElements(const app::CompoundTable& compounds, std::string_view solute,
+                          std::string_view solvent);
 
 // A solution record holds eight pairs at most.
 constexpr int kMaxSolutionElements = 8;
 
 struct SolutionAnswer {
     bool ok = false;
-    double fraction = 0; // SoluteFraction when ok
+    double fraction = 0; // soluteFraction when ok
     std::string message; // the refusal, Russian in both languages, when not ok
 };
 
@@ -72,13 +73,13 @@ struct SolutionAnswer {
 // density, a bad number of equivalents, and densities too low for the concentration. Last, a
 // result that is no fraction above 0 and at most 1 (not-a-number from a molality of 1.7e308, 0
 // from a density of 1e308) is refused with "Неверно введена " and the method's text.
-SolutionAnswer SoluteFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
+SolutionAnswer soluteFraction(const app::CompoundTable& compounds, const chem::Elements& elements,
                               const SolutionEntries& entries);
 
 // "Раствор " followed by the concentration, the solute and the solvent in the method's form;
 // numbers in the general format with up to 15 significant digits. A value that is no number
 // counts as 0.
-std::string GetSolvName(const SolutionEntries& entries);
+std::string solutionName(const SolutionEntries& entries);
 
 // The wizard's entries kept in CONFIG.DB: record 101 Compound = solute, Mass = value; record
 // 102 Compound = solvent, Mass = density, LastLine = equivalents; record 103 Mass = method text.
@@ -91,14 +92,10 @@ struct SavedSolutionEntries {
     std::optional<int> method;
 };
 
-constexpr int kSoluteRecord = 101;
-constexpr int kSolventRecord = 102;
-constexpr int kMethodRecord = 103;
-
 // Reads records 101 to 103; missing records give empty fields. Throws `app::TableError`.
-SavedSolutionEntries LoadSolutionEntries(const app::ConfigTable& conf);
+SavedSolutionEntries loadSolutionEntries(const app::ConfigTable& conf);
 // Writes records 101 to 103 in one transaction, adding missing ones. The equivalents are stored
 // as the whole number of the text, 0 when it is not one. Throws `app::TableError`.
-void SaveSolutionEntries(app::ConfigTable& conf, const SolutionEntries& entries);
+void saveSolutionEntries(app::ConfigTable& conf, const SolutionEntries& entries);
 
 } // namespace molverix::dbedit

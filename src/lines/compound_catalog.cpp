@@ -15,7 +15,7 @@ namespace {
 constexpr int kFirstTransientId = 2'000'000'000;
 
 // Names are a few letters long: a plain loop beats a call of memcmp.
-bool SameText(std::string_view a, std::string_view b) {
+bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -33,7 +33,7 @@ TableCatalog::TableCatalog(const app::CompoundTable& compounds, const chem::Elem
     : m_compounds(compounds), m_elements(elements) {}
 
 std::optional<app::CompoundRecord> TableCatalog::findInTables(std::string_view name) const {
-    std::optional<app::CompoundRecord> found = chem::FindCompound(m_compounds, name);
+    std::optional<app::CompoundRecord> found = chem::findCompound(m_compounds, name);
     if (found || m_transient.empty() || app::TrimText(name).empty()) {
         return found;
     }
@@ -51,7 +51,7 @@ TableCatalog::Found& TableCatalog::cached(std::string_view name) const {
                                     7 * static_cast<unsigned char>(name.back())) %
                                        kRecentSlots;
     Recent& recent = m_recent[slot];
-    if (recent.found != nullptr && SameText(recent.name, name)) {
+    if (recent.found != nullptr && sameText(recent.name, name)) {
         return *recent.found;
     }
     auto entry = m_cache.find(name);
@@ -69,19 +69,19 @@ void TableCatalog::forgetRecent() const {
     }
 }
 
-std::optional<app::CompoundRecord> TableCatalog::FindCompound(std::string_view name) const {
+std::optional<app::CompoundRecord> TableCatalog::findCompound(std::string_view name) const {
     return m_stamp ? cached(name).record : findInTables(name);
 }
 
-const app::CompoundRecord* TableCatalog::FindCompoundRecord(std::string_view name) const {
+const app::CompoundRecord* TableCatalog::findCompoundRecord(std::string_view name) const {
     if (!m_stamp) {
-        return CompoundCatalog::FindCompoundRecord(name);
+        return CompoundCatalog::findCompoundRecord(name);
     }
     const std::optional<app::CompoundRecord>& record = cached(name).record;
     return record ? &*record : nullptr;
 }
 
-double TableCatalog::MoleMassByName(std::string_view name) const {
+double TableCatalog::moleMassByName(std::string_view name) const {
     if (!m_stamp) {
         const auto found = findInTables(name);
         return found ? chem::CompoundMoleMass(*found, m_elements) : 0.0;
@@ -93,7 +93,7 @@ double TableCatalog::MoleMassByName(std::string_view name) const {
     return *found.moleMass;
 }
 
-void TableCatalog::Refresh() const {
+void TableCatalog::refresh() const {
     const app::TableFile::ChangeStamp stamp = m_compounds.changeStamp();
     if (!m_stamp || !(*m_stamp == stamp)) {
         forgetRecent();
@@ -102,11 +102,11 @@ void TableCatalog::Refresh() const {
     }
 }
 
-std::string TableCatalog::ElementSymbol(int number) const {
+std::string TableCatalog::elementSymbol(int number) const {
     return chem::ElementSymbol(m_elements, number);
 }
 
-std::vector<std::string> TableCatalog::Names() const {
+std::vector<std::string> TableCatalog::names() const {
     std::vector<std::string> names = m_compounds.readNames();
     names.insert(names.end(), m_transientOrder.begin(), m_transientOrder.end());
     return names;
@@ -115,17 +115,17 @@ std::vector<std::string> TableCatalog::Names() const {
 int TableCatalog::addTransient(const std::string& name, const chem::Composition& composition) {
     const auto known = m_transient.find(name);
     if (known != m_transient.end()) {
-        return known->second.ID;
+        return known->second.id;
     }
     app::CompoundRecord record;
-    record.ID = kFirstTransientId + static_cast<int>(m_transient.size());
-    record.Name = name;
-    chem::StoreComposition(composition, record);
+    record.id = kFirstTransientId + static_cast<int>(m_transient.size());
+    record.name = name;
+    chem::storeComposition(composition, record);
     m_transient.emplace(name, record);
     m_transientOrder.push_back(name);
     forgetRecent();
     m_cache.erase(name); // it may have been kept as unknown
-    return record.ID;
+    return record.id;
 }
 
 } // namespace molverix::lines

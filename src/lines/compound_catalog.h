@@ -35,25 +35,25 @@ public:
     // The compound whose name equals `name` exactly (not trimmed, case and blanks included), the
     // first in index order when several share it; nothing for an empty or blank name and for a
     // name no compound carries. Its ID is greater than 0.
-    virtual std::optional<app::CompoundRecord> FindCompound(std::string_view name) const = 0;
-    // What `FindCompound` finds, without a copy: nullptr when it finds none. The record stays
+    virtual std::optional<app::CompoundRecord> findCompound(std::string_view name) const = 0;
+    // What `findCompound` finds, without a copy: nullptr when it finds none. The record stays
     // valid until the next call of a method of this catalog.
-    virtual const app::CompoundRecord* FindCompoundRecord(std::string_view name) const {
-        m_found = FindCompound(name);
+    virtual const app::CompoundRecord* findCompoundRecord(std::string_view name) const {
+        m_found = findCompound(name);
         return m_found ? &*m_found : nullptr;
     }
-    // The molar mass in g/mol of the compound `FindCompound` finds; 0 when it finds none.
-    virtual double MoleMassByName(std::string_view name) const = 0;
+    // The molar mass in g/mol of the compound `findCompound` finds; 0 when it finds none.
+    virtual double moleMassByName(std::string_view name) const = 0;
     // The symbol of an element number: "" for 0, "--" for a number no element carries.
-    virtual std::string ElementSymbol(int number) const = 0;
+    virtual std::string elementSymbol(int number) const = 0;
     // Every compound name in the table's index order (duplicates included).
-    virtual std::vector<std::string> Names() const = 0;
+    virtual std::vector<std::string> names() const = 0;
     // Called at the start of every worksheet operation: a catalog that keeps what it has read
     // checks here whether the tables changed since, and forgets it if so.
-    virtual void Refresh() const {}
+    virtual void refresh() const {}
 
 private:
-    mutable std::optional<app::CompoundRecord> m_found; // of FindCompoundRecord
+    mutable std::optional<app::CompoundRecord> m_found; // of findCompoundRecord
 };
 
 class TableCatalog : public CompoundCatalog {
@@ -61,18 +61,18 @@ public:
     // Both tables must outlive the catalog. Table errors (`app::TableError`) pass through.
     TableCatalog(const app::CompoundTable& compounds, const chem::Elements& elements);
 
-    std::optional<app::CompoundRecord> FindCompound(std::string_view name) const override;
+    std::optional<app::CompoundRecord> findCompound(std::string_view name) const override;
     // Once look-ups are kept (after Refresh), the kept record itself: valid until the tables
     // change or a transient compound is added.
-    const app::CompoundRecord* FindCompoundRecord(std::string_view name) const override;
-    double MoleMassByName(std::string_view name) const override;
-    std::string ElementSymbol(int number) const override;
+    const app::CompoundRecord* findCompoundRecord(std::string_view name) const override;
+    double moleMassByName(std::string_view name) const override;
+    std::string elementSymbol(int number) const override;
     // The table's names, then the transient ones in the order they were added.
-    std::vector<std::string> Names() const override;
+    std::vector<std::string> names() const override;
     // From the first call on, lookups are kept until the compound table changes (through any
     // connection); a balancing pass then costs no table access per line. Before it every
     // lookup reads the table.
-    void Refresh() const override;
+    void refresh() const override;
 
     // Makes `name` known with `composition` for the life of this catalog; nothing is written to
     // the table. A name the table holds is always answered from the table. Returns the ID the

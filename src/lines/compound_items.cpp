@@ -11,7 +11,7 @@ namespace molverix::lines {
 namespace {
 
 // The next code point of a UTF-8 text; a byte that starts no valid sequence is taken alone.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+char32_t nextCodePoint(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     std::size_t length = 1;
@@ -47,7 +47,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
 
 // The sorting weight of one character: twice its small letter, so that a letter placed between
 // two others (Ё after Е) can take the odd weight in between.
-std::uint32_t Weight(char32_t c) {
+std::uint32_t weight(char32_t c) {
     if (c >= U'A' && c <= U'Z') {
         c += U'a' - U'A';
     } else if (c >= 0x0410 && c <= 0x042F) { // А..Я
@@ -64,24 +64,24 @@ std::uint32_t Weight(char32_t c) {
 }
 
 // Appends the sorting weights of a text to `keys`.
-void AppendSortKey(std::string_view text, std::vector<std::uint32_t>& keys) {
+void appendSortKey(std::string_view text, std::vector<std::uint32_t>& keys) {
     for (std::size_t i = 0; i < text.size();) {
-        keys.push_back(Weight(NextCodePoint(text, i)));
+        keys.push_back(weight(nextCodePoint(text, i)));
     }
 }
 
 } // namespace
 
-std::string NewCompoundItem(app::Language language) {
+std::string newCompoundItem(app::Language language) {
     return language == app::Language::English ? "New compound" : "Новое соединение";
 }
 
-bool CompoundNameLess(std::string_view a, std::string_view b) {
+bool compoundNameLess(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        const std::uint32_t wa = Weight(NextCodePoint(a, i));
-        const std::uint32_t wb = Weight(NextCodePoint(b, j));
+        const std::uint32_t wa = weight(nextCodePoint(a, i));
+        const std::uint32_t wb = weight(nextCodePoint(b, j));
         if (wa != wb) {
             return wa < wb;
         }
@@ -92,14 +92,14 @@ bool CompoundNameLess(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-CompoundItems BuildCompoundItems(const std::vector<std::string>& names, app::Language language) {
+CompoundItems buildCompoundItems(const std::vector<std::string>& names, app::Language language) {
     // The weights of all names in one buffer, made once; sorting then compares integer runs.
     std::vector<std::uint32_t> keys;
     std::vector<std::size_t> starts;
     starts.reserve(names.size() + 1);
     for (const std::string& name : names) {
         starts.push_back(keys.size());
-        AppendSortKey(name, keys);
+        appendSortKey(name, keys);
     }
     starts.push_back(keys.size());
     // -1, 0 or 1 as the weights of name x run before, equal to or after those of name y.
@@ -124,7 +124,7 @@ CompoundItems BuildCompoundItems(const std::vector<std::string>& names, app::Lan
     CompoundItems result;
     result.items.reserve(names.size() + 2);
     result.items.emplace_back(kBlankItem);
-    result.items.push_back(NewCompoundItem(language));
+    result.items.push_back(newCompoundItem(language));
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::string& name = names[order[k]];
         if (k > 0 && name == names[order[k - 1]]) {
@@ -135,7 +135,7 @@ CompoundItems BuildCompoundItems(const std::vector<std::string>& names, app::Lan
     return result;
 }
 
-std::string DuplicateNameMessage(std::string_view name, app::Language language) {
+std::string duplicateNameMessage(std::string_view name, app::Language language) {
     std::string text = language == app::Language::English
                            ? "Database includes a number of compounds with one name:"
                            : "В базе данных есть несколько соединений с одним названием:";

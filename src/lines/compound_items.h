@@ -20,7 +20,7 @@ namespace molverix::lines {
 constexpr const char* kBlankItem = "  ";
 
 // "Новое соединение" / "New compound".
-std::string NewCompoundItem(app::Language language);
+std::string newCompoundItem(app::Language language);
 
 struct CompoundItems {
     std::vector<std::string> items;
@@ -33,13 +33,13 @@ struct CompoundItems {
 // the Russian alphabet and its neighbours (including Ё, which follows Е) compare by their small
 // letter; other characters by code point. Names equal in that order compare by their bytes, so
 // equal names always end up next to each other.
-bool CompoundNameLess(std::string_view a, std::string_view b);
+bool compoundNameLess(std::string_view a, std::string_view b);
 
 // The list for `names` (any order, duplicates allowed).
-CompoundItems BuildCompoundItems(const std::vector<std::string>& names, app::Language language);
+CompoundItems buildCompoundItems(const std::vector<std::string>& names, app::Language language);
 
 // The warning for a name found more than once: the language's text, a line break, and the name
 // in double quotes followed by a full stop.
-std::string DuplicateNameMessage(std::string_view name, app::Language language);
+std::string duplicateNameMessage(std::string_view name, app::Language language);
 
 } // namespace molverix::lines

@@ -8,53 +8,53 @@ namespace molverix::lines {
 
 namespace {
 
-bool InRange(int line) {
+bool inRange(int line) {
     return line >= 1 && line <= kLineCount;
 }
 
 } // namespace
 
-bool ReadNumber(std::string_view text, double& value) {
+bool readNumber(std::string_view text, double& value) {
     return app::TextToReal(app::TrimText(text), value);
 }
 
 bool FullLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int line) {
-    if (!InRange(line)) {
+    if (!inRange(line)) {
         return false;
     }
     double mass = 0;
     double coefficient = 0;
-    return ReadNumber(lines.massText(line), mass) &&
-           ReadNumber(lines.coefficientText(line), coefficient) && coefficient != 0.0 &&
-           catalog.FindCompound(lines.compoundName(line)).has_value();
+    return readNumber(lines.massText(line), mass) &&
+           readNumber(lines.coefficientText(line), coefficient) && coefficient != 0.0 &&
+           catalog.findCompound(lines.compoundName(line)).has_value();
 }
 
 bool EmptyLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int line) {
-    if (!InRange(line)) {
+    if (!inRange(line)) {
         return true;
     }
     double coefficient = 0;
-    return !catalog.FindCompound(lines.compoundName(line)).has_value() ||
-           !ReadNumber(lines.coefficientText(line), coefficient) || coefficient == 0.0;
+    return !catalog.findCompound(lines.compoundName(line)).has_value() ||
+           !readNumber(lines.coefficientText(line), coefficient) || coefficient == 0.0;
 }
 
-bool IsFixed(const WorksheetLines& lines, int line) {
+bool isFixed(const WorksheetLines& lines, int line) {
     double value = 0;
-    return InRange(line) && lines.locked(line) && lines.compoundIndex(line) > 0 &&
-           ReadNumber(lines.coefficientText(line), value);
+    return inRange(line) && lines.locked(line) && lines.compoundIndex(line) > 0 &&
+           readNumber(lines.coefficientText(line), value);
 }
 
-int GetNumFixed(const WorksheetLines& lines) {
+int fixedCount(const WorksheetLines& lines) {
     int count = 0;
     for (int line = 1; line <= kLineCount; ++line) {
-        if (IsFixed(lines, line)) {
+        if (isFixed(lines, line)) {
             ++count;
         }
     }
     return count;
 }
 
-int IndexFromName(const std::vector<std::string>& items, std::string_view name) {
+int indexFromName(const std::vector<std::string>& items, std::string_view name) {
     if (app::TrimText(name).empty()) {
         return 0;
     }

@@ -21,23 +21,23 @@
 namespace molverix::lines {
 
 // `TextToReal` of the trimmed text; false (and `value` 0) when it does not read.
-bool ReadNumber(std::string_view text, double& value);
+bool readNumber(std::string_view text, double& value);
 
 // False for a line outside 1..16.
 bool FullLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int line);
 // True for a line outside 1..16. The mass is not looked at.
 bool EmptyLine(const WorksheetLines& lines, const CompoundCatalog& catalog, int line);
 
-// The line's coefficient is locked, holds a number (`ReadNumber`) and its compound control has
+// The line's coefficient is locked, holds a number (`readNumber`) and its compound control has
 // an entry other than the blank first one selected. A lock holds the value the others are
 // balanced around: a locked edit that is blank or holds no number has nothing to keep, and the
 // line is balanced as a free one. False for a line outside 1..16.
-bool IsFixed(const WorksheetLines& lines, int line);
-// The number of lines 1..16 for which `IsFixed` holds.
-int GetNumFixed(const WorksheetLines& lines);
+bool isFixed(const WorksheetLines& lines, int line);
+// The number of lines 1..16 for which `isFixed` holds.
+int fixedCount(const WorksheetLines& lines);
 
 // The index of the first entry from index 1 on that equals `name` exactly (not trimmed); 0 when
 // the trimmed name is empty or no entry equals it.
-int IndexFromName(const std::vector<std::string>& items, std::string_view name);
+int indexFromName(const std::vector<std::string>& items, std::string_view name);
 
 } // namespace molverix::lines

@@ -42,7 +42,7 @@ void MemoryWorksheet::setBalanceLabel(const LabelText& label) {
 }
 
 void MemoryWorksheet::selectCompound(int line, const std::string& name) {
-    setCompoundIndex(line, IndexFromName(m_items, name));
+    setCompoundIndex(line, indexFromName(m_items, name));
 }
 
 } // namespace molverix::lines

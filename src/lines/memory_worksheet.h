@@ -32,11 +32,11 @@ public:
     bool reference(int line) const override { return at(line).reference; }
     void setReference(int line, bool reference) override { at(line).reference = reference; }
 
-    int LastLine() const override { return m_lastLine; }
+    int lastLine() const override { return m_lastLine; }
     void setLastLine(int line) override { m_lastLine = line; }
-    bool AutoKoeff() const override { return m_autoKoeff; }
-    void setAutoKoeff(bool checked) override { m_autoKoeff = checked; }
-    bool Updating() const override { return m_updating; }
+    bool autoCoefficients() const override { return m_autoCoefficients; }
+    void setAutoCoefficients(bool checked) override { m_autoCoefficients = checked; }
+    bool updating() const override { return m_updating; }
     void setUpdating(bool updating) override { m_updating = updating; }
 
     void setCompoundItems(const std::vector<std::string>& items) override;
@@ -56,7 +56,7 @@ public:
     // Begins minus ends; 0 whenever no computation is running.
     int waitDepth() const { return m_waitDepth; }
 
-    // Selects the first entry equal to `name` (from index 1, as `IndexFromName`), or the blank
+    // Selects the first entry equal to `name` (from index 1, as `indexFromName`), or the blank
     // entry 0 when the list has no such entry; a convenience of the command line and the tests.
     void selectCompound(int line, const std::string& name);
 
@@ -75,7 +75,7 @@ private:
     std::array<Line, kLineCount> m_lines{};
     std::vector<std::string> m_items;
     int m_lastLine = 0;
-    bool m_autoKoeff = true;
+    bool m_autoCoefficients = true;
     bool m_updating = false;
     LabelText m_solutionLabel;
     LabelText m_balanceLabel;

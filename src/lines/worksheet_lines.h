@@ -8,10 +8,10 @@
 //   WorksheetLines     the lines and the few window states the calculations read and write;
 //                      the main window implements it on its controls, MemoryWorksheet in memory
 //   CompoundCatalog    (compound_catalog.h) compound names -> compositions and molar masses
-//   line_tests.h       FullLine, EmptyLine, IsFixed, GetNumFixed, IndexFromName
+//   line_tests.h       FullLine, EmptyLine, isFixed, fixedCount, indexFromName
 //   Worksheet          (worksheet.h) the order of work after every kind of edit
 //
-// A typical edit: the user types "3" into K1; the window calls `Worksheet::K_All_Change(1)`,
+// A typical edit: the user types "3" into K1; the window calls `Worksheet::coefficientTyped(1)`,
 // which locks line 1 through `setLocked`, rebalances through the Balancer, writes the other
 // coefficients with `setCoefficientText`, the masses with `setMassText` and the two verdicts
 // with `setSolutionLabel` and `setBalanceLabel`.
@@ -30,7 +30,7 @@ constexpr int kLineCount = 16;
 // Lines 1..8 hold the reagents, 9..16 the products.
 constexpr int kReagentLines = 8;
 
-constexpr bool IsProductLine(int line) {
+constexpr bool isProductLine(int line) {
     return line > kReagentLines;
 }
 
@@ -117,14 +117,14 @@ public:
     virtual void setReference(int line, bool reference) = 0;
 
     // The reference line of the mass calculation, 0 or 1..16.
-    virtual int LastLine() const = 0;
+    virtual int lastLine() const = 0;
     virtual void setLastLine(int line) = 0;
     // The check box of automatic coefficients. Setting it must not run its click handler; the
-    // core runs `AutoKoeffClick` itself when it changes the box.
-    virtual bool AutoKoeff() const = 0;
-    virtual void setAutoKoeff(bool checked) = 0;
+    // core runs `toggleAutoCoefficients` itself when it changes the box.
+    virtual bool autoCoefficients() const = 0;
+    virtual void setAutoCoefficients(bool checked) = 0;
     // Set while the core writes into the lines; the window's change handlers return at once.
-    virtual bool Updating() const = 0;
+    virtual bool updating() const = 0;
     virtual void setUpdating(bool updating) = 0;
 
     // The same list for all sixteen compound controls (their selections are set afterwards).
@@ -146,7 +146,7 @@ public:
 // Sets `Updating` for a scope and gives back the value it had on every exit path.
 class UpdatingGuard {
 public:
-    explicit UpdatingGuard(WorksheetLines& lines) : m_lines(lines), m_before(lines.Updating()) {
+    explicit UpdatingGuard(WorksheetLines& lines) : m_lines(lines), m_before(lines.updating()) {
         m_lines.setUpdating(true);
     }
     ~UpdatingGuard() { m_lines.setUpdating(m_before); }

@@ -2,28 +2,28 @@
 
 #include "output/band_report.h"
 
-#include "controls/chem_text_rules.h"
+#include "chem/chem_text_rules.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace molverix::output {
 
-void ReportLabel::Print(double x, double y, const PrintContext& context, ReportPage& page) const {
+void ReportLabel::print(double x, double y, const PrintContext& context, ReportPage& page) const {
     TextItem item;
-    item.left = x + Left;
-    item.top = y + Top;
-    item.width = Width;
-    item.height = Height;
-    item.text = Caption;
-    item.font = Font.value_or(context.font);
-    item.alignment = Alignment;
-    item.transparent = Transparent;
-    item.background = Color;
+    item.left = x + left;
+    item.top = y + top;
+    item.width = width;
+    item.height = height;
+    item.text = caption;
+    item.font = font.value_or(context.font);
+    item.alignment = alignment;
+    item.transparent = transparent;
+    item.background = color;
     page.items.emplace_back(std::move(item));
 }
 
-void ReportShape::Print(double x, double y, const PrintContext& context, ReportPage& page) const {
+void ReportShape::print(double x, double y, const PrintContext& context, ReportPage& page) const {
     (void)context;
     // Shapes are placed as on the raster devices their places were designed for, where a line
     // from a to b covers the pixels a to b - 1: a horizontal line of width 561 from x 0 covers
@@ -32,25 +32,23 @@ void ReportShape::Print(double x, double y, const PrintContext& context, ReportP
     // square ends as wide as the pen, a line covers exactly its pixels: a row's vertical rule,
     // one pixel taller than the row, ends on the top line of the band after it (the next row,
     // the closing line), and no horizontal line or bar stands out past the right rule.
-    const double left = x + Left;
-    const double top = y + Top;
-    const double right = left + std::max(Width - 1, 0);
-    const double bottom = top + std::max(Height - 1, 0);
-    switch (Shape) {
+    const double x0 = x + left;
+    const double y0 = y + top;
+    const double x1 = x0 + std::max(width - 1, 0);
+    const double y1 = y0 + std::max(height - 1, 0);
+    switch (shape) {
     case ShapeKind::HorizontalLine:
-        page.items.emplace_back(LineItem{left, top, right, top, PenWidth, PenColor});
+        page.items.emplace_back(LineItem{x0, y0, x1, y0, penWidth, penColor});
         break;
     case ShapeKind::VerticalLine:
-        page.items.emplace_back(LineItem{left, top, left, bottom, PenWidth, PenColor});
+        page.items.emplace_back(LineItem{x0, y0, x0, y1, penWidth, penColor});
         break;
     case ShapeKind::LeftAndRightLines:
-        page.items.emplace_back(LineItem{left, top, left, bottom, PenWidth, PenColor});
-        page.items.emplace_back(
-            LineItem{left + Width, top, left + Width, bottom, PenWidth, PenColor});
+        page.items.emplace_back(LineItem{x0, y0, x0, y1, penWidth, penColor});
+        page.items.emplace_back(LineItem{x0 + width, y0, x0 + width, y1, penWidth, penColor});
         break;
     case ShapeKind::Rectangle:
-        page.items.emplace_back(
-            RectItem{left, top, right - left, bottom - top, PenWidth, PenColor});
+        page.items.emplace_back(RectItem{x0, y0, x1 - x0, y1 - y0, penWidth, penColor});
         break;
     }
 }
@@ -61,50 +59,50 @@ void ReportChemText::setScaleFont(float value) {
     }
 }
 
-std::vector<std::string> ReportChemText::Lines(const TextMeasure& measure,
-                                               const ReportFont& font) const {
-    return controls::WrapChemText(
-        Caption, Width, [&](std::string_view text) { return measure.ChemTextWidth(font, text); });
+std::vector<std::string> ReportChemText::wrappedLines(const TextMeasure& measure,
+                                                      const ReportFont& font) const {
+    return chem::wrapChemText(
+        caption, width, [&](std::string_view text) { return measure.chemTextWidth(font, text); });
 }
 
-void ReportChemText::Print(double x, double y, const PrintContext& context,
+void ReportChemText::print(double x, double y, const PrintContext& context,
                            ReportPage& page) const {
-    const std::vector<std::string> lines = Lines(context.measure, context.font);
+    const std::vector<std::string> lines = wrappedLines(context.measure, context.font);
     ReportFont scaled = context.font;
-    scaled.size = static_cast<int>(std::nearbyint(context.font.size * ScaleFont()));
+    scaled.size = static_cast<int>(std::nearbyint(context.font.size * scaleFont()));
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        const int w = context.measure.ChemTextWidth(context.font, lines[k]);
+        const int w = context.measure.chemTextWidth(context.font, lines[k]);
         TextItem item;
-        item.left = x + Left;
-        if (Alignment == TextAlignment::Right) {
-            item.left = x + Left + Width - w;
-        } else if (Alignment == TextAlignment::Center) {
-            item.left = x + Left + (Width - w) / 2;
+        item.left = x + left;
+        if (alignment == TextAlignment::Right) {
+            item.left = x + left + width - w;
+        } else if (alignment == TextAlignment::Center) {
+            item.left = x + left + (width - w) / 2;
         }
-        item.top = y + Top + static_cast<double>(k) * Height;
+        item.top = y + top + static_cast<double>(k) * height;
         // The right edge stays where the element ends.
-        item.width = x + Left + Width - item.left;
-        item.height = Height;
+        item.width = x + left + width - item.left;
+        item.height = height;
         item.text = lines[k];
         item.font = scaled;
         item.alignment = TextAlignment::Left;
-        item.transparent = Transparent;
-        item.background = Color;
+        item.transparent = transparent;
+        item.background = color;
         item.chemText = true;
         page.items.emplace_back(std::move(item));
     }
 }
 
-void ReportChemText::ExtraHeight(int& accumulator, const PrintContext& context) const {
-    const std::size_t lines = Lines(context.measure, context.font).size();
+void ReportChemText::extraHeight(int& accumulator, const PrintContext& context) const {
+    const std::size_t lines = wrappedLines(context.measure, context.font).size();
     if (lines > 1) {
-        accumulator += static_cast<int>(lines - 1) * Height;
+        accumulator += static_cast<int>(lines - 1) * height;
     }
 }
 
 ReportElement* ReportBand::find(std::string_view name) const {
-    for (const auto& element : Elements) {
-        if (element->Name == name) {
+    for (const auto& element : elements) {
+        if (element->name == name) {
             return element.get();
         }
     }
@@ -131,13 +129,13 @@ public:
 
     void place(const ReportBand& band) {
         ReportPage& page = m_pages.pages.back();
-        page.bands.emplace_back(band.Name, m_y);
-        for (const auto& element : band.Elements) {
-            if (element->Visible) {
-                element->Print(m_geometry.leftMargin, m_y, m_context, page);
+        page.bands.emplace_back(band.name, m_y);
+        for (const auto& element : band.elements) {
+            if (element->visible) {
+                element->print(m_geometry.leftMargin, m_y, m_context, page);
             }
         }
-        m_y += band.CurrentHeight;
+        m_y += band.currentHeight;
     }
 
 private:
@@ -149,66 +147,66 @@ private:
 };
 
 // Sets the band's height for this turn and asks whether it prints.
-bool Prepare(ReportBand& band, const PrintContext& context) {
+bool prepare(ReportBand& band, const PrintContext& context) {
     int extra = 0;
-    for (const auto& element : band.Elements) {
-        if (element->Visible) {
-            element->ExtraHeight(extra, context);
+    for (const auto& element : band.elements) {
+        if (element->visible) {
+            element->extraHeight(extra, context);
         }
     }
-    band.CurrentHeight = band.Height + extra;
-    return !band.BeforePrint || band.BeforePrint(band);
+    band.currentHeight = band.height + extra;
+    return !band.beforePrint || band.beforePrint(band);
 }
 
-void Finish(ReportBand& band) {
-    if (band.AfterPrint) {
-        band.AfterPrint(band);
+void finish(ReportBand& band) {
+    if (band.afterPrint) {
+        band.afterPrint(band);
     }
 }
 
 } // namespace
 
-ReportPages BandReport::Layout(int recordCount, const std::function<void(int)>& fetchRecord,
+ReportPages BandReport::layout(int recordCount, const std::function<void(int)>& fetchRecord,
                                const PageGeometry& geometry, const TextMeasure& measure) {
     ReportPages pages;
     pages.pageWidth = geometry.width;
     pages.pageHeight = geometry.height;
-    const PrintContext context{measure, Font};
+    const PrintContext context{measure, font};
     Placer placer(geometry, context, pages);
 
     const auto printHeader = [&] {
-        if (ColumnHeader != nullptr) {
-            if (Prepare(*ColumnHeader, context)) {
-                placer.place(*ColumnHeader);
+        if (columnHeader != nullptr) {
+            if (prepare(*columnHeader, context)) {
+                placer.place(*columnHeader);
             }
-            Finish(*ColumnHeader);
+            finish(*columnHeader);
         }
         placer.setBody(false);
     };
 
-    for (ReportBand* band : TitleBands) {
-        if (Prepare(*band, context)) {
-            if (!placer.fits(band->CurrentHeight) && placer.pageHasBody()) {
+    for (ReportBand* band : titleBands) {
+        if (prepare(*band, context)) {
+            if (!placer.fits(band->currentHeight) && placer.pageHasBody()) {
                 placer.newPage();
             }
             placer.place(*band);
             placer.setBody(true);
         }
-        Finish(*band);
+        finish(*band);
     }
     printHeader();
 
-    for (int record = 0; record < recordCount && DetailBand != nullptr; ++record) {
+    for (int record = 0; record < recordCount && detailBand != nullptr; ++record) {
         fetchRecord(record);
         // The detail band and its links are asked first, so that the ones that print go to
         // one page together.
         std::vector<std::pair<ReportBand*, bool>> chain;
         int height = 0;
-        for (ReportBand* band = DetailBand; band != nullptr; band = band->LinkBand) {
-            const bool prints = Prepare(*band, context);
+        for (ReportBand* band = detailBand; band != nullptr; band = band->linkBand) {
+            const bool prints = prepare(*band, context);
             chain.emplace_back(band, prints);
             if (prints) {
-                height += band->CurrentHeight;
+                height += band->currentHeight;
             }
         }
         if (height > 0 && !placer.fits(height) && placer.pageHasBody()) {
@@ -220,7 +218,7 @@ ReportPages BandReport::Layout(int recordCount, const std::function<void(int)>& 
                 placer.place(*band);
                 placer.setBody(true);
             }
-            Finish(*band);
+            finish(*band);
         }
     }
     return pages;

@@ -11,10 +11,10 @@
 //
 //   ReportElement    ReportLabel, ReportShape, ReportChemText: placed in a band
 //   ReportBand       kind, height, elements, before-print decision, after-print step, link
-//   BandReport       the bands of a report and `Layout`, which gives `ReportPages`
+//   BandReport       the bands of a report and `layout`, which gives `ReportPages`
 //   TextMeasure      how wide a chemical text is (the window layer measures with the real font)
 //
-// A typical run: `Layout` calls `BeforeRun`, prints the title bands and the column header,
+// A typical run: `layout` calls `BeforeRun`, prints the title bands and the column header,
 // then for every record calls `FetchRecord`, asks the detail band and the bands linked to it
 // whether they print, starts a new page (with the column header) when the printed ones do not
 // fit on this page, and places them.
@@ -86,7 +86,7 @@ struct ReportPages {
 class TextMeasure {
 public:
     virtual ~TextMeasure() = default;
-    virtual int ChemTextWidth(const ReportFont& font, std::string_view text) const = 0;
+    virtual int chemTextWidth(const ReportFont& font, std::string_view text) const = 0;
 };
 
 struct PrintContext {
@@ -97,32 +97,32 @@ struct PrintContext {
 class ReportElement {
 public:
     ReportElement(std::string name, int left, int top, int width, int height)
-        : Name(std::move(name)), Left(left), Top(top), Width(width), Height(height) {}
+        : name(std::move(name)), left(left), top(top), width(width), height(height) {}
     virtual ~ReportElement() = default;
 
     // Adds the element's items for a band whose origin is (x, y).
-    virtual void Print(double x, double y, const PrintContext& context, ReportPage& page) const = 0;
+    virtual void print(double x, double y, const PrintContext& context, ReportPage& page) const = 0;
     // Adds to `accumulator` how much taller than its designed height the band must be.
-    virtual void ExtraHeight(int& accumulator, const PrintContext& context) const {
+    virtual void extraHeight(int& accumulator, const PrintContext& context) const {
         (void)accumulator;
         (void)context;
     }
 
-    std::string Name;
-    int Left, Top, Width, Height;
-    bool Visible = true;
+    std::string name;
+    int left, top, width, height;
+    bool visible = true;
 };
 
 class ReportLabel : public ReportElement {
 public:
     using ReportElement::ReportElement;
-    void Print(double x, double y, const PrintContext& context, ReportPage& page) const override;
+    void print(double x, double y, const PrintContext& context, ReportPage& page) const override;
 
-    std::string Caption;
-    TextAlignment Alignment = TextAlignment::Center;
-    bool Transparent = false;
-    std::uint32_t Color = kWhite;
-    std::optional<ReportFont> Font; // nothing: the report's font
+    std::string caption;
+    TextAlignment alignment = TextAlignment::Center;
+    bool transparent = false;
+    std::uint32_t color = kWhite;
+    std::optional<ReportFont> font; // nothing: the report's font
 };
 
 // Shapes are drawn as a raster device draws a line from a to b, covering the pixels a to b - 1:
@@ -138,34 +138,34 @@ enum class ShapeKind {
 class ReportShape : public ReportElement {
 public:
     ReportShape(std::string name, ShapeKind kind, int left, int top, int width, int height)
-        : ReportElement(std::move(name), left, top, width, height), Shape(kind) {}
-    void Print(double x, double y, const PrintContext& context, ReportPage& page) const override;
+        : ReportElement(std::move(name), left, top, width, height), shape(kind) {}
+    void print(double x, double y, const PrintContext& context, ReportPage& page) const override;
 
-    ShapeKind Shape;
-    int PenWidth = 1;
-    std::uint32_t PenColor = 0;
+    ShapeKind shape;
+    int penWidth = 1;
+    std::uint32_t penColor = 0;
 };
 
-// A chemical text that wraps onto several lines of `Height` each when it is wider than
-// `Width`; the band grows by `Height` for every line after the first.
+// A chemical text that wraps onto several lines of `height` each when it is wider than
+// `width`; the band grows by `height` for every line after the first.
 class ReportChemText : public ReportElement {
 public:
     using ReportElement::ReportElement;
-    void Print(double x, double y, const PrintContext& context, ReportPage& page) const override;
-    void ExtraHeight(int& accumulator, const PrintContext& context) const override;
+    void print(double x, double y, const PrintContext& context, ReportPage& page) const override;
+    void extraHeight(int& accumulator, const PrintContext& context) const override;
 
     // The lines the caption prints on, measured with `font` at its unscaled size.
-    std::vector<std::string> Lines(const TextMeasure& measure, const ReportFont& font) const;
+    std::vector<std::string> wrappedLines(const TextMeasure& measure, const ReportFont& font) const;
 
     // Factor for the font size when printing. A value that is not positive is ignored; the
     // stored value reads as 1.0 when it is not positive.
     void setScaleFont(float value);
-    float ScaleFont() const { return m_scaleFont > 0 ? m_scaleFont : 1.0f; }
+    float scaleFont() const { return m_scaleFont > 0 ? m_scaleFont : 1.0f; }
 
-    std::string Caption;
-    std::uint32_t Color = kWhite;
-    TextAlignment Alignment = TextAlignment::Left;
-    bool Transparent = false;
+    std::string caption;
+    std::uint32_t color = kWhite;
+    TextAlignment alignment = TextAlignment::Left;
+    bool transparent = false;
 
 private:
     float m_scaleFont = 1.0f;
@@ -176,28 +176,28 @@ enum class BandKind { Title, ColumnHeader, Detail };
 class ReportBand {
 public:
     ReportBand(std::string name, BandKind kind, int height)
-        : Name(std::move(name)), Kind(kind), Height(height) {}
+        : name(std::move(name)), kind(kind), height(height) {}
 
     template <typename T> T& add(std::unique_ptr<T> element) {
         T& added = *element;
-        Elements.push_back(std::move(element));
+        elements.push_back(std::move(element));
         return added;
     }
     ReportElement* find(std::string_view name) const;
 
-    std::string Name;
-    BandKind Kind;
-    int Height;
-    std::vector<std::unique_ptr<ReportElement>> Elements;
+    std::string name;
+    BandKind kind;
+    int height;
+    std::vector<std::unique_ptr<ReportElement>> elements;
     // Whether the band prints this time; nothing: it always prints.
-    std::function<bool(ReportBand&)> BeforePrint;
+    std::function<bool(ReportBand&)> beforePrint;
     // Runs after the band's turn, whether or not it printed.
-    std::function<void(ReportBand&)> AfterPrint;
+    std::function<void(ReportBand&)> afterPrint;
     // A detail band printed after this one for the same record and kept on the same page.
-    ReportBand* LinkBand = nullptr;
-    // The height of this turn: `Height` plus what the elements asked for; set before
-    // `BeforePrint` runs.
-    int CurrentHeight = 0;
+    ReportBand* linkBand = nullptr;
+    // The height of this turn: `height` plus what the elements asked for; set before
+    // `beforePrint` runs.
+    int currentHeight = 0;
 };
 
 // The printable page, in design pixels, and where the report starts on it.
@@ -212,14 +212,14 @@ class BandReport {
 public:
     // Bands print in this order: title bands on the first page, the column header at the top
     // of every page, then for each record the detail band and its links.
-    std::vector<ReportBand*> TitleBands;
-    ReportBand* ColumnHeader = nullptr;
-    ReportBand* DetailBand = nullptr;
-    ReportFont Font;
+    std::vector<ReportBand*> titleBands;
+    ReportBand* columnHeader = nullptr;
+    ReportBand* detailBand = nullptr;
+    ReportFont font;
 
     // Lays the report out over `recordCount` records; `fetchRecord(i)` makes record i current
     // before its bands are asked. Always gives at least one page.
-    ReportPages Layout(int recordCount, const std::function<void(int)>& fetchRecord,
+    ReportPages layout(int recordCount, const std::function<void(int)>& fetchRecord,
                        const PageGeometry& geometry, const TextMeasure& measure);
 };
 

@@ -12,21 +12,23 @@
 namespace molverix::output {
 
 std::array<bool*, 14> ProtocolOptions::marks() {
-    return {&NHeader, &NIsh,   &NProd, &NTimeDate, &NNullMass, &NNullKoeff, &NLeft,
-            &NCenter, &NRight, &NTop,  &Nzs100,    &NzsWidth,  &NzsFit,     &NPlus};
+    return {&header,      &reagents,    &products,     &dateTime, &emptyMasses,  &emptyCoefficients,
+            &leftAligned, &centered,    &rightAligned, &topSpace, &zoomOneToOne, &zoomToWidth,
+            &zoomToFit,   &vesselColumn};
 }
 
 std::array<const bool*, 14> ProtocolOptions::marks() const {
-    return {&NHeader, &NIsh,   &NProd, &NTimeDate, &NNullMass, &NNullKoeff, &NLeft,
-            &NCenter, &NRight, &NTop,  &Nzs100,    &NzsWidth,  &NzsFit,     &NPlus};
+    return {&header,      &reagents,    &products,     &dateTime, &emptyMasses,  &emptyCoefficients,
+            &leftAligned, &centered,    &rightAligned, &topSpace, &zoomOneToOne, &zoomToWidth,
+            &zoomToFit,   &vesselColumn};
 }
 
-double& VesselWeight() {
+double& vesselWeight() {
     static double weight = 0;
     return weight;
 }
 
-std::string OptionsRecordText(const ProtocolOptions& options) {
+std::string optionsRecordText(const ProtocolOptions& options) {
     std::string text(kOptionMarks, '-');
     const auto marks = options.marks();
     for (std::size_t k = 0; k < marks.size(); ++k) {
@@ -37,7 +39,7 @@ std::string OptionsRecordText(const ProtocolOptions& options) {
     return text;
 }
 
-void ApplyOptionsRecordText(std::string_view text, ProtocolOptions& options) {
+void applyOptionsRecordText(std::string_view text, ProtocolOptions& options) {
     const auto marks = options.marks();
     std::size_t k = 0;
     std::size_t pos = 0;
@@ -46,20 +48,20 @@ void ApplyOptionsRecordText(std::string_view text, ProtocolOptions& options) {
             *marks[k++] = false;
             continue;
         }
-        const std::size_t length = app::Utf8SequenceLength(text, pos);
+        const std::size_t length = app::utf8SequenceLength(text, pos);
         *marks[k++] = text[pos] == '+';
         pos += length == 0 ? 1 : length;
     }
 }
 
-std::string VesselRecordText(double vesselWeight) {
+std::string vesselRecordText(double vesselWeight) {
     char buffer[64];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, vesselWeight, std::chars_format::general, 15);
     return error == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
-double VesselFromRecordText(std::string_view text) {
+double vesselFromRecordText(std::string_view text) {
     if (app::TrimText(text).empty()) {
         return 0;
     }
@@ -67,7 +69,7 @@ double VesselFromRecordText(std::string_view text) {
     return app::TextToReal(text, value) ? value : 0;
 }
 
-ProtocolLines ReadProtocolLines(const app::ConfigTable& config, const app::CompoundTable& compounds,
+ProtocolLines readProtocolLines(const app::ConfigTable& config, const app::CompoundTable& compounds,
                                 const chem::Elements& elements) {
     ProtocolLines lines;
     for (int num = 1; num <= kProtocolLines; ++num) {
@@ -76,11 +78,11 @@ ProtocolLines ReadProtocolLines(const app::ConfigTable& config, const app::Compo
             continue;
         }
         ProtocolLine line;
-        line.Num = num;
-        line.Koeff = record->Koeff;
-        line.Compound = record->Compound;
-        line.Mass = record->Mass;
-        line.MoleMass = chem::MoleMassByName(compounds, elements, line.Compound);
+        line.number = num;
+        line.coefficient = record->coefficient;
+        line.compound = record->compound;
+        line.mass = record->mass;
+        line.moleMass = chem::MoleMassByName(compounds, elements, line.compound);
         lines[static_cast<std::size_t>(num - 1)] = line;
     }
     return lines;
@@ -90,21 +92,21 @@ namespace {
 
 // Empty as the worksheet means it: nothing but blanks. The compound list's first entry, "  ",
 // is how the worksheet stores a line without a compound.
-bool IsBlank(std::string_view text) {
+bool isBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
 } // namespace
 
-bool LineSelected(const ProtocolLine& line, const ProtocolOptions& options) {
-    return line.Num >= 1 && line.Num <= kProtocolLines &&
-           (!IsBlank(line.Koeff) || options.NNullKoeff) && !IsBlank(line.Compound) &&
-           (!IsBlank(line.Mass) || options.NNullMass) &&
-           (line.Num <= kReagentLines || options.NProd) &&
-           (line.Num > kReagentLines || options.NIsh);
+bool lineSelected(const ProtocolLine& line, const ProtocolOptions& options) {
+    return line.number >= 1 && line.number <= kProtocolLines &&
+           (!isBlank(line.coefficient) || options.emptyCoefficients) && !isBlank(line.compound) &&
+           (!isBlank(line.mass) || options.emptyMasses) &&
+           (line.number <= kReagentLines || options.products) &&
+           (line.number > kReagentLines || options.reagents);
 }
 
-std::string FixedText(double value, int decimals) {
+std::string fixedText(double value, int decimals) {
     if (!std::isfinite(value)) {
         return std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF");
     }
@@ -118,12 +120,12 @@ std::string FixedText(double value, int decimals) {
     return text;
 }
 
-std::optional<std::string> MassPlusVessel(std::string_view mass, double vesselWeight) {
+std::optional<std::string> massPlusVessel(std::string_view mass, double vesselWeight) {
     double value = 0;
     if (!app::TextToReal(mass, value)) {
         return std::nullopt;
     }
-    return FixedText(value + vesselWeight, 5);
+    return fixedText(value + vesselWeight, 5);
 }
 
 } // namespace molverix::output

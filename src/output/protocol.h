@@ -7,12 +7,13 @@
 //
 //   ProtocolOptions      the ticks of the preview menu, stored as the 40 marks of record 104
 //   ProtocolLine         one worksheet line as saved in CONFIG.DB, with its molar mass
-//   LineSelected         the one rule for which lines a protocol shows
-//   ReadProtocolLines    lines 1..16 from the worksheet table
+//   lineSelected         the one rule for which lines a protocol shows
+//   readProtocolLines    lines 1..16 from the worksheet table
 //
-// A typical call: the text export reads the saved lines with `ReadProtocolLines`, asks
-// `LineSelected(line, options)` for each of 1..16 and writes the selected ones.
+// A typical call: the text export reads the saved lines with `readProtocolLines`, asks
+// `lineSelected(line, options)` for each of 1..16 and writes the selected ones.
 
+#include "app/config_records.h"
 #include "app/tables.h"
 
 #include <array>
@@ -26,28 +27,26 @@ class Elements;
 
 namespace molverix::output {
 
-// The record of CONFIG.DB that keeps the preview options and the vessel weight.
-constexpr int kPreviewOptionsRecord = 104;
 constexpr std::size_t kOptionMarks = 40;
 constexpr int kReagentLines = 8;
 constexpr int kProtocolLines = 16;
 
 // The option ticks of the preview window, in the order of their marks in record 104.
 struct ProtocolOptions {
-    bool NHeader = true;     // title block
-    bool NIsh = true;        // reagent lines 1..8
-    bool NProd = true;       // product lines 9..16
-    bool NTimeDate = true;   // date and time line
-    bool NNullMass = true;   // also lines whose mass is empty
-    bool NNullKoeff = false; // also lines whose coefficient is empty
-    bool NLeft = false;      // placement: exactly one of the three
-    bool NCenter = true;
-    bool NRight = false;
-    bool NTop = true;    // one inch of space above
-    bool Nzs100 = false; // zoom: exactly one of the three
-    bool NzsWidth = false;
-    bool NzsFit = true;
-    bool NPlus = false; // the column with mass plus vessel weight
+    bool header = true;             // title block
+    bool reagents = true;           // reagent lines 1..8
+    bool products = true;           // product lines 9..16
+    bool dateTime = true;           // date and time line
+    bool emptyMasses = true;        // also lines whose mass is empty
+    bool emptyCoefficients = false; // also lines whose coefficient is empty
+    bool leftAligned = false;       // placement: exactly one of the three
+    bool centered = true;
+    bool rightAligned = false;
+    bool topSpace = true;      // one inch of space above
+    bool zoomOneToOne = false; // zoom: exactly one of the three
+    bool zoomToWidth = false;
+    bool zoomToFit = true;
+    bool vesselColumn = false; // the column with mass plus vessel weight
 
     // The fourteen ticks in record order (1 NHeader ... 14 NPlus).
     std::array<bool*, 14> marks();
@@ -57,27 +56,27 @@ struct ProtocolOptions {
 
 // The 40 marks of record 104: character k is "+" when option k is ticked, "-" otherwise;
 // characters 15 to 40 are always "-".
-std::string OptionsRecordText(const ProtocolOptions& options);
+std::string optionsRecordText(const ProtocolOptions& options);
 // Sets each of the 14 ticks from its character of `text` ("+" ticked, any other character or a
 // position beyond the end unticked). Characters are code points.
-void ApplyOptionsRecordText(std::string_view text, ProtocolOptions& options);
-// `VesselWeight` as record 104 keeps it: the general decimal form with up to 15 significant
+void applyOptionsRecordText(std::string_view text, ProtocolOptions& options);
+// `vesselWeight` as record 104 keeps it: the general decimal form with up to 15 significant
 // digits and a point (0.22587, 12.5, 0).
-std::string VesselRecordText(double vesselWeight);
+std::string vesselRecordText(double vesselWeight);
 // The vessel weight of record 104's `Mass`: read with `TextToReal`; empty or unreadable gives 0.
-double VesselFromRecordText(std::string_view text);
+double vesselFromRecordText(std::string_view text);
 
 // The weight of the vessel that the optional fifth column adds to each mass: process-wide,
 // 0 at start, loaded, changed and stored by the preview window.
-double& VesselWeight();
+double& vesselWeight();
 
 // One worksheet line of the saved worksheet.
 struct ProtocolLine {
-    int Num = 0;
-    std::string Koeff;
-    std::string Compound;
-    std::string Mass;
-    double MoleMass = 0; // of Compound in the compound table; 0 when it is not there
+    int number = 0;
+    std::string coefficient;
+    std::string compound;
+    std::string mass;
+    double moleMass = 0; // of Compound in the compound table; 0 when it is not there
 };
 
 using ProtocolLines = std::array<std::optional<ProtocolLine>, kProtocolLines>;
@@ -85,7 +84,7 @@ using ProtocolLines = std::array<std::optional<ProtocolLine>, kProtocolLines>;
 // Lines 1..16 of the worksheet table (slot n - 1 holds line n; a missing record gives nothing),
 // each with the molar mass of its compound from `compounds` and `elements`. Throws
 // `app::TableError` when a statement fails.
-ProtocolLines ReadProtocolLines(const app::ConfigTable& config, const app::CompoundTable& compounds,
+ProtocolLines readProtocolLines(const app::ConfigTable& config, const app::CompoundTable& compounds,
                                 const chem::Elements& elements);
 
 // Everything a printed protocol needs besides the report font: what the command line hands to
@@ -100,16 +99,16 @@ struct ProtocolRequest {
 };
 
 // Whether a protocol shows the line: its number is 1..16, its coefficient is not empty or
-// `NNullKoeff` is ticked, its compound is not empty, its mass is not empty or `NNullMass` is
-// ticked, and its side is shown (`NIsh` for 1..8, `NProd` for 9..16). A text of blanks is
+// `emptyCoefficients` is ticked, its compound is not empty, its mass is not empty or `emptyMasses`
+// is ticked, and its side is shown (`reagents` for 1..8, `products` for 9..16). A text of blanks is
 // empty: the blank entry "  " of the compound lists is no compound, so a line without one never
 // shows, whatever the options.
-bool LineSelected(const ProtocolLine& line, const ProtocolOptions& options);
+bool lineSelected(const ProtocolLine& line, const ProtocolOptions& options);
 
 // `value` in fixed notation with `decimals` decimals, a point, no leading blanks, rounded to
 // nearest; "-0.000" never appears (a value that rounds to zero shows unsigned).
-std::string FixedText(double value, int decimals);
+std::string fixedText(double value, int decimals);
 // The mass plus the vessel weight, 5 decimals, when `TextToReal` reads the mass; else nothing.
-std::optional<std::string> MassPlusVessel(std::string_view mass, double vesselWeight);
+std::optional<std::string> massPlusVessel(std::string_view mass, double vesselWeight);
 
 } // namespace molverix::output

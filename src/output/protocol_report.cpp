@@ -86,8 +86,8 @@ const char* const kPlusColumn[] = {"QRS1_d", "QRS2_d", "QRS5_d", "QRS8_d",
 
 } // namespace
 
-std::string ReportMoleMassText(double moleMass) {
-    std::string text = FixedText(moleMass, 4);
+std::string reportMoleMassText(double moleMass) {
+    std::string text = fixedText(moleMass, 4);
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0') {
             text.pop_back();
@@ -105,46 +105,46 @@ ProtocolReport::ProtocolReport() {
     }
     for (const LabelSpec& spec : kLabels) {
         auto label = std::make_unique<ReportLabel>(spec.name, spec.x, spec.y, spec.w, spec.h);
-        label->Alignment = spec.alignment;
-        label->Transparent = spec.transparent;
+        label->alignment = spec.alignment;
+        label->transparent = spec.transparent;
         band(spec.band).add(std::move(label));
     }
     auto chemText = std::make_unique<ReportChemText>("QRChemText1", 98, 1, 321, 22);
-    chemText->Alignment = TextAlignment::Center;
-    chemText->Transparent = true;
+    chemText->alignment = TextAlignment::Center;
+    chemText->transparent = true;
     m_chemText = &band("Detail").add(std::move(chemText));
     for (const ShapeSpec& spec : kShapes) {
         band(spec.band).add(
             std::make_unique<ReportShape>(spec.name, spec.kind, spec.x, spec.y, spec.w, spec.h));
     }
-    static_cast<ReportShape&>(*element("QRShape10")).PenWidth = 3;
+    static_cast<ReportShape&>(*element("QRShape10")).penWidth = 3;
 
-    band("QRTop").BeforePrint = [this](ReportBand&) { return QRTopBeforePrint(); };
-    band("DateBand").BeforePrint = [this](ReportBand&) { return DateBandBeforePrint(); };
-    band("Title").BeforePrint = [this](ReportBand&) { return TitleBeforePrint(); };
-    band("PageHeader").BeforePrint = [this](ReportBand&) {
-        PageHeaderBeforePrint();
+    band("QRTop").beforePrint = [this](ReportBand&) { return printsTopSpace(); };
+    band("DateBand").beforePrint = [this](ReportBand&) { return printsDate(); };
+    band("Title").beforePrint = [this](ReportBand&) { return printsTitle(); };
+    band("PageHeader").beforePrint = [this](ReportBand&) {
+        beforeColumnHeader();
         return true;
     };
-    band("PageHeader").AfterPrint = [this](ReportBand&) { PageHeaderAfterPrint(); };
-    band("Detail").BeforePrint = [this](ReportBand&) { return DetailBeforePrint(); };
-    band("Detail").AfterPrint = [this](ReportBand&) { DetailAfterPrint(); };
-    band("QRBand1").BeforePrint = [this](ReportBand&) { return QRBand1BeforePrint(); };
-    band("QRBand2").BeforePrint = [this](ReportBand&) { return QRBand2BeforePrint(); };
-    band("Detail").LinkBand = &band("QRBand1");
-    band("QRBand1").LinkBand = &band("QRBand2");
+    band("PageHeader").afterPrint = [this](ReportBand&) { afterColumnHeader(); };
+    band("Detail").beforePrint = [this](ReportBand&) { return beforeDetail(); };
+    band("Detail").afterPrint = [this](ReportBand&) { afterDetail(); };
+    band("QRBand1").beforePrint = [this](ReportBand&) { return printsClosingLine(); };
+    band("QRBand2").beforePrint = [this](ReportBand&) { return printsSeparator(); };
+    band("Detail").linkBand = &band("QRBand1");
+    band("QRBand1").linkBand = &band("QRBand2");
 
-    m_report.TitleBands = {&band("QRTop"), &band("DateBand"), &band("Title")};
-    m_report.ColumnHeader = &band("PageHeader");
-    m_report.DetailBand = &band("Detail");
+    m_report.titleBands = {&band("QRTop"), &band("DateBand"), &band("Title")};
+    m_report.columnHeader = &band("PageHeader");
+    m_report.detailBand = &band("Detail");
 
-    SetLanguage(app::Language::Russian);
-    SetPrintFonts(app::AppSettings{});
+    applyLanguage(app::Language::Russian);
+    applyReportFont(app::AppSettings{});
 }
 
 ReportBand& ProtocolReport::band(std::string_view name) {
     for (const auto& band : m_bands) {
-        if (band->Name == name) {
+        if (band->name == name) {
             return *band;
         }
     }
@@ -169,78 +169,78 @@ ReportLabel& ProtocolReport::label(std::string_view name) const {
 
 void ProtocolReport::setHeights(std::initializer_list<const char*> names, int height) const {
     for (const char* name : names) {
-        element(name)->Height = height;
+        element(name)->height = height;
     }
 }
 
-void ProtocolReport::SetLanguage(app::Language language) {
-    m_captions = CaptionsFor(language);
+void ProtocolReport::applyLanguage(app::Language language) {
+    m_captions = captionsFor(language);
     applyCaptions();
 }
 
 void ProtocolReport::applyCaptions() {
-    label("QRSysData1").Caption = m_captions.title;
-    label("QRDateTime").Caption = m_captions.dateText + m_now;
-    label("QRLabel4").Caption = m_captions.programLine;
-    label("QRLabel1").Caption = m_captions.QRLabel1;
-    label("QRLabel2").Caption = m_captions.QRLabel2;
-    label("QRLabel3").Caption = m_captions.QRLabel3;
-    label("QRLabel5").Caption = m_captions.QRLabel5;
-    label("QRLabel6").Caption = m_captions.QRLabel6;
-    label("QRLabel7").Caption = m_captions.QRLabel7;
-    label("QRLabel8").Caption = m_captions.QRLabel8;
-    label("QRL7_d").Caption = m_captions.QRL7_d;
+    label("QRSysData1").caption = m_captions.title;
+    label("QRDateTime").caption = m_captions.dateText + m_now;
+    label("QRLabel4").caption = m_captions.programLine;
+    label("QRLabel1").caption = m_captions.coefficientHeading;
+    label("QRLabel2").caption = m_captions.coefficientHeading2;
+    label("QRLabel3").caption = m_captions.moleMassHeading2;
+    label("QRLabel5").caption = m_captions.compoundHeading;
+    label("QRLabel6").caption = m_captions.moleMassHeading;
+    label("QRLabel7").caption = m_captions.massHeading;
+    label("QRLabel8").caption = m_captions.massHeading2;
+    label("QRL7_d").caption = m_captions.vesselMassHeading;
 }
 
-void ProtocolReport::SetPrintFonts(const app::AppSettings& settings) {
+void ProtocolReport::applyReportFont(const app::AppSettings& settings) {
     ReportFont font;
-    font.name = settings.PrintFontName;
-    font.size = settings.PrintFontSize;
-    font.bold = settings.PrintFontBold;
-    font.italic = settings.PrintFontItalic;
-    font.strikeout = settings.PrintFontStrikeout;
-    font.underline = settings.PrintFontUnderline;
-    font.colour = settings.PrintFontColor;
-    m_report.Font = font;
+    font.name = settings.printFontName;
+    font.size = settings.printFontSize;
+    font.bold = settings.printFontBold;
+    font.italic = settings.printFontItalic;
+    font.strikeout = settings.printFontStrikeout;
+    font.underline = settings.printFontUnderline;
+    font.colour = settings.printFontColor;
+    m_report.font = font;
     ReportFont title = font;
-    title.size = static_cast<int>(std::nearbyint(1.6 * settings.PrintFontSize));
-    label("QRSysData1").Font = title;
+    title.size = static_cast<int>(std::nearbyint(1.6 * settings.printFontSize));
+    label("QRSysData1").font = title;
     for (const auto& band : m_bands) {
-        for (const auto& element : band->Elements) {
+        for (const auto& element : band->elements) {
             if (auto* shape = dynamic_cast<ReportShape*>(element.get())) {
-                shape->PenColor = settings.PrintFontColor;
+                shape->penColor = settings.printFontColor;
             }
         }
     }
 }
 
 int ProtocolReport::titleFontSize() const {
-    return label("QRSysData1").Font.value_or(m_report.Font).size;
+    return label("QRSysData1").font.value_or(m_report.font).size;
 }
 
-void ProtocolReport::SetPlusColumn(bool visible) {
+void ProtocolReport::setVesselColumn(bool visible) {
     const int width = visible ? kPlusTableWidth : kTableWidth;
-    label("QRLabel4").Width = width;
-    label("QRSysData1").Width = width;
+    label("QRLabel4").width = width;
+    label("QRSysData1").width = width;
     ReportLabel& dateTime = label("QRDateTime");
-    dateTime.Left = width - dateTime.Width;
+    dateTime.left = width - dateTime.width;
     for (const char* name : kPlusColumn) {
-        element(name)->Visible = visible;
+        element(name)->visible = visible;
     }
-    label("QRL8_d").Caption = FixedText(m_vesselWeight, 5);
-    element("QRShape10")->Width = width - 1;
-    m_plusVisible = visible;
+    label("QRL8_d").caption = fixedText(m_vesselWeight, 5);
+    element("QRShape10")->width = width - 1;
+    m_vesselColumnVisible = visible;
 }
 
-void ProtocolReport::QuickReportBeforePrint(double pageWidth, double screenDpi) {
-    const int width = m_options.NPlus ? kPlusTableWidth : kTableWidth;
-    SetPlusColumn(m_options.NPlus);
+void ProtocolReport::placeOnPage(double pageWidth, double screenDpi) {
+    const int width = m_options.vesselColumn ? kPlusTableWidth : kTableWidth;
+    setVesselColumn(m_options.vesselColumn);
     // The page width in screen pixels, compared with the table as the screen shows it.
     const double pageScreen = pageWidth * screenDpi / kDesignDpi;
     const double freeInches = pageScreen / screenDpi - width / kDesignDpi;
-    if (pageScreen <= width * screenDpi / kDesignDpi + 2 || m_options.NLeft) {
+    if (pageScreen <= width * screenDpi / kDesignDpi + 2 || m_options.leftAligned) {
         m_leftMarginTenths = kOneMillimetreInTenths;
-    } else if (m_options.NCenter) {
+    } else if (m_options.centered) {
         m_leftMarginTenths = std::nearbyint(freeInches * 5);
     } else {
         m_leftMarginTenths = std::nearbyint(freeInches * 10) - 1;
@@ -251,37 +251,37 @@ void ProtocolReport::QuickReportBeforePrint(double pageWidth, double screenDpi) 
     m_chemText->setScaleFont(static_cast<float>(screenDpi / kDesignDpi));
 }
 
-void ProtocolReport::Table1CalcFields(const ProtocolLine& line) {
+void ProtocolReport::computeLineFields(const ProtocolLine& line) {
     m_record = line;
-    m_chemText->Caption = line.Compound;
-    m_plusM = MassPlusVessel(line.Mass, m_vesselWeight).value_or("");
-    label("QRDBText1").Caption = line.Koeff;
-    label("QRDBText3").Caption = ReportMoleMassText(line.MoleMass);
-    label("QRDBText4").Caption = line.Mass;
-    label("QRDBT2_d").Caption = m_plusM;
+    m_chemText->caption = line.compound;
+    m_massPlusVessel = massPlusVessel(line.mass, m_vesselWeight).value_or("");
+    label("QRDBText1").caption = line.coefficient;
+    label("QRDBText3").caption = reportMoleMassText(line.moleMass);
+    label("QRDBText4").caption = line.mass;
+    label("QRDBT2_d").caption = m_massPlusVessel;
 }
 
-void ProtocolReport::PageHeaderBeforePrint() {
-    setHeights({"QRShape2", "QRShape3", "QRShape6", "QRS2_d"}, band("PageHeader").Height + 1);
+void ProtocolReport::beforeColumnHeader() {
+    setHeights({"QRShape2", "QRShape3", "QRShape6", "QRS2_d"}, band("PageHeader").height + 1);
 }
 
-void ProtocolReport::PageHeaderAfterPrint() {
+void ProtocolReport::afterColumnHeader() {
     setHeights({"QRShape2", "QRShape3", "QRShape6", "QRS2_d"}, kResetLineHeight);
 }
 
-bool ProtocolReport::DetailBeforePrint() {
+bool ProtocolReport::beforeDetail() {
     // The vertical lines reach one pixel into the next row, so the rows join even when this
     // one has grown for a long compound name.
     setHeights({"QRShape4", "QRShape5", "QRShape7", "QRS5_d", "QRS8_d"},
-               band("Detail").CurrentHeight + 1);
-    return LineSelected(m_record, m_options);
+               band("Detail").currentHeight + 1);
+    return lineSelected(m_record, m_options);
 }
 
-void ProtocolReport::DetailAfterPrint() {
+void ProtocolReport::afterDetail() {
     setHeights({"QRShape4", "QRShape5", "QRShape7", "QRS5_d", "QRS8_d"}, kResetLineHeight);
 }
 
-ReportPages ProtocolReport::Layout(const ProtocolLines& lines, const ProtocolOptions& options,
+ReportPages ProtocolReport::layout(const ProtocolLines& lines, const ProtocolOptions& options,
                                    double vesselWeight, const std::string& now,
                                    PageGeometry geometry, const TextMeasure& measure,
                                    double screenDpi) {
@@ -289,7 +289,7 @@ ReportPages ProtocolReport::Layout(const ProtocolLines& lines, const ProtocolOpt
     m_vesselWeight = vesselWeight;
     m_now = now;
     applyCaptions();
-    QuickReportBeforePrint(geometry.width, screenDpi);
+    placeOnPage(geometry.width, screenDpi);
     geometry.leftMargin = leftMargin();
     std::vector<const ProtocolLine*> records;
     for (const auto& line : lines) {
@@ -297,9 +297,9 @@ ReportPages ProtocolReport::Layout(const ProtocolLines& lines, const ProtocolOpt
             records.push_back(&*line);
         }
     }
-    return m_report.Layout(
+    return m_report.layout(
         static_cast<int>(records.size()),
-        [&](int index) { Table1CalcFields(*records[static_cast<std::size_t>(index)]); }, geometry,
+        [&](int index) { computeLineFields(*records[static_cast<std::size_t>(index)]); }, geometry,
         measure);
 }
 

@@ -5,16 +5,16 @@
 // The printed protocol ("Расчет навесок"): a table of the saved worksheet under a title block,
 // defined on the band engine. `ProtocolReport` holds every band, label, line and element of
 // the report at its design place and the handlers that decide, record by record, what prints;
-// the layout window `TPrintForm` owns one and lays it out for the preview, the printer and PDF.
+// the layout window `ReportLayout` owns one and lays it out for the preview, the printer and PDF.
 //
 //   QRTop (1 inch), DateBand, Title       title bands, each printed by its option
 //   PageHeader                            column headings, at the top of every page
 //   Detail -> QRBand1 -> QRBand2          one worksheet line, the closing line after line 16,
 //                                         the bar between reagents and products after line 8
 //
-// A typical run: `Layout(lines, options, ...)` calls `QuickReportBeforePrint` (fifth column,
+// A typical run: `layout(lines, options, ...)` calls `placeOnPage` (fifth column,
 // left margin, chemical-text scale), then the engine walks lines 1..16, each made current by
-// `Table1CalcFields`, and asks the band handlers.
+// `computeLineFields`, and asks the band handlers.
 
 #include "app/app_settings.h"
 #include "output/band_report.h"
@@ -33,52 +33,52 @@ public:
     ProtocolReport& operator=(const ProtocolReport&) = delete;
 
     // The texts of the report for `language`.
-    void SetLanguage(app::Language language);
+    void applyLanguage(app::Language language);
     // The report font of the settings: every text in it, the title at 1.6 times the size, the
     // lines in its colour.
-    void SetPrintFonts(const app::AppSettings& settings);
+    void applyReportFont(const app::AppSettings& settings);
     // Shows or hides the fifth column and fits the title block to the table's width.
-    void SetPlusColumn(bool visible);
-    void ResetPlusColumn() { SetPlusColumn(true); }
+    void setVesselColumn(bool visible);
+    void resetVesselColumn() { setVesselColumn(true); }
 
     // Start of a run: the fifth column, the left margin for a page `pageWidth` design pixels
     // wide, and the chemical-text scale for a screen of `screenDpi` pixels per inch.
-    void QuickReportBeforePrint(double pageWidth, double screenDpi = kDesignDpi);
+    void placeOnPage(double pageWidth, double screenDpi = kDesignDpi);
     // Makes `line` the current record: calculated fields and the chemical-text caption.
-    void Table1CalcFields(const ProtocolLine& line);
+    void computeLineFields(const ProtocolLine& line);
 
-    bool QRTopBeforePrint() const { return m_options.NTop; }
-    bool DateBandBeforePrint() const { return m_options.NTimeDate; }
-    bool TitleBeforePrint() const { return m_options.NHeader; }
-    void PageHeaderBeforePrint();
-    void PageHeaderAfterPrint();
-    bool DetailBeforePrint();
-    void DetailAfterPrint();
-    bool QRBand1BeforePrint() const { return m_record.Num == kProtocolLines; }
-    bool QRBand2BeforePrint() const {
-        return m_record.Num == kReagentLines && m_options.NIsh && m_options.NProd;
+    bool printsTopSpace() const { return m_options.topSpace; }
+    bool printsDate() const { return m_options.dateTime; }
+    bool printsTitle() const { return m_options.header; }
+    void beforeColumnHeader();
+    void afterColumnHeader();
+    bool beforeDetail();
+    void afterDetail();
+    bool printsClosingLine() const { return m_record.number == kProtocolLines; }
+    bool printsSeparator() const {
+        return m_record.number == kReagentLines && m_options.reagents && m_options.products;
     }
 
     // Lays the report out over the saved lines with the options, the vessel weight and the
     // date and time of printing `now`, on a page of `geometry` (its left margin is the
     // report's own, recomputed here).
-    ReportPages Layout(const ProtocolLines& lines, const ProtocolOptions& options,
+    ReportPages layout(const ProtocolLines& lines, const ProtocolOptions& options,
                        double vesselWeight, const std::string& now, PageGeometry geometry,
                        const TextMeasure& measure, double screenDpi = kDesignDpi);
 
     // The captions the exports take over, in the current language.
     const ReportCaptions& captions() const { return m_captions; }
-    const ReportFont& font() const { return m_report.Font; }
+    const ReportFont& font() const { return m_report.font; }
     int titleFontSize() const;
     // The left margin of the last run, in tenths of an inch, and in design pixels.
     double leftMarginTenths() const { return m_leftMarginTenths; }
     double leftMargin() const { return m_leftMarginTenths * kDesignDpi / 10.0; }
-    bool plusColumnVisible() const { return m_plusVisible; }
+    bool vesselColumnVisible() const { return m_vesselColumnVisible; }
 
     ReportBand& band(std::string_view name);
     // An element of any band by name; nullptr when there is none.
     ReportElement* element(std::string_view name) const;
-    ReportChemText& QRChemText1() { return *m_chemText; }
+    ReportChemText& chemTextElement() { return *m_chemText; }
 
     // Options and vessel weight as the handlers see them (set by `Layout`).
     void setOptions(const ProtocolOptions& options) { m_options = options; }
@@ -96,14 +96,14 @@ private:
     ProtocolOptions m_options;
     double m_vesselWeight = 0;
     ProtocolLine m_record;
-    std::string m_plusM;
+    std::string m_massPlusVessel;
     double m_leftMarginTenths = 0;
-    bool m_plusVisible = true;
+    bool m_vesselColumnVisible = true;
     std::string m_now;
 };
 
 // A molar mass as the report's display format "#####.####" shows it: at most four decimals,
 // no trailing zeros, at least one digit before the point; 0 shows as "0".
-std::string ReportMoleMassText(double moleMass);
+std::string reportMoleMassText(double moleMass);
 
 } // namespace molverix::output

@@ -17,19 +17,19 @@ const CaptionPair kCaptions[] = {
     {&ReportCaptions::dateText, "Дата и время печати ", "Printing date and time "},
     {&ReportCaptions::programLine, "Произведен при помощи программы Molverix v.2.1",
      "by the program Molverix v.2.1"},
-    {&ReportCaptions::QRLabel1, "Коэффициент", "Equation"},
-    {&ReportCaptions::QRLabel2, "в уравнении", "coefficient"},
-    {&ReportCaptions::QRLabel5, "Химическое соединение", "Chemical compound"},
-    {&ReportCaptions::QRLabel6, "Молярная", "Mole"},
-    {&ReportCaptions::QRLabel3, "масса", "mass"},
-    {&ReportCaptions::QRLabel7, "Масса", "Compound"},
-    {&ReportCaptions::QRLabel8, "реагента", "weight"},
-    {&ReportCaptions::QRL7_d, "Масса +", "Weight +"},
+    {&ReportCaptions::coefficientHeading, "Коэффициент", "Equation"},
+    {&ReportCaptions::coefficientHeading2, "в уравнении", "coefficient"},
+    {&ReportCaptions::compoundHeading, "Химическое соединение", "Chemical compound"},
+    {&ReportCaptions::moleMassHeading, "Молярная", "Mole"},
+    {&ReportCaptions::moleMassHeading2, "масса", "mass"},
+    {&ReportCaptions::massHeading, "Масса", "Compound"},
+    {&ReportCaptions::massHeading2, "реагента", "weight"},
+    {&ReportCaptions::vesselMassHeading, "Масса +", "Weight +"},
 };
 
 } // namespace
 
-ReportCaptions CaptionsFor(app::Language language) {
+ReportCaptions captionsFor(app::Language language) {
     ReportCaptions captions;
     for (const CaptionPair& pair : kCaptions) {
         captions.*pair.field = language == app::Language::English ? pair.english : pair.russian;

@@ -16,11 +16,12 @@ struct ReportCaptions {
     std::string title;       // report title (QRSysData1)
     std::string dateText;    // text of QRDateTime, printed before the date and time
     std::string programLine; // QRLabel4
-    std::string QRLabel1, QRLabel2, QRLabel3, QRLabel5, QRLabel6, QRLabel7, QRLabel8;
-    std::string QRL7_d;
+    std::string coefficientHeading, coefficientHeading2, moleMassHeading2, compoundHeading,
+        moleMassHeading, massHeading, massHeading2;
+    std::string vesselMassHeading;
 };
 
 // The captions for `language`: Russian or English.
-ReportCaptions CaptionsFor(app::Language language);
+ReportCaptions captionsFor(app::Language language);
 
 } // namespace molverix::output

@@ -11,102 +11,103 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 constexpr std::size_t kCompoundChars = 40;
 
-std::string Padded(std::string text, int width, void (*pad)(std::string&, int)) {
+std::string padded(std::string text, int width, void (*pad)(std::string&, int)) {
     pad(text, width);
     return text;
 }
 
 } // namespace
 
-std::string PlainMoleMassText(double moleMass) {
+std::string plainMoleMassText(double moleMass) {
     std::string text;
     for (int decimals = 4; decimals >= 0; --decimals) {
-        text = FixedText(moleMass, decimals);
-        if (app::CharCount(text) <= 8) {
+        text = fixedText(moleMass, decimals);
+        if (app::charCount(text) <= 8) {
             break;
         }
     }
     return text;
 }
 
-std::string PlainTextProtocol(const ProtocolLines& lines, const ProtocolOptions& options,
+std::string plainTextProtocol(const ProtocolLines& lines, const ProtocolOptions& options,
                               const ReportCaptions& captions, double vesselWeight,
                               const std::string& now) {
-    const int width = options.NPlus ? 80 : 72;
+    const int width = options.vesselColumn ? 80 : 72;
     const std::string rule = std::string(static_cast<std::size_t>(width), '-') + kLineEnd;
     std::string text;
-    for (int i = 0; i < (options.NTop ? 3 : 1); ++i) {
+    for (int i = 0; i < (options.topSpace ? 3 : 1); ++i) {
         text += kLineEnd;
     }
-    if (options.NTimeDate) {
-        text += Padded(captions.dateText + " " + now, width, app::PadLeft) + kLineEnd;
+    if (options.dateTime) {
+        text += padded(captions.dateText + " " + now, width, app::PadLeft) + kLineEnd;
         text += kLineEnd;
     }
-    if (options.NHeader) {
-        text += Padded(captions.title, width, app::PadCenter) + kLineEnd;
-        text += Padded(captions.programLine, width, app::PadCenter) + kLineEnd;
+    if (options.header) {
+        text += padded(captions.title, width, app::PadCenter) + kLineEnd;
+        text += padded(captions.programLine, width, app::PadCenter) + kLineEnd;
         text += rule;
     }
-    text += Padded(captions.QRLabel1, 11, app::PadRight) +
-            Padded(captions.QRLabel5, 42, app::PadCenter) +
-            Padded(captions.QRLabel6, 9, app::PadCenter) +
-            Padded(captions.QRLabel7, 10, app::PadCenter);
-    if (options.NPlus) {
-        text += Padded(captions.QRL7_d, 8, app::PadLeft);
+    text += padded(captions.coefficientHeading, 11, app::PadRight) +
+            padded(captions.compoundHeading, 42, app::PadCenter) +
+            padded(captions.moleMassHeading, 9, app::PadCenter) +
+            padded(captions.massHeading, 10, app::PadCenter);
+    if (options.vesselColumn) {
+        text += padded(captions.vesselMassHeading, 8, app::PadLeft);
     }
     text += kLineEnd;
-    text += Padded(captions.QRLabel2, 11, app::PadRight) + std::string(42, ' ') +
-            Padded(captions.QRLabel3, 9, app::PadCenter) +
-            Padded(captions.QRLabel8, 10, app::PadCenter);
-    if (options.NPlus) {
-        text += Padded(FixedText(vesselWeight, 5), 8, app::PadLeft);
+    text += padded(captions.coefficientHeading2, 11, app::PadRight) + std::string(42, ' ') +
+            padded(captions.moleMassHeading2, 9, app::PadCenter) +
+            padded(captions.massHeading2, 10, app::PadCenter);
+    if (options.vesselColumn) {
+        text += padded(fixedText(vesselWeight, 5), 8, app::PadLeft);
     }
     text += kLineEnd;
     text += rule;
     for (int i = 1; i <= kProtocolLines; ++i) {
         const auto& line = lines[static_cast<std::size_t>(i - 1)];
-        if (line && line->Num == i && LineSelected(*line, options)) {
-            text += Padded(line->Koeff, 11, app::PadLeft);
-            text += Padded(app::CutToChars(line->Compound, kCompoundChars), 42, app::PadCenter);
-            text += Padded(PlainMoleMassText(line->MoleMass), 8, app::PadLeft) + " ";
-            text += Padded(line->Mass, 9, app::PadLeft) + " ";
-            if (options.NPlus) {
+        if (line && line->number == i && lineSelected(*line, options)) {
+            text += padded(line->coefficient, 11, app::PadLeft);
+            text += padded(app::cutToChars(line->compound, kCompoundChars), 42, app::PadCenter);
+            text += padded(plainMoleMassText(line->moleMass), 8, app::PadLeft) + " ";
+            text += padded(line->mass, 9, app::PadLeft) + " ";
+            if (options.vesselColumn) {
                 text +=
-                    Padded(MassPlusVessel(line->Mass, vesselWeight).value_or(""), 8, app::PadLeft);
+                    padded(massPlusVessel(line->mass, vesselWeight).value_or(""), 8, app::PadLeft);
             }
             text += kLineEnd;
         }
-        if (i == kReagentLines && options.NIsh && options.NProd) {
+        if (i == kReagentLines && options.reagents && options.products) {
             text += rule;
         }
-        if (i == kProtocolLines && (options.NIsh || options.NProd)) {
+        if (i == kProtocolLines && (options.reagents || options.products)) {
             text += rule;
         }
     }
     return text;
 }
 
-std::string SpreadsheetProtocol(const ProtocolLines& lines, const ProtocolOptions& options,
+std::string spreadsheetProtocol(const ProtocolLines& lines, const ProtocolOptions& options,
                                 const ReportCaptions& captions, double vesselWeight) {
-    std::string text = captions.QRLabel1 + " " + captions.QRLabel2 + "\t" + captions.QRLabel5 +
-                       "\t" + captions.QRLabel6 + " " + captions.QRLabel3 + "\t" +
-                       captions.QRLabel7 + " " + captions.QRLabel8;
-    if (options.NPlus) {
-        text += "\t" + captions.QRL7_d + " " + FixedText(vesselWeight, 5);
+    std::string text = captions.coefficientHeading + " " + captions.coefficientHeading2 + "\t" +
+                       captions.compoundHeading + "\t" + captions.moleMassHeading + " " +
+                       captions.moleMassHeading2 + "\t" + captions.massHeading + " " +
+                       captions.massHeading2;
+    if (options.vesselColumn) {
+        text += "\t" + captions.vesselMassHeading + " " + fixedText(vesselWeight, 5);
     }
     text += kLineEnd;
     for (int i = 1; i <= kProtocolLines; ++i) {
         const auto& line = lines[static_cast<std::size_t>(i - 1)];
-        if (!line || line->Num != i || !LineSelected(*line, options)) {
+        if (!line || line->number != i || !lineSelected(*line, options)) {
             continue;
         }
-        text += line->Koeff + "\t" + line->Compound + "\t" + FixedText(line->MoleMass, 4) + "\t" +
-                line->Mass;
-        if (options.NPlus) {
+        text += line->coefficient + "\t" + line->compound + "\t" + fixedText(line->moleMass, 4) +
+                "\t" + line->mass;
+        if (options.vesselColumn) {
             // A mass that is no number gives one blank (appended as characters: g++ 12 warns
             // about an overlap that cannot happen when short literals are concatenated here).
             text += '\t';
-            const auto plus = MassPlusVessel(line->Mass, vesselWeight);
+            const auto plus = massPlusVessel(line->mass, vesselWeight);
             text.append(plus ? *plus : std::string(1, ' '));
         }
         text += kLineEnd;

@@ -3,7 +3,7 @@
 #include "output/word_commands.h"
 
 #include "app/text_helpers.h"
-#include "controls/chem_text_rules.h"
+#include "chem/chem_text_rules.h"
 
 #include <array>
 #include <cmath>
@@ -17,13 +17,13 @@ constexpr std::array<std::uint32_t, 16> kWordColours{
     0x800000, 0x808000, 0x008000, 0x800080, 0x000080, 0x008080, 0x808080, 0xC0C0C0,
 };
 
-std::string Insert(std::string_view text) {
-    return "[Insert \"" + QuoteForWord(text) + "\"]";
+std::string insert(std::string_view text) {
+    return "[Insert \"" + quoteForWord(text) + "\"]";
 }
 
 } // namespace
 
-std::string QuoteForWord(std::string_view text) {
+std::string quoteForWord(std::string_view text) {
     std::string quoted;
     for (const char c : text) {
         if (c == '"') {
@@ -35,7 +35,7 @@ std::string QuoteForWord(std::string_view text) {
     return quoted;
 }
 
-int WordColorIndex(std::uint32_t colour) {
+int wordColorIndex(std::uint32_t colour) {
     for (std::size_t i = 0; i < kWordColours.size(); ++i) {
         if (kWordColours[i] == colour) {
             return static_cast<int>(i) + 1;
@@ -44,128 +44,127 @@ int WordColorIndex(std::uint32_t colour) {
     return 0;
 }
 
-std::uint32_t WordColorValue(int index) {
+std::uint32_t wordColorValue(int index) {
     return index >= 1 && index <= 16 ? kWordColours[static_cast<std::size_t>(index - 1)] : 0;
 }
 
-void WordCommands::InsertFontCommand(const std::string& fontName, int size) {
-    AddWordCommand("[Insert \"\r\n\"][Font \"" + QuoteForWord(fontName) + "\", " +
-                   std::to_string(size) + "]");
+void WordCommands::insertFontCommand(const std::string& fontName, int size) {
+    add("[Insert \"\r\n\"][Font \"" + quoteForWord(fontName) + "\", " + std::to_string(size) + "]");
 }
 
-void WordCommands::InsertChemTextCommands(std::string_view name) {
+void WordCommands::insertChemTextCommands(std::string_view name) {
     bool announcedLowered = true;
     std::string run;
-    for (const controls::ChemRun& chemRun : controls::ChemTextRuns(name)) {
+    for (const chem::ChemRun& chemRun : chem::chemTextRuns(name)) {
         // Every run differs in class from the one before, so each starts with an announcement.
         if (chemRun.lowered != announcedLowered) {
-            AddWordCommand(Insert(run));
-            AddWordCommand(chemRun.lowered ? "[Subscript 1]" : "[Subscript 0]");
+            add(insert(run));
+            add(chemRun.lowered ? "[Subscript 1]" : "[Subscript 0]");
             announcedLowered = chemRun.lowered;
             run.clear();
         }
         run += chemRun.glyphs;
     }
-    AddWordCommand(Insert(run) + "[Subscript 0]");
+    add(insert(run) + "[Subscript 0]");
 }
 
-void BuildWordProtocol(WordCommands& commands, const ProtocolLines& lines,
+void buildWordProtocol(WordCommands& commands, const ProtocolLines& lines,
                        const WordProtocolInput& input) {
     const ProtocolOptions& options = input.options;
     const ReportCaptions& captions = input.captions;
-    const std::string& font = input.font.PrintFontName;
-    const int size = input.font.PrintFontSize;
+    const std::string& font = input.font.printFontName;
+    const int size = input.font.printFontSize;
     const int titleSize = static_cast<int>(std::nearbyint(1.6 * size));
-    const std::string colour = std::to_string(WordColorIndex(input.font.PrintFontColor));
-    const int columns = options.NPlus ? 5 : 4;
-    const int alignment = options.NLeft ? 0 : (options.NCenter ? 1 : 2);
+    const std::string colour = std::to_string(wordColorIndex(input.font.printFontColor));
+    const int columns = options.vesselColumn ? 5 : 4;
+    const int alignment = options.leftAligned ? 0 : (options.centered ? 1 : 2);
     const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
 
-    commands.ClearWordCommands();
-    commands.AddWordCommand("[FileNew]");
-    if (options.NTop) {
+    commands.clear();
+    commands.add("[FileNew]");
+    if (options.topSpace) {
         for (int i = 0; i < 3; ++i) {
-            commands.InsertFontCommand(font, size);
+            commands.insertFontCommand(font, size);
         }
     }
-    if (options.NTimeDate) {
-        commands.InsertFontCommand(font, size);
-        commands.AddWordCommand(Insert(captions.dateText + " " + input.now) +
-                                "[FormatParagraph .Alignment=2]");
+    if (options.dateTime) {
+        commands.insertFontCommand(font, size);
+        commands.add(insert(captions.dateText + " " + input.now) +
+                     "[FormatParagraph .Alignment=2]");
     }
-    if (options.NHeader) {
-        commands.InsertFontCommand(font, titleSize);
-        commands.AddWordCommand(Insert(captions.title) + "[FormatParagraph .Alignment=1]");
-        commands.InsertFontCommand(font, size);
-        commands.AddWordCommand(Insert(captions.programLine) + "[FormatParagraph .Alignment=1]");
-        commands.InsertFontCommand(font, size);
+    if (options.header) {
+        commands.insertFontCommand(font, titleSize);
+        commands.add(insert(captions.title) + "[FormatParagraph .Alignment=1]");
+        commands.insertFontCommand(font, size);
+        commands.add(insert(captions.programLine) + "[FormatParagraph .Alignment=1]");
+        commands.insertFontCommand(font, size);
     }
-    commands.InsertFontCommand(font, size);
-    commands.AddWordCommand("[EditBookMark .Name=\"TableBeginning\", .Add]");
-    commands.AddWordCommand("[FormatParagraph .Alignment=" + std::to_string(alignment) + "]");
-    commands.AddWordCommand(Insert(captions.QRLabel1 + " " + captions.QRLabel2 + "\t" +
-                                   captions.QRLabel5 + "\t" + captions.QRLabel6 + " " +
-                                   captions.QRLabel3 + "\t" + captions.QRLabel7 + " " +
-                                   captions.QRLabel8));
-    if (options.NPlus) {
-        commands.AddWordCommand(
-            Insert("\t" + captions.QRL7_d + " " + FixedText(input.vesselWeight, 5)));
+    commands.insertFontCommand(font, size);
+    commands.add("[EditBookMark .Name=\"TableBeginning\", .Add]");
+    commands.add("[FormatParagraph .Alignment=" + std::to_string(alignment) + "]");
+    commands.add(insert(captions.coefficientHeading + " " + captions.coefficientHeading2 + "\t" +
+                        captions.compoundHeading + "\t" + captions.moleMassHeading + " " +
+                        captions.moleMassHeading2 + "\t" + captions.massHeading + " " +
+                        captions.massHeading2));
+    if (options.vesselColumn) {
+        commands.add(
+            insert("\t" + captions.vesselMassHeading + " " + fixedText(input.vesselWeight, 5)));
     }
-    commands.InsertFontCommand(font, size);
+    commands.insertFontCommand(font, size);
     int reagentRows = 0;
     for (int i = 1; i <= kProtocolLines; ++i) {
         const auto& line = lines[static_cast<std::size_t>(i - 1)];
-        if (!line || line->Num != i || !LineSelected(*line, options)) {
+        if (!line || line->number != i || !lineSelected(*line, options)) {
             continue;
         }
-        commands.AddWordCommand(Insert(line->Koeff + "\t"));
-        commands.InsertChemTextCommands(line->Compound);
+        commands.add(insert(line->coefficient + "\t"));
+        commands.insertChemTextCommands(line->compound);
         // The cells are appended piece by piece: g++ 12 warns about an overlap that cannot
         // happen when short literals are concatenated here.
         std::string cells(1, '\t');
-        cells.append(FixedText(line->MoleMass, 4)).append(1, '\t').append(line->Mass);
-        commands.AddWordCommand(Insert(cells));
-        if (options.NPlus) {
-            const auto plus = MassPlusVessel(line->Mass, input.vesselWeight);
+        cells.append(fixedText(line->moleMass, 4)).append(1, '\t').append(line->mass);
+        commands.add(insert(cells));
+        if (options.vesselColumn) {
+            const auto plus = massPlusVessel(line->mass, input.vesselWeight);
             std::string cell(1, '\t');
             cell.append(plus ? *plus : std::string(3, ' '));
-            commands.AddWordCommand(Insert(cell));
+            commands.add(insert(cell));
         }
-        commands.InsertFontCommand(font, size);
+        commands.insertFontCommand(font, size);
         if (i <= kReagentLines) {
             ++reagentRows;
         }
     }
-    commands.AddWordCommand("[EditBookMark .Name=\"TableBeginning\", .Goto][EndOfDocument 1]"
-                            "[TextToTable .ConvertFrom=1]");
-    commands.AddWordCommand("[TableAutoFormat .Borders=1, .AutoFit=1]");
-    commands.AddWordCommand(
+    commands.add("[EditBookMark .Name=\"TableBeginning\", .Goto][EndOfDocument 1]"
+                 "[TextToTable .ConvertFrom=1]");
+    commands.add("[TableAutoFormat .Borders=1, .AutoFit=1]");
+    commands.add(
         "[FormatBordersAndShading .TopBorder=2, .LeftBorder=2, .BottomBorder=2, .RightBorder=2, "
         ".HorizBorder=1, .VertBorder=1, .TopColor=" +
         colour + ", .LeftColor=" + colour + ", .BottomColor=" + colour + ", .RightColor=" + colour +
         ", .HorizColor=" + colour + ", .VertColor=" + colour + "]");
-    commands.AddWordCommand("[TableSelectTable][StartOfRow][StartOfColumn][TableSelectRow]");
-    commands.AddWordCommand(
+    commands.add("[TableSelectTable][StartOfRow][StartOfColumn][TableSelectRow]");
+    commands.add(
         "[FormatBordersAndShading .TopBorder=2, .LeftBorder=2, .BottomBorder=2, .RightBorder=2, "
         ".TopColor=" +
         colour + ", .LeftColor=" + colour + ", .BottomColor=" + colour + ", .RightColor=" + colour +
         "]");
-    if (reagentRows > 0 && options.NIsh && options.NProd) {
-        commands.AddWordCommand("[StartOfRow][StartOfColumn]");
+    if (reagentRows > 0 && options.reagents && options.products) {
+        commands.add("[StartOfRow][StartOfColumn]");
         for (int i = 0; i < reagentRows * columns; ++i) {
-            commands.AddWordCommand("[NextCell]");
+            commands.add("[NextCell]");
         }
-        commands.AddWordCommand("[TableSelectRow][FormatBordersAndShading .BottomBorder=4]");
+        commands.add("[TableSelectRow][FormatBordersAndShading .BottomBorder=4]");
     }
-    commands.AddWordCommand("[EditSelectAll]");
-    commands.AddWordCommand("[FormatFont .Bold=" + flag(input.font.PrintFontBold) +
-                            ", .Underline=" + flag(input.font.PrintFontUnderline) +
-                            ", .Italic=" + flag(input.font.PrintFontItalic) + ", .Strikethrough=" +
-                            flag(input.font.PrintFontStrikeout) + ", .Color=" + colour + "]");
-    commands.AddWordCommand("[EditCut][FileClose 2]");
+    commands.add("[EditSelectAll]");
+    commands.add("[FormatFont .Bold=" + flag(input.font.printFontBold) +
+                 ", .Underline=" + flag(input.font.printFontUnderline) +
+                 ", .Italic=" + flag(input.font.printFontItalic) + ", .Strikethrough=" +
+                 flag(input.font.printFontStrikeout) + ", .Color=" + colour + "]");
+    commands.add("[EditCut][FileClose 2]");
 }
 
-bool SendWordCommands(WordCommands& commands, WordTransport& transport) {
+bool sendWordCommands(WordCommands& commands, WordTransport& transport) {
     if (!transport.available() || !transport.open()) {
         return false;
     }
@@ -173,7 +172,7 @@ bool SendWordCommands(WordCommands& commands, WordTransport& transport) {
     std::size_t count = 0;
     for (const std::string& command : commands.commands()) {
         batch += command;
-        count += app::CharCount(command);
+        count += app::charCount(command);
         if (count > kWordBatchThreshold) {
             if (!transport.execute(batch)) {
                 transport.close();
@@ -186,7 +185,7 @@ bool SendWordCommands(WordCommands& commands, WordTransport& transport) {
     const bool result = transport.execute(batch);
     transport.close();
     if (result) {
-        commands.ClearWordCommands();
+        commands.clear();
     }
     return result;
 }

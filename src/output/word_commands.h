@@ -7,14 +7,14 @@
 // whatever executes it; a transport sends it in batches.
 //
 //   WordCommands            the ordered command list of one export
-//   InsertFontCommand       a new paragraph, then the report font at a size
-//   InsertChemTextCommands  a compound name with its subscripts
-//   BuildWordProtocol       the whole stream of the preview's word command
+//   insertFontCommand       a new paragraph, then the report font at a size
+//   insertChemTextCommands  a compound name with its subscripts
+//   buildWordProtocol       the whole stream of the preview's word command
 //   WordTransport           the link to whatever executes the commands
-//   SendWordCommands        sends the list in batches of a little over 1800 characters
+//   sendWordCommands        sends the list in batches of a little over 1800 characters
 //
-// A typical call: the preview builds the stream with `BuildWordProtocol`, then
-// `SendWordCommands(commands, transport)`; the transport of this program executes the commands
+// A typical call: the preview builds the stream with `buildWordProtocol`, then
+// `sendWordCommands(commands, transport)`; the transport of this program executes the commands
 // into a document of its own and puts it on the clipboard (word_document.h).
 
 #include "app/app_settings.h"
@@ -34,29 +34,29 @@ constexpr std::size_t kWordBatchThreshold = 1800;
 // A text from the worksheet, the layout or the settings made safe inside a quoted string: every
 // double quote becomes \" + Chr$(34) + \" (the string is closed, the quote character added and
 // the string opened again), so it shows as a quote and never ends the string.
-std::string QuoteForWord(std::string_view text);
+std::string quoteForWord(std::string_view text);
 
 // The word processor's number of one of the sixteen standard colours (0x00BBGGRR): black 1,
 // blue 2, cyan 3, green 4, magenta 5, red 6, yellow 7, white 8, dark blue 9, dark cyan 10, dark
 // green 11, dark magenta 12, dark red 13, dark yellow 14, dark grey 15, light grey 16; any other
 // value 0 (automatic).
-int WordColorIndex(std::uint32_t colour);
+int wordColorIndex(std::uint32_t colour);
 // The colour of a word processor's colour number; black for 0 and unknown numbers.
-std::uint32_t WordColorValue(int index);
+std::uint32_t wordColorValue(int index);
 
 class WordCommands {
 public:
-    void ClearWordCommands() { m_commands.clear(); }
-    void AddWordCommand(std::string text) { m_commands.push_back(std::move(text)); }
+    void clear() { m_commands.clear(); }
+    void add(std::string text) { m_commands.push_back(std::move(text)); }
     const std::vector<std::string>& commands() const { return m_commands; }
     std::size_t size() const { return m_commands.size(); }
 
     // "[Insert \"\r\n\"][Font \"{font}\", {size}]": a new paragraph in the report font.
-    void InsertFontCommand(const std::string& fontName, int size);
+    void insertFontCommand(const std::string& fontName, int size);
     // The name with its lowered runs as subscripts: for each change of class the run so far is
     // inserted and the subscript switched; the name always begins with an insertion of the empty
     // run and "[Subscript 0]" and ends with "[Insert \"{run}\"][Subscript 0]".
-    void InsertChemTextCommands(std::string_view name);
+    void insertChemTextCommands(std::string_view name);
 
 private:
     std::vector<std::string> m_commands;
@@ -76,7 +76,7 @@ struct WordProtocolInput {
 // line, text to table, borders, the heading row's frame, the heavy line after the reagents
 // (when reagent rows were written and both sides are shown), the report font's style over
 // everything, cut and close without saving. Clears `commands` first.
-void BuildWordProtocol(WordCommands& commands, const ProtocolLines& lines,
+void buildWordProtocol(WordCommands& commands, const ProtocolLines& lines,
                        const WordProtocolInput& input);
 
 // The link to the word processor. `open` connects; `execute` sends one batch of concatenated
@@ -94,6 +94,6 @@ public:
 // the rest (even when empty) last. False when the transport is not available, the link does not
 // open or a batch is refused; after a failed batch nothing more is sent. On success the list
 // is emptied; after a failure it keeps the stream.
-bool SendWordCommands(WordCommands& commands, WordTransport& transport);
+bool sendWordCommands(WordCommands& commands, WordTransport& transport);
 
 } // namespace molverix::output

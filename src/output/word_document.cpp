@@ -13,7 +13,7 @@ namespace molverix::output {
 namespace {
 
 // Reads a string expression of literals and Chr$(n) joined by "+"; false when it is not one.
-bool ParseStringExpression(std::string_view text, std::string& value) {
+bool parseStringExpression(std::string_view text, std::string& value) {
     value.clear();
     std::size_t pos = 0;
     const auto skipBlanks = [&] {
@@ -39,7 +39,7 @@ bool ParseStringExpression(std::string_view text, std::string& value) {
                 code < 1 || code > 255) {
                 return false;
             }
-            value += app::EncodeUtf8(static_cast<char32_t>(code));
+            value += app::encodeUtf8(static_cast<char32_t>(code));
             pos = end + 1;
         } else {
             return false;
@@ -55,14 +55,14 @@ bool ParseStringExpression(std::string_view text, std::string& value) {
     }
 }
 
-int IntegerOf(const std::string& text, int fallback = 0) {
+int integerOf(const std::string& text, int fallback = 0) {
     int value = fallback;
     const std::string trimmed = app::TrimText(text);
     std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
     return value;
 }
 
-std::string HtmlEscape(std::string_view text) {
+std::string htmlEscape(std::string_view text) {
     std::string escaped;
     for (const char c : text) {
         switch (c) {
@@ -85,8 +85,8 @@ std::string HtmlEscape(std::string_view text) {
     return escaped;
 }
 
-std::string HexColour(int wordColour) {
-    const std::uint32_t value = WordColorValue(wordColour);
+std::string hexColour(int wordColour) {
+    const std::uint32_t value = wordColorValue(wordColour);
     static const char* const kDigits = "0123456789abcdef";
     std::string text = "#";
     for (const std::uint32_t byte : {value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF}) {
@@ -97,7 +97,7 @@ std::string HexColour(int wordColour) {
 }
 
 // Border widths in points of the line styles 1 (thin) to 4 (heavy).
-double BorderPoints(int style) {
+double borderPoints(int style) {
     return style <= 0 ? 0 : 0.75 * std::min(style, 4);
 }
 
@@ -105,7 +105,7 @@ struct CellBorders {
     int top, left, bottom, right;
 };
 
-CellBorders BordersOf(const DocTable& table, std::size_t row, std::size_t column) {
+CellBorders bordersOf(const DocTable& table, std::size_t row, std::size_t column) {
     const std::size_t columns = table.columns();
     CellBorders borders{row == 0 ? table.top : table.horizontal,
                         column == 0 ? table.left : table.vertical,
@@ -127,38 +127,38 @@ CellBorders BordersOf(const DocTable& table, std::size_t row, std::size_t column
     return borders;
 }
 
-std::string HtmlRuns(const std::vector<DocRun>& runs) {
+std::string htmlRuns(const std::vector<DocRun>& runs) {
     std::string html;
     for (const DocRun& run : runs) {
         if (run.text.empty()) {
             continue;
         }
-        const std::string text = HtmlEscape(run.text);
-        html += "<span style=\"font-family:'" + HtmlEscape(run.font) +
+        const std::string text = htmlEscape(run.text);
+        html += "<span style=\"font-family:'" + htmlEscape(run.font) +
                 "'; font-size:" + std::to_string(run.size) + "pt\">" +
                 (run.subscript ? "<sub>" + text + "</sub>" : text) + "</span>";
     }
     return html;
 }
 
-const char* HtmlAlign(int alignment) {
+const char* htmlAlign(int alignment) {
     return alignment == 1 ? "center" : (alignment == 2 ? "right" : "left");
 }
 
-std::string HtmlBorder(const char* side, int style, const std::string& colour) {
+std::string htmlBorder(const char* side, int style, const std::string& colour) {
     if (style <= 0) {
         return std::string("border-") + side + ":none;";
     }
-    return std::string("border-") + side + ":" + FixedText(BorderPoints(style), 2) + "pt solid " +
+    return std::string("border-") + side + ":" + fixedText(borderPoints(style), 2) + "pt solid " +
            colour + ";";
 }
 
-std::string RtfText(std::string_view text) {
+std::string rtfText(std::string_view text) {
     std::string rtf;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[pos]);
-        std::size_t length = app::Utf8SequenceLength(text, pos);
+        std::size_t length = app::utf8SequenceLength(text, pos);
         if (length == 0) {
             ++pos;
             continue;
@@ -189,24 +189,24 @@ std::string RtfText(std::string_view text) {
     return rtf;
 }
 
-std::string RtfRuns(const std::vector<DocRun>& runs) {
+std::string rtfRuns(const std::vector<DocRun>& runs) {
     std::string rtf;
     for (const DocRun& run : runs) {
         if (run.text.empty()) {
             continue;
         }
         rtf += "{\\fs" + std::to_string(run.size * 2) + (run.subscript ? "\\sub " : " ") +
-               RtfText(run.text) + "}";
+               rtfText(run.text) + "}";
     }
     return rtf;
 }
 
-std::string RtfBorder(const char* side, int style) {
+std::string rtfBorder(const char* side, int style) {
     if (style <= 0) {
         return "";
     }
     return std::string("\\clbrdr") + side + "\\brdrs\\brdrw" +
-           std::to_string(static_cast<int>(BorderPoints(style) * 20)) + "\\brdrcf1";
+           std::to_string(static_cast<int>(borderPoints(style) * 20)) + "\\brdrcf1";
 }
 
 } // namespace
@@ -280,7 +280,7 @@ bool DocumentTransport::execute(const std::string& batch) {
                         equals == std::string::npos ? "" : app::TrimText(text.substr(equals + 1));
                 }
                 if (!text.empty() && (text[0] == '"' || text.rfind("Chr$(", 0) == 0)) {
-                    if (!ParseStringExpression(text, argument.value)) {
+                    if (!parseStringExpression(text, argument.value)) {
                         return false;
                     }
                 } else {
@@ -358,13 +358,13 @@ bool DocumentTransport::run(const std::string& name, const std::vector<Argument>
             m_font = arguments[0].value;
         }
         if (arguments.size() > 1) {
-            m_size = IntegerOf(arguments[1].value, m_size);
+            m_size = integerOf(arguments[1].value, m_size);
         }
     } else if (name == "Subscript") {
-        m_subscript = !arguments.empty() && IntegerOf(arguments[0].value) != 0;
+        m_subscript = !arguments.empty() && integerOf(arguments[0].value) != 0;
     } else if (name == "FormatParagraph") {
         if (const std::string* alignment = named("Alignment"); alignment && !table) {
-            m_document.paragraphs[m_cursorParagraph].alignment = IntegerOf(*alignment);
+            m_document.paragraphs[m_cursorParagraph].alignment = integerOf(*alignment);
         }
     } else if (name == "EditBookMark") {
         const std::string* mark = named("Name");
@@ -376,7 +376,7 @@ bool DocumentTransport::run(const std::string& name, const std::vector<Argument>
             m_selection = Selection::None;
         }
     } else if (name == "EndOfDocument") {
-        m_selection = !arguments.empty() && IntegerOf(arguments[0].value) == 1 ? Selection::ToEnd
+        m_selection = !arguments.empty() && integerOf(arguments[0].value) == 1 ? Selection::ToEnd
                                                                                : Selection::None;
     } else if (name == "TextToTable") {
         if (m_selection != Selection::ToEnd || table ||
@@ -423,10 +423,10 @@ bool DocumentTransport::run(const std::string& name, const std::vector<Argument>
     } else if (name == "TableAutoFormat") {
         if (table) {
             const std::string* borders = named("Borders");
-            const int style = borders && IntegerOf(*borders) != 0 ? 1 : 0;
+            const int style = borders && integerOf(*borders) != 0 ? 1 : 0;
             table->top = table->left = table->bottom = table->right = style;
             table->horizontal = table->vertical = style;
-            table->autoFit = named("AutoFit") && IntegerOf(*named("AutoFit")) != 0;
+            table->autoFit = named("AutoFit") && integerOf(*named("AutoFit")) != 0;
         }
     } else if (name == "FormatBordersAndShading") {
         if (!table) {
@@ -434,10 +434,10 @@ bool DocumentTransport::run(const std::string& name, const std::vector<Argument>
         }
         const auto style = [&](const char* key) -> std::optional<int> {
             const std::string* value = named(key);
-            return value ? std::optional<int>(IntegerOf(*value)) : std::nullopt;
+            return value ? std::optional<int>(integerOf(*value)) : std::nullopt;
         };
         if (const std::string* colour = named("TopColor")) {
-            table->colour = IntegerOf(*colour);
+            table->colour = integerOf(*colour);
         }
         if (DocBorders* row = selectedBorders()) {
             if (auto v = style("TopBorder")) {
@@ -487,7 +487,7 @@ bool DocumentTransport::run(const std::string& name, const std::vector<Argument>
         if (m_selection == Selection::All) {
             const auto flag = [&](const char* key, bool& field) {
                 if (const std::string* value = named(key)) {
-                    field = IntegerOf(*value) != 0;
+                    field = integerOf(*value) != 0;
                 }
             };
             flag("Bold", m_document.bold);
@@ -495,7 +495,7 @@ bool DocumentTransport::run(const std::string& name, const std::vector<Argument>
             flag("Underline", m_document.underline);
             flag("Strikethrough", m_document.strikeout);
             if (const std::string* colour = named("Color")) {
-                m_document.colour = IntegerOf(*colour);
+                m_document.colour = integerOf(*colour);
             }
         }
     } else if (name == "EditCut") {
@@ -508,7 +508,7 @@ bool DocumentTransport::run(const std::string& name, const std::vector<Argument>
     return true;
 }
 
-std::string DocumentToPlainText(const WordDocument& document) {
+std::string documentToPlainText(const WordDocument& document) {
     std::vector<std::string> lines;
     const auto addParagraphs = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to && i < document.paragraphs.size(); ++i) {
@@ -536,8 +536,8 @@ std::string DocumentToPlainText(const WordDocument& document) {
     return text;
 }
 
-std::string DocumentToHtml(const WordDocument& document) {
-    const std::string colour = HexColour(document.colour);
+std::string documentToHtml(const WordDocument& document) {
+    const std::string colour = hexColour(document.colour);
     std::string style = "color:" + colour + ";";
     style += document.bold ? "font-weight:bold;" : "font-weight:normal;";
     style += document.italic ? "font-style:italic;" : "";
@@ -550,29 +550,29 @@ std::string DocumentToHtml(const WordDocument& document) {
     const auto paragraphs = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to && i < document.paragraphs.size(); ++i) {
             const DocParagraph& p = document.paragraphs[i];
-            html += std::string("<p align=\"") + HtmlAlign(p.alignment) +
-                    "\" style=\"margin:0;\">" + (p.runs.empty() ? "&nbsp;" : HtmlRuns(p.runs)) +
+            html += std::string("<p align=\"") + htmlAlign(p.alignment) +
+                    "\" style=\"margin:0;\">" + (p.runs.empty() ? "&nbsp;" : htmlRuns(p.runs)) +
                     "</p>\n";
         }
     };
     paragraphs(0, document.table ? document.tableAt : document.paragraphs.size());
     if (document.table) {
         const DocTable& table = *document.table;
-        const std::string borderColour = HexColour(table.colour);
-        html += std::string("<table align=\"") + HtmlAlign(table.alignment) +
+        const std::string borderColour = hexColour(table.colour);
+        html += std::string("<table align=\"") + htmlAlign(table.alignment) +
                 "\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse;" + style +
                 "\">\n";
         for (std::size_t r = 0; r < table.rows.size(); ++r) {
             html += "<tr>";
             for (std::size_t c = 0; c < table.columns(); ++c) {
-                const CellBorders b = BordersOf(table, r, c);
-                html += std::string("<td align=\"") + HtmlAlign(table.alignment) + "\" style=\"" +
-                        HtmlBorder("top", b.top, borderColour) +
-                        HtmlBorder("left", b.left, borderColour) +
-                        HtmlBorder("bottom", b.bottom, borderColour) +
-                        HtmlBorder("right", b.right, borderColour) + "\">";
+                const CellBorders b = bordersOf(table, r, c);
+                html += std::string("<td align=\"") + htmlAlign(table.alignment) + "\" style=\"" +
+                        htmlBorder("top", b.top, borderColour) +
+                        htmlBorder("left", b.left, borderColour) +
+                        htmlBorder("bottom", b.bottom, borderColour) +
+                        htmlBorder("right", b.right, borderColour) + "\">";
                 const auto& cells = table.rows[r].cells;
-                html += c < cells.size() ? HtmlRuns(cells[c]) : "";
+                html += c < cells.size() ? htmlRuns(cells[c]) : "";
                 html += "</td>";
             }
             html += "</tr>\n";
@@ -583,9 +583,9 @@ std::string DocumentToHtml(const WordDocument& document) {
     return html + "</body></html>\n";
 }
 
-std::string DocumentToRtf(const WordDocument& document) {
-    const std::uint32_t value = WordColorValue(document.colour);
-    const std::uint32_t border = WordColorValue(document.table ? document.table->colour : 0);
+std::string documentToRtf(const WordDocument& document) {
+    const std::uint32_t value = wordColorValue(document.colour);
+    const std::uint32_t border = wordColorValue(document.table ? document.table->colour : 0);
     const auto rgb = [](std::uint32_t v) {
         return "\\red" + std::to_string(v & 0xFF) + "\\green" + std::to_string((v >> 8) & 0xFF) +
                "\\blue" + std::to_string((v >> 16) & 0xFF) + ";";
@@ -597,7 +597,7 @@ std::string DocumentToRtf(const WordDocument& document) {
             break;
         }
     }
-    std::string rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss " + RtfText(font) +
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss " + rtfText(font) +
                       ";}}{\\colortbl;" + rgb(border) + rgb(value) + "}\n";
     std::string format = "\\cf2";
     format += document.bold ? "\\b" : "\\b0";
@@ -611,7 +611,7 @@ std::string DocumentToRtf(const WordDocument& document) {
         for (std::size_t i = from; i < to && i < document.paragraphs.size(); ++i) {
             const DocParagraph& p = document.paragraphs[i];
             rtf +=
-                "\\pard" + align(p.alignment) + "{" + format + " " + RtfRuns(p.runs) + "}\\par\n";
+                "\\pard" + align(p.alignment) + "{" + format + " " + rtfRuns(p.runs) + "}\\par\n";
         }
     };
     paragraphs(0, document.table ? document.tableAt : document.paragraphs.size());
@@ -625,7 +625,7 @@ std::string DocumentToRtf(const WordDocument& document) {
                 std::size_t chars = 0;
                 int size = 10;
                 for (const DocRun& run : row.cells[c]) {
-                    chars += app::CharCount(run.text);
+                    chars += app::charCount(run.text);
                     size = run.size;
                 }
                 widths[c] = std::max(widths[c], static_cast<int>(chars) * size * 12 + 240);
@@ -638,15 +638,15 @@ std::string DocumentToRtf(const WordDocument& document) {
                    "\n";
             int right = 0;
             for (std::size_t c = 0; c < columns; ++c) {
-                const CellBorders b = BordersOf(table, r, c);
+                const CellBorders b = bordersOf(table, r, c);
                 right += widths[c];
-                rtf += RtfBorder("t", b.top) + RtfBorder("l", b.left) + RtfBorder("b", b.bottom) +
-                       RtfBorder("r", b.right) + "\\cellx" + std::to_string(right) + "\n";
+                rtf += rtfBorder("t", b.top) + rtfBorder("l", b.left) + rtfBorder("b", b.bottom) +
+                       rtfBorder("r", b.right) + "\\cellx" + std::to_string(right) + "\n";
             }
             for (std::size_t c = 0; c < columns; ++c) {
                 const auto& cells = table.rows[r].cells;
                 rtf += "\\pard\\intbl" + align(table.alignment) + "{" + format + " " +
-                       (c < cells.size() ? RtfRuns(cells[c]) : "") + "}\\cell\n";
+                       (c < cells.size() ? rtfRuns(cells[c]) : "") + "}\\cell\n";
             }
             rtf += "\\row\n";
         }

@@ -10,9 +10,9 @@
 //
 //   WordDocument        paragraphs, the table, the character format applied to everything
 //   DocumentTransport   a `WordTransport` that executes each batch into a document
-//   DocumentToHtml, DocumentToRtf, DocumentToPlainText
+//   documentToHtml, documentToRtf, documentToPlainText
 //
-// A typical export: `SendWordCommands(commands, transport)` sends the batches; at
+// A typical export: `sendWordCommands(commands, transport)` sends the batches; at
 // "[EditCut]" the transport calls its sink, which puts the three forms on the clipboard.
 
 #include "output/word_commands.h"
@@ -102,11 +102,11 @@ private:
     std::size_t m_row = 0, m_column = 0;
 };
 
-std::string DocumentToPlainText(const WordDocument& document);
+std::string documentToPlainText(const WordDocument& document);
 // A whole HTML page: paragraphs with their alignment, font and size, subscripts as <sub>, the
 // table with its borders in CSS.
-std::string DocumentToHtml(const WordDocument& document);
+std::string documentToHtml(const WordDocument& document);
 // An RTF document with the same content (Unicode escapes for non-ASCII characters).
-std::string DocumentToRtf(const WordDocument& document);
+std::string documentToRtf(const WordDocument& document);
 
 } // namespace molverix::output

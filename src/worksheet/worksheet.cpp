@@ -15,7 +15,7 @@ namespace molverix::worksheet {
 // The line model is this layer's vocabulary.
 using namespace molverix::lines;
 
-std::string MassRefusalMessage(app::Language language) {
+std::string massRefusalMessage(app::Language language) {
     return language == app::Language::English
                ? "You must type compound name and/or equation coefficient before typing mass "
                  "value"
@@ -23,12 +23,12 @@ std::string MassRefusalMessage(app::Language language) {
                  "при соединени";
 }
 
-std::string MassText(long double mass) {
+std::string massText(long double mass) {
     if (!std::isfinite(mass)) {
         return {};
     }
     // Every mass a double can produce fits; beyond it the text is "".
-    std::string text = balance::FixedText(mass, 5);
+    std::string text = balance::fixedText(mass, 5);
     if (text == "-0.00000") {
         text.erase(0, 1);
     }
@@ -39,82 +39,82 @@ Worksheet::Worksheet(WorksheetLines& lines, const CompoundCatalog& catalog,
                      app::ConfigTable* config, app::Language language)
     : m_lines(lines), m_catalog(catalog), m_config(config), m_language(language) {}
 
-bool Worksheet::FullLine(int line) const {
+bool Worksheet::fullLine(int line) const {
     return lines::FullLine(m_lines, m_catalog, line);
 }
 
-bool Worksheet::EmptyLine(int line) const {
+bool Worksheet::emptyLine(int line) const {
     return lines::EmptyLine(m_lines, m_catalog, line);
 }
 
 // ---- user edits
 
-void Worksheet::RebalanceOrCalculate(int typedLine) {
-    if (m_lines.AutoKoeff()) {
-        m_balancer.ClearSolution();
-        GetSolution(typedLine);
+void Worksheet::rebalanceOrCalculate(int typedLine) {
+    if (m_lines.autoCoefficients()) {
+        m_balancer.clearSolution();
+        solve(typedLine);
     } else {
-        Calculate();
+        calculateMasses();
     }
 }
 
-void Worksheet::AfterCompoundChange() {
+void Worksheet::afterCompoundChange() {
     // A new compound makes the shown solution stale even while nothing is balanced, so that
     // switching automatic coefficients on later balances again.
-    m_balancer.ClearSolution();
-    RebalanceOrCalculate();
+    m_balancer.clearSolution();
+    rebalanceOrCalculate();
 }
 
-void Worksheet::K_All_Change(int line) {
-    if (m_lines.Updating()) {
+void Worksheet::coefficientTyped(int line) {
+    if (m_lines.updating()) {
         return;
     }
-    m_catalog.Refresh();
+    m_catalog.refresh();
     // A number the user types is locked. A text that is no number (the edit emptied, a letter)
     // has no value to keep: the line is free, and the pass leaves the text as typed.
     double typed = 0;
-    m_lines.setLocked(line, ReadNumber(m_lines.coefficientText(line), typed));
-    RebalanceOrCalculate(line);
+    m_lines.setLocked(line, readNumber(m_lines.coefficientText(line), typed));
+    rebalanceOrCalculate(line);
 }
 
-void Worksheet::E_All_Change(int line) {
-    if (m_lines.Updating()) {
+void Worksheet::massTyped(int line) {
+    if (m_lines.updating()) {
         return;
     }
-    m_catalog.Refresh();
-    if (EmptyLine(line) && !m_lines.massText(line).empty()) {
-        m_lines.showMessage({WorksheetMessage::Icon::Error, MassRefusalMessage(m_language),
+    m_catalog.refresh();
+    if (emptyLine(line) && !m_lines.massText(line).empty()) {
+        m_lines.showMessage({WorksheetMessage::Icon::Error, massRefusalMessage(m_language),
                              kMainWindowHelpContext});
         // Emptying the edit is itself a change of the mass, which runs on with the empty text.
         m_lines.setMassText(line, "");
     }
-    Line_Change(line);
-    Calculate();
+    markReferenceLine(line);
+    calculateMasses();
 }
 
-CompoundChange Worksheet::CB_All_Change(int line, bool dropped) {
-    if (m_lines.Updating()) {
+CompoundChange Worksheet::compoundChosen(int line, bool dropped) {
+    if (m_lines.updating()) {
         return CompoundChange::Done;
     }
-    m_catalog.Refresh();
-    if (!dropped && m_lines.compoundName(line) == NewCompoundItem(m_language)) {
+    m_catalog.refresh();
+    if (!dropped && m_lines.compoundName(line) == newCompoundItem(m_language)) {
         return CompoundChange::OpenNewCompound;
     }
-    AfterCompoundChange();
+    afterCompoundChange();
     return CompoundChange::Done;
 }
 
-bool Worksheet::MendKeyComboBoxKeyDown(int line) const {
+bool Worksheet::newCompoundRequested(int line) const {
     const bool reactsToEnter = line == 1 || (line >= 5 && line <= 8);
-    return reactsToEnter && m_lines.compoundName(line) == NewCompoundItem(m_language);
+    return reactsToEnter && m_lines.compoundName(line) == newCompoundItem(m_language);
 }
 
-void Worksheet::NewCompoundConfirmed(int line, const std::string& storedName) {
-    m_catalog.Refresh();
-    const auto stored = m_catalog.FindCompound(storedName);
+void Worksheet::newCompoundConfirmed(int line, const std::string& storedName) {
+    m_catalog.refresh();
+    const auto stored = m_catalog.findCompound(storedName);
     if (!stored) {
         // The record dialog reported a name the table does not hold: nothing to choose.
-        NewCompoundCancelled(line);
+        newCompoundCancelled(line);
         return;
     }
     {
@@ -124,53 +124,54 @@ void Worksheet::NewCompoundConfirmed(int line, const std::string& storedName) {
         for (int n = 1; n <= kLineCount; ++n) {
             selected[static_cast<std::size_t>(n)] = m_lines.compoundIndex(n);
         }
-        m_items.push_back(stored->Name);
+        m_items.push_back(stored->name);
         m_lines.setCompoundItems(m_items);
         for (int n = 1; n <= kLineCount; ++n) {
             m_lines.setCompoundIndex(n, selected[static_cast<std::size_t>(n)]);
         }
         m_lines.setCompoundIndex(line, static_cast<int>(m_items.size()) - 1);
     }
-    (void)SaveAndRebuild(); // the language was just saved, so it cannot differ
-    AfterCompoundChange();
+    (void)saveAndRebuild(); // the language was just saved, so it cannot differ
+    afterCompoundChange();
 }
 
-void Worksheet::NewCompoundCancelled(int line) {
-    m_catalog.Refresh();
+void Worksheet::newCompoundCancelled(int line) {
+    m_catalog.refresh();
     {
         UpdatingGuard updating(m_lines);
         m_lines.setCompoundIndex(line, 0);
     }
-    AfterCompoundChange();
+    afterCompoundChange();
 }
 
-void Worksheet::N5Click(int line) {
-    m_catalog.Refresh();
+void Worksheet::lockCoefficient(int line) {
+    m_catalog.refresh();
     m_lines.setLocked(line, true);
-    RebalanceOrCalculate();
+    rebalanceOrCalculate();
 }
 
-void Worksheet::N6Click(int line) {
-    m_catalog.Refresh();
+void Worksheet::freeCoefficient(int line) {
+    m_catalog.refresh();
     m_lines.setLocked(line, false);
-    RebalanceOrCalculate();
+    rebalanceOrCalculate();
 }
 
-void Worksheet::AutoKoeffClick() {
-    m_catalog.Refresh();
-    if (m_lines.AutoKoeff()) {
-        GetSolution(); // returns at once while the earlier solution is still current
+void Worksheet::toggleAutoCoefficients() {
+    m_catalog.refresh();
+    if (m_lines.autoCoefficients()) {
+        solve(); // returns at once while the earlier solution is still current
     }
-    SetLabelSingle();
+    updateSolutionLabel();
 }
 
-std::optional<app::Language> Worksheet::N1Click(const std::function<void()>& runCompoundEditor) {
-    const std::optional<app::Language> switched = SaveAndRebuild(runCompoundEditor);
-    AfterCompoundChange();
+std::optional<app::Language>
+Worksheet::openDatabase(const std::function<void()>& runCompoundEditor) {
+    const std::optional<app::Language> switched = saveAndRebuild(runCompoundEditor);
+    afterCompoundChange();
     return switched;
 }
 
-void Worksheet::ClearLines() {
+void Worksheet::clearLines() {
     {
         UpdatingGuard updating(m_lines);
         for (int line = 1; line <= kLineCount; ++line) {
@@ -186,36 +187,36 @@ void Worksheet::ClearLines() {
 
 // ---- rebuild and persistence
 
-std::optional<app::Language> Worksheet::SaveAndRebuild(const std::function<void()>& between) {
+std::optional<app::Language> Worksheet::saveAndRebuild(const std::function<void()>& between) {
     // The save lets the rebuild bring the lines back as they are. When the worksheet table
     // refuses it, restoring would bring back an older worksheet: the lines keep their compounds
     // by name instead, as when nothing is saved at all.
     bool saved = true;
     try {
-        SaveConf();
+        saveWorksheet();
     } catch (const app::TableError&) {
         saved = false;
     }
     if (between) {
         between();
     }
-    return RebuildItems(saved);
+    return rebuildItems(saved);
 }
 
-std::optional<app::Language> Worksheet::BuildItems() {
-    return RebuildItems(true);
+std::optional<app::Language> Worksheet::buildItems() {
+    return rebuildItems(true);
 }
 
-std::optional<app::Language> Worksheet::RebuildItems(bool restoreSaved) {
-    m_catalog.Refresh();
+std::optional<app::Language> Worksheet::rebuildItems(bool restoreSaved) {
+    m_catalog.refresh();
     std::optional<app::Language> switched;
     {
         WaitGuard wait(m_lines);
-        CompoundItems built = BuildCompoundItems(m_catalog.Names(), m_language);
+        CompoundItems built = buildCompoundItems(m_catalog.names(), m_language);
         for (const std::string& name : built.duplicates) {
             m_lines.endWait(); // the message box is shown with the normal cursor
             m_lines.showMessage({WorksheetMessage::Icon::Warning,
-                                 DuplicateNameMessage(name, m_language),
+                                 duplicateNameMessage(name, m_language),
                                  kDuplicateNameHelpContext});
             m_lines.beginWait();
         }
@@ -228,21 +229,21 @@ std::optional<app::Language> Worksheet::RebuildItems(bool restoreSaved) {
             }
             m_lines.setCompoundItems(m_items);
             if (m_config != nullptr && restoreSaved) {
-                switched = RestoreWorksheet();
+                switched = restoreWorksheet();
             } else {
                 // Nothing is saved: each line keeps its compound by name in the new list.
                 for (int line = 1; line <= kLineCount; ++line) {
                     m_lines.setCompoundIndex(
-                        line, IndexFromName(m_items, shown[static_cast<std::size_t>(line - 1)]));
+                        line, indexFromName(m_items, shown[static_cast<std::size_t>(line - 1)]));
                 }
             }
         }
-        Calculate();
+        calculateMasses();
     }
     return switched;
 }
 
-std::optional<app::Language> Worksheet::RestoreWorksheet() {
+std::optional<app::Language> Worksheet::restoreWorksheet() {
     // The line records belong to the table; one that is missing is created empty, so that the
     // table is whole again for the report and the exports that read it.
     std::vector<app::ConfigRecord> records;
@@ -252,7 +253,7 @@ std::optional<app::Language> Worksheet::RestoreWorksheet() {
         if (!record) {
             missing.push_back(app::ConfigWrite{line, {}, {}, {}, {}, {}});
             record = app::ConfigRecord{};
-            record->Num = line;
+            record->number = line;
         }
         records.push_back(std::move(*record));
     }
@@ -262,28 +263,28 @@ std::optional<app::Language> Worksheet::RestoreWorksheet() {
 
     for (int line = 1; line <= kLineCount; ++line) {
         const app::ConfigRecord& record = records[static_cast<std::size_t>(line - 1)];
-        m_lines.setCoefficientText(line, record.Koeff);
-        m_lines.setCompoundIndex(line, IndexFromName(m_items, record.Compound));
-        m_lines.setMassText(line, record.Mass);
+        m_lines.setCoefficientText(line, record.coefficient);
+        m_lines.setCompoundIndex(line, indexFromName(m_items, record.compound));
+        m_lines.setMassText(line, record.mass);
     }
     const app::ConfigRecord& last = records.back();
-    const int lastLine = RestoredLastLine(last.LastLine);
+    const int lastLine = restoredLastLine(last.lastLine);
     m_lines.setLastLine(lastLine);
     for (int line = 1; line <= kLineCount; ++line) {
         m_lines.setReference(line, line == lastLine);
     }
-    if (m_lines.AutoKoeff() != last.AutoKoeff) {
-        m_lines.setAutoKoeff(last.AutoKoeff);
-        AutoKoeffClick();
+    if (m_lines.autoCoefficients() != last.autoCoefficients) {
+        m_lines.setAutoCoefficients(last.autoCoefficients);
+        toggleAutoCoefficients();
     }
 
-    if (const auto record = m_config->read(kPlacementRecord)) {
-        if (const auto placement = PlacementFromRecord(*record)) {
+    if (const auto record = m_config->read(app::kPlacementRecord)) {
+        if (const auto placement = placementFromRecord(*record)) {
             m_lines.setPlacement(*placement);
         }
     }
-    if (const auto record = m_config->read(kLanguageRecord)) {
-        const auto saved = LanguageFromRecord(*record);
+    if (const auto record = m_config->read(app::kLanguageRecord)) {
+        const auto saved = languageFromRecord(*record);
         if (saved && *saved != m_language) {
             m_language = *saved;
             return saved;
@@ -292,71 +293,71 @@ std::optional<app::Language> Worksheet::RestoreWorksheet() {
     return std::nullopt;
 }
 
-void Worksheet::SaveConf() const {
+void Worksheet::saveWorksheet() const {
     if (m_config != nullptr) {
-        m_config->write(SaveConfWrites(m_lines, m_language));
+        m_config->write(worksheetWrites(m_lines, m_language));
     }
 }
 
-void Worksheet::RestoreFixedMarks() {
+void Worksheet::restoreFixedMarks() {
     std::optional<app::ConfigRecord> record;
     if (m_config != nullptr) {
-        record = m_config->read(kFixedMarksRecord);
+        record = m_config->read(app::kFixedMarksRecord);
     }
-    ApplyFixedMarks(record ? record->Compound : std::string(), m_lines);
+    applyFixedMarks(record ? record->compound : std::string(), m_lines);
 }
 
 // ---- dialogs
 
 std::optional<balance::SolutionReasons>
-Worksheet::LabelSingleClick(const std::string& shownText) const {
-    m_catalog.Refresh();
-    if (!balance::IsNoSolutionText(shownText)) {
+Worksheet::solutionLabelClicked(const std::string& shownText) const {
+    m_catalog.refresh();
+    if (!balance::isNoSolutionText(shownText)) {
         return std::nullopt;
     }
-    return m_balancer.Reasons(GetNumFixed(m_lines), m_catalog);
+    return m_balancer.reasons(fixedCount(m_lines), m_catalog);
 }
 
-std::optional<balance::BalanceDialog>
-Worksheet::LabelBalanceClick(const std::string& shownText) const {
-    if (!balance::IsNotBalancedText(shownText)) {
+std::optional<balance::BalanceLists>
+Worksheet::balanceLabelClicked(const std::string& shownText) const {
+    if (!balance::isNotBalancedText(shownText)) {
         return std::nullopt;
     }
-    return balance::BalanceDialogOf(m_lastBalance);
+    return balance::balanceListsOf(m_lastBalance);
 }
 
-balance::LockMenu Worksheet::PopupMenu1Popup(int line) const {
+LockMenu Worksheet::lockMenuFor(int line) const {
     double value = 0;
-    return balance::PopupMenu1Popup(m_lines.locked(line),
-                                    ReadNumber(m_lines.coefficientText(line), value));
+    return worksheet::lockMenuFor(m_lines.locked(line),
+                                  readNumber(m_lines.coefficientText(line), value));
 }
 
 // ---- the steps
 
-void Worksheet::GetSolution() {
-    GetSolution(0);
+void Worksheet::solve() {
+    solve(0);
 }
 
-void Worksheet::GetSolution(int typedLine) {
-    m_catalog.Refresh();
-    if (m_balancer.GetSolution(m_lines, m_catalog, m_language, typedLine)) {
-        Calculate();
+void Worksheet::solve(int typedLine) {
+    m_catalog.refresh();
+    if (m_balancer.solve(m_lines, m_catalog, m_language, typedLine)) {
+        calculateMasses();
     } else if (m_balancer.lastPassEnd() == balance::PassEnd::EndedEarly) {
         // No new coefficients, but the lines changed: the verdict of an earlier state would
         // stand for coefficients that no longer hold it.
-        RefreshBalance();
+        refreshBalance();
     }
 }
 
-void Worksheet::SetLabelSingle() {
-    m_balancer.SetLabelSingle(m_lines, m_language);
+void Worksheet::updateSolutionLabel() {
+    m_balancer.updateSolutionLabel(m_lines, m_language);
 }
 
-void Worksheet::Line_Change(int line) {
-    if (line <= 0 || !FullLine(line)) {
+void Worksheet::markReferenceLine(int line) {
+    if (line <= 0 || !fullLine(line)) {
         return;
     }
-    const int previous = m_lines.LastLine();
+    const int previous = m_lines.lastLine();
     if (previous >= 1 && previous <= kLineCount) {
         m_lines.setReference(previous, false);
     }
@@ -364,18 +365,18 @@ void Worksheet::Line_Change(int line) {
     m_lines.setReference(line, true);
 }
 
-void Worksheet::Calculate() {
-    m_catalog.Refresh();
+void Worksheet::calculateMasses() {
+    m_catalog.refresh();
     UpdatingGuard updating(m_lines);
     WaitGuard wait(m_lines);
 
-    const int reference = m_lines.LastLine();
-    if (FullLine(reference)) {
+    const int reference = m_lines.lastLine();
+    if (fullLine(reference)) {
         double mass = 0;
         double coefficient = 0;
-        ReadNumber(m_lines.massText(reference), mass);
-        ReadNumber(m_lines.coefficientText(reference), coefficient);
-        const long double moleMass = m_catalog.MoleMassByName(m_lines.compoundName(reference));
+        readNumber(m_lines.massText(reference), mass);
+        readNumber(m_lines.coefficientText(reference), coefficient);
+        const long double moleMass = m_catalog.moleMassByName(m_lines.compoundName(reference));
         // Moles per unit coefficient, kept as a double as the program always has. A reference
         // compound that weighs nothing gives no amount, and the other masses stay empty.
         std::optional<double> perUnit;
@@ -389,14 +390,14 @@ void Worksheet::Calculate() {
             if (line == reference) {
                 continue; // the typed mass stays as typed
             }
-            if (EmptyLine(line) || !perUnit) {
+            if (emptyLine(line) || !perUnit) {
                 m_lines.setMassText(line, "");
                 continue;
             }
             double k = 0;
-            ReadNumber(m_lines.coefficientText(line), k);
-            const long double lineMoleMass = m_catalog.MoleMassByName(m_lines.compoundName(line));
-            m_lines.setMassText(line, MassText(lineMoleMass * k * *perUnit));
+            readNumber(m_lines.coefficientText(line), k);
+            const long double lineMoleMass = m_catalog.moleMassByName(m_lines.compoundName(line));
+            m_lines.setMassText(line, massText(lineMoleMass * k * *perUnit));
         }
     } else {
         for (int line = 1; line <= kLineCount; ++line) {
@@ -404,17 +405,17 @@ void Worksheet::Calculate() {
         }
     }
 
-    RefreshBalance();
+    refreshBalance();
 }
 
-void Worksheet::RefreshBalance() {
-    m_lastBalance = balance::Balance(m_lines, m_catalog);
+void Worksheet::refreshBalance() {
+    m_lastBalance = balance::checkBalance(m_lines, m_catalog);
     bool everyLineEmpty = true;
     for (int line = 1; line <= kLineCount && everyLineEmpty; ++line) {
-        everyLineEmpty = EmptyLine(line);
+        everyLineEmpty = emptyLine(line);
     }
     m_lines.setBalanceLabel(
-        balance::BalanceLabel(m_lastBalance.balanced, everyLineEmpty, m_language));
+        balance::balanceLabel(m_lastBalance.balanced, everyLineEmpty, m_language));
 }
 
 } // namespace molverix::worksheet

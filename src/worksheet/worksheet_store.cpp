@@ -16,13 +16,13 @@ using namespace molverix::lines;
 
 namespace {
 
-std::string DecimalText(int value) {
+std::string decimalText(int value) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
-std::optional<int> DecimalNumber(std::string_view text) {
+std::optional<int> decimalNumber(std::string_view text) {
     const std::string trimmed = app::TrimText(text);
     int value = 0;
     const char* first = trimmed.data();
@@ -39,7 +39,7 @@ std::optional<int> DecimalNumber(std::string_view text) {
 
 } // namespace
 
-std::string FixedMarks(const WorksheetLines& lines) {
+std::string fixedMarks(const WorksheetLines& lines) {
     std::string marks;
     for (int line = 1; line <= kLineCount; ++line) {
         marks += lines.locked(line) ? '+' : '-';
@@ -47,61 +47,61 @@ std::string FixedMarks(const WorksheetLines& lines) {
     return marks;
 }
 
-void ApplyFixedMarks(std::string_view marks, WorksheetLines& lines) {
+void applyFixedMarks(std::string_view marks, WorksheetLines& lines) {
     std::size_t position = 0;
     for (int line = 1; line <= kLineCount; ++line) {
         bool plus = false;
         if (position < marks.size()) {
             plus = marks[position] == '+';
-            const std::string next = app::CutToChars(marks.substr(position), 1);
+            const std::string next = app::cutToChars(marks.substr(position), 1);
             position += next.empty() ? 1 : next.size();
         }
         lines.setLocked(line, plus);
     }
 }
 
-std::vector<app::ConfigWrite> SaveConfWrites(const WorksheetLines& lines, app::Language language) {
+std::vector<app::ConfigWrite> worksheetWrites(const WorksheetLines& lines, app::Language language) {
     std::vector<app::ConfigWrite> writes;
     writes.reserve(kLineCount + 3);
     for (int line = 1; line <= kLineCount; ++line) {
         app::ConfigWrite write;
-        write.Num = line;
-        write.Koeff = lines.coefficientText(line);
-        write.Compound = lines.compoundName(line);
-        write.Mass = lines.massText(line);
-        write.LastLine = lines.LastLine();
-        write.AutoKoeff = lines.AutoKoeff();
+        write.number = line;
+        write.coefficient = lines.coefficientText(line);
+        write.compound = lines.compoundName(line);
+        write.mass = lines.massText(line);
+        write.lastLine = lines.lastLine();
+        write.autoCoefficients = lines.autoCoefficients();
         writes.push_back(std::move(write));
     }
     const WindowPlacement place = lines.placement();
     app::ConfigWrite placement;
-    placement.Num = kPlacementRecord;
-    placement.Koeff = DecimalText(place.left);
-    placement.Compound = DecimalText(place.top);
-    placement.Mass = DecimalText(place.width);
-    placement.LastLine = place.height;
-    placement.AutoKoeff = place.maximized;
+    placement.number = app::kPlacementRecord;
+    placement.coefficient = decimalText(place.left);
+    placement.compound = decimalText(place.top);
+    placement.mass = decimalText(place.width);
+    placement.lastLine = place.height;
+    placement.autoCoefficients = place.maximized;
     writes.push_back(std::move(placement));
 
     app::ConfigWrite languageWrite;
-    languageWrite.Num = kLanguageRecord;
-    languageWrite.Koeff = DecimalText(static_cast<int>(language));
+    languageWrite.number = app::kLanguageRecord;
+    languageWrite.coefficient = decimalText(static_cast<int>(language));
     writes.push_back(std::move(languageWrite));
 
     app::ConfigWrite marks;
-    marks.Num = kFixedMarksRecord;
-    marks.Compound = FixedMarks(lines);
+    marks.number = app::kFixedMarksRecord;
+    marks.compound = fixedMarks(lines);
     writes.push_back(std::move(marks));
     return writes;
 }
 
-std::optional<WindowPlacement> PlacementFromRecord(const app::ConfigRecord& record) {
+std::optional<WindowPlacement> placementFromRecord(const app::ConfigRecord& record) {
     WindowPlacement placement;
-    placement.height = record.LastLine;
-    placement.maximized = record.AutoKoeff;
-    const auto left = DecimalNumber(record.Koeff);
-    const auto top = DecimalNumber(record.Compound);
-    const auto width = DecimalNumber(record.Mass);
+    placement.height = record.lastLine;
+    placement.maximized = record.autoCoefficients;
+    const auto left = decimalNumber(record.coefficient);
+    const auto top = decimalNumber(record.compound);
+    const auto width = decimalNumber(record.mass);
     if (left && top && width) {
         placement.left = *left;
         placement.top = *top;
@@ -121,8 +121,8 @@ struct Span {
     std::int64_t size;
 };
 
-// One axis of FitPlacement, in 64 bits so that no saved number can overflow.
-Span FitSpan(Span window, Span area, std::int64_t before, std::int64_t after, std::int64_t least) {
+// One axis of fitPlacement, in 64 bits so that no saved number can overflow.
+Span fitSpan(Span window, Span area, std::int64_t before, std::int64_t after, std::int64_t least) {
     if (window.size + before + after > area.size) {
         window.size = std::max(area.size - before - after, std::min(window.size, least));
     }
@@ -132,24 +132,24 @@ Span FitSpan(Span window, Span area, std::int64_t before, std::int64_t after, st
     return window;
 }
 
-int ToInt(std::int64_t value) {
+int toInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
 }
 
 } // namespace
 
-WindowPlacement FitPlacement(const WindowPlacement& saved, const ScreenArea& area,
+WindowPlacement fitPlacement(const WindowPlacement& saved, const ScreenArea& area,
                              const FrameMargins& frame, int leastWidth, int leastHeight) {
-    const Span x = FitSpan({saved.left, saved.width}, {area.left, area.width}, frame.left,
+    const Span x = fitSpan({saved.left, saved.width}, {area.left, area.width}, frame.left,
                            frame.right, leastWidth);
-    const Span y = FitSpan({saved.top, saved.height}, {area.top, area.height}, frame.top,
+    const Span y = fitSpan({saved.top, saved.height}, {area.top, area.height}, frame.top,
                            frame.bottom, leastHeight);
-    return {ToInt(x.start), ToInt(y.start), ToInt(x.size), ToInt(y.size), saved.maximized};
+    return {toInt(x.start), toInt(y.start), toInt(x.size), toInt(y.size), saved.maximized};
 }
 
-std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record) {
-    const auto number = DecimalNumber(record.Koeff);
+std::optional<app::Language> languageFromRecord(const app::ConfigRecord& record) {
+    const auto number = decimalNumber(record.coefficient);
     if (number && *number == static_cast<int>(app::Language::Russian)) {
         return app::Language::Russian;
     }
@@ -159,7 +159,7 @@ std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record)
     return std::nullopt;
 }
 
-int RestoredLastLine(int stored) {
+int restoredLastLine(int stored) {
     return stored >= 1 && stored <= kLineCount ? stored : 0;
 }
 

@@ -2,20 +2,15 @@
 
 #pragma once
 
-// The worksheet in CONFIG.DB: the record layout and the pieces of saving and restoring.
-//
-//   Num 1..16   Koeff, Compound, Mass of line n; LastLine and AutoKoeff (the same in every
-//               line record; restoring takes them from line 16)
-//   Num 100     the main window's place: Koeff left, Compound top, Mass width (decimal texts),
-//               LastLine height, AutoKoeff maximized
-//   Num 101     Koeff: the language, "1" Russian or "2" English
-//   Num 103     Compound: sixteen fixed-coefficient marks, "+" locked and "-" free
-//
-// Records 101 to 104 carry other fields that belong to the solution wizard and the preview
-// window; saving the worksheet never touches them. `Worksheet::SaveConf` writes everything below
-// in one transaction, so a failure half way leaves the previous worksheet whole.
+// The worksheet in CONFIG.DB: the pieces of saving and restoring. The worksheet keeps the line
+// records 1 to 16, its place in record 100, the language in record 101 and the fixed marks in
+// record 103 (app/config_records.h); the other fields of records 101 to 104 belong to the
+// solution wizard and the preview window, and saving the worksheet never touches them.
+// `Worksheet::saveWorksheet` writes everything below in one transaction, so a failure half way
+// leaves the previous worksheet whole.
 
 #include "app/app_settings.h"
+#include "app/config_records.h"
 #include "app/tables.h"
 #include "lines/worksheet_lines.h"
 
@@ -26,24 +21,20 @@
 
 namespace molverix::worksheet {
 
-constexpr int kPlacementRecord = 100;
-constexpr int kLanguageRecord = 101;
-constexpr int kFixedMarksRecord = 103;
-
 // The sixteen marks, character n "+" when line n's coefficient is locked, "-" otherwise.
-std::string FixedMarks(const lines::WorksheetLines& lines);
+std::string fixedMarks(const lines::WorksheetLines& lines);
 // Locks line n exactly when character n of `marks` is "+"; characters beyond the end of a
 // shorter text count as free. Characters are code points, so a stray non-ASCII character
 // shifts nothing.
-void ApplyFixedMarks(std::string_view marks, lines::WorksheetLines& lines);
+void applyFixedMarks(std::string_view marks, lines::WorksheetLines& lines);
 
 // Every field the worksheet saves: line records, placement, language, fixed marks.
-std::vector<app::ConfigWrite> SaveConfWrites(const lines::WorksheetLines& lines,
-                                             app::Language language);
+std::vector<app::ConfigWrite> worksheetWrites(const lines::WorksheetLines& lines,
+                                              app::Language language);
 
 // The placement of record 100. A maximized window needs no numbers; otherwise nothing when one
 // of left, top or width is not a whole decimal number.
-std::optional<lines::WindowPlacement> PlacementFromRecord(const app::ConfigRecord& record);
+std::optional<lines::WindowPlacement> placementFromRecord(const app::ConfigRecord& record);
 // The part of a screen a window may cover (without panels and docks), in screen pixels.
 struct ScreenArea {
     int left = 0;
@@ -67,13 +58,13 @@ struct FrameMargins {
 // a window that is still larger than the area keeps its top-left corner, and with it the title
 // bar, on the screen. The maximized flag is kept. Any int values, however large, give a place
 // inside int range.
-lines::WindowPlacement FitPlacement(const lines::WindowPlacement& saved, const ScreenArea& area,
+lines::WindowPlacement fitPlacement(const lines::WindowPlacement& saved, const ScreenArea& area,
                                     const FrameMargins& frame, int leastWidth, int leastHeight);
 
 // The language of record 101: nothing unless `Koeff` is "1" or "2" (blanks around allowed).
-std::optional<app::Language> LanguageFromRecord(const app::ConfigRecord& record);
+std::optional<app::Language> languageFromRecord(const app::ConfigRecord& record);
 
 // A reference line read from the table: 1..16 as stored, anything else 0 (no reference line).
-int RestoredLastLine(int stored);
+int restoredLastLine(int stored);
 
 } // namespace molverix::worksheet

@@ -34,7 +34,7 @@ TEST(FontNamesTest, ACharsetSuffixNamesTheFamilyWithoutIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FontFamilyWithoutCharset(c.family), c.expected);
+        EXPECT_EQ(fontFamilyWithoutCharset(c.family), c.expected);
     }
 }
 
@@ -61,7 +61,7 @@ TEST(FontNamesTest, StandInsKeepTheLetterWidthsOfTheDesign) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FontStandIns(c.family), c.expected);
+        EXPECT_EQ(fontStandIns(c.family), c.expected);
     }
 }
 

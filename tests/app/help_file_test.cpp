@@ -31,7 +31,7 @@ TEST(HelpFileTest, ReadsEverySectionByItsNumber) {
                              "<section id=71252><!-- </section> --><p>main</p></section>\n"
                              "<sections id=\"5\">not a topic</sections>\n"
                              "</body></html>\n";
-    const HelpFileContents file = ParseHelpFile(text);
+    const HelpFileContents file = parseHelpFile(text);
     ASSERT_EQ(file.status, HelpFileStatus::Ok);
     EXPECT_EQ(file.fault, HelpFileFault::None);
     ASSERT_EQ(file.topics.size(), 3u);
@@ -89,7 +89,7 @@ TEST(HelpFileTest, MalformedFilesNameTheFaultAndItsLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HelpFileContents file = ParseHelpFile(c.text);
+        const HelpFileContents file = parseHelpFile(c.text);
         EXPECT_EQ(file.status, HelpFileStatus::Malformed);
         EXPECT_EQ(file.fault, c.fault);
         EXPECT_EQ(file.line, c.line);
@@ -99,34 +99,34 @@ TEST(HelpFileTest, MalformedFilesNameTheFaultAndItsLine) {
 
 TEST(HelpFileTest, LoadingTellsMissingUnreadableAndHugeFilesApart) {
     const TempDir dir;
-    EXPECT_EQ(LoadHelpFile(dir.file("MOLVERIX.HLP")).status, HelpFileStatus::Missing);
-    EXPECT_EQ(LoadHelpFile(dir.str()).status, HelpFileStatus::Unreadable) << "a directory";
+    EXPECT_EQ(loadHelpFile(dir.file("MOLVERIX.HLP")).status, HelpFileStatus::Missing);
+    EXPECT_EQ(loadHelpFile(dir.str()).status, HelpFileStatus::Unreadable) << "a directory";
 
     dir.write("huge.hlp", "<section id=\"1\"></section>" + std::string(kMaxHelpFileBytes, ' '));
-    EXPECT_EQ(LoadHelpFile(dir.file("huge.hlp")).status, HelpFileStatus::TooLarge);
+    EXPECT_EQ(loadHelpFile(dir.file("huge.hlp")).status, HelpFileStatus::TooLarge);
 
     dir.write("good.hlp", "<section id=\"71252\">main</section>");
-    const HelpFileContents good = LoadHelpFile(dir.file("good.hlp"));
+    const HelpFileContents good = loadHelpFile(dir.file("good.hlp"));
     ASSERT_EQ(good.status, HelpFileStatus::Ok);
     EXPECT_EQ(good.topics.at(71252), "main");
     EXPECT_EQ(good.topics.count(71253), 0u) << "a topic the file lacks is simply absent";
 
     if (geteuid() != 0) { // root reads a file whatever its permissions
         ASSERT_EQ(chmod(dir.file("good.hlp").c_str(), 0), 0);
-        EXPECT_EQ(LoadHelpFile(dir.file("good.hlp")).status, HelpFileStatus::Unreadable);
+        EXPECT_EQ(loadHelpFile(dir.file("good.hlp")).status, HelpFileStatus::Unreadable);
     }
 }
 
 TEST(HelpFileTest, PlacesLookedInStartWithTheCurrentDirectory) {
     EXPECT_EQ(
-        HelpFileCandidates("MOLVERIX.HLP", "/home/chem/work", "/opt/molverix/bin"),
+        helpFileCandidates("MOLVERIX.HLP", "/home/chem/work", "/opt/molverix/bin"),
         (std::vector<std::string>{"/home/chem/work/MOLVERIX.HLP", "/opt/molverix/bin/MOLVERIX.HLP",
                                   "/opt/molverix/share/molverix/MOLVERIX.HLP"}));
-    EXPECT_EQ(HelpFileCandidates("/srv/help/MY.HLP", "/home/chem/work", "/opt/molverix/bin"),
+    EXPECT_EQ(helpFileCandidates("/srv/help/MY.HLP", "/home/chem/work", "/opt/molverix/bin"),
               (std::vector<std::string>{"/srv/help/MY.HLP"}));
-    EXPECT_EQ(HelpFileCandidates("help/MY.HLP", "/w", ""),
+    EXPECT_EQ(helpFileCandidates("help/MY.HLP", "/w", ""),
               (std::vector<std::string>{"/w/help/MY.HLP"}));
-    EXPECT_TRUE(HelpFileCandidates("", "/w", "/opt/molverix/bin").empty());
+    EXPECT_TRUE(helpFileCandidates("", "/w", "/opt/molverix/bin").empty());
 }
 
 TEST(HelpFileTest, TheFirstExistingFileIsUsed) {
@@ -137,23 +137,23 @@ TEST(HelpFileTest, TheFirstExistingFileIsUsed) {
     const std::string work = dir.file("work");
     const std::string bin = dir.file("prefix/bin");
 
-    EXPECT_EQ(LocateHelpFile("MOLVERIX.HLP", work, bin), "");
+    EXPECT_EQ(locateHelpFile("MOLVERIX.HLP", work, bin), "");
     dir.write("prefix/share/molverix/MOLVERIX.HLP", "x");
-    EXPECT_EQ(LocateHelpFile("MOLVERIX.HLP", work, bin),
+    EXPECT_EQ(locateHelpFile("MOLVERIX.HLP", work, bin),
               dir.file("prefix/share/molverix/MOLVERIX.HLP"));
     dir.write("prefix/bin/MOLVERIX.HLP", "x");
-    EXPECT_EQ(LocateHelpFile("MOLVERIX.HLP", work, bin), dir.file("prefix/bin/MOLVERIX.HLP"));
+    EXPECT_EQ(locateHelpFile("MOLVERIX.HLP", work, bin), dir.file("prefix/bin/MOLVERIX.HLP"));
     // A directory of that name in the current directory is passed over.
     std::filesystem::create_directory(dir.path() / "work" / "MOLVERIX.HLP");
-    EXPECT_EQ(LocateHelpFile("MOLVERIX.HLP", work, bin), dir.file("prefix/bin/MOLVERIX.HLP"));
+    EXPECT_EQ(locateHelpFile("MOLVERIX.HLP", work, bin), dir.file("prefix/bin/MOLVERIX.HLP"));
     std::filesystem::remove(dir.path() / "work" / "MOLVERIX.HLP");
     dir.write("work/MOLVERIX.HLP", "x");
-    EXPECT_EQ(LocateHelpFile("MOLVERIX.HLP", work, bin), dir.file("work/MOLVERIX.HLP"));
+    EXPECT_EQ(locateHelpFile("MOLVERIX.HLP", work, bin), dir.file("work/MOLVERIX.HLP"));
 }
 
 // The delivered help file: every window's topic in both languages, and no link into nowhere.
 TEST(HelpFileTest, DeliveredFileHasEveryTopicInBothLanguages) {
-    const HelpFileContents file = LoadHelpFile(MOLVERIX_HELP_SOURCE);
+    const HelpFileContents file = loadHelpFile(MOLVERIX_HELP_SOURCE);
     ASSERT_EQ(file.status, HelpFileStatus::Ok) << "fault at line " << file.line;
     std::set<int> expected;
     for (int topic = 71250; topic <= 71260; ++topic) {

@@ -16,7 +16,7 @@ using Call = std::pair<HelpCommandCode, int>;
 
 class HelpHookTest : public ::testing::Test {
 protected:
-    void TearDown() override { CurrentLanguage() = Language::Russian; }
+    void TearDown() override { currentLanguage() = Language::Russian; }
 
     HelpHook recordingHook() {
         return HelpHook(
@@ -74,69 +74,69 @@ TEST_F(HelpHookTest, RequestsReachTheEngineOnceWithTheTopicOfTheLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_calls.clear();
-        CurrentLanguage() = c.language;
+        currentLanguage() = c.language;
         HelpHook hook = recordingHook();
-        hook.HelpCommand(c.command, c.data);
+        hook.runCommand(c.command, c.data);
         EXPECT_EQ(m_calls, std::vector<Call>{c.expected});
-        EXPECT_EQ(hook.Nesting(), 0);
+        EXPECT_EQ(hook.nesting(), 0);
     }
 }
 
 TEST_F(HelpHookTest, TheHookTakesOverOnlyContextRequests) {
-    CurrentLanguage() = Language::English;
+    currentLanguage() = Language::English;
     HelpHook hook = recordingHook();
 
     bool callHelp = true;
-    hook.MyOnHelp(HelpCommandCode::Context, 71257, callHelp);
+    hook.hook(HelpCommandCode::Context, 71257, callHelp);
     EXPECT_FALSE(callHelp) << "the shifted request has been made in its place";
     EXPECT_EQ(m_calls, (std::vector<Call>{{HelpCommandCode::Context, 71357}}));
 
     m_calls.clear();
     callHelp = true;
-    hook.MyOnHelp(HelpCommandCode::Quit, 0, callHelp);
+    hook.hook(HelpCommandCode::Quit, 0, callHelp);
     EXPECT_TRUE(callHelp);
     EXPECT_TRUE(m_calls.empty());
 }
 
 TEST_F(HelpHookTest, ARequestMadeWhileTheHookRunsPassesUnshifted) {
-    CurrentLanguage() = Language::English;
+    currentLanguage() = Language::English;
     std::vector<Call> calls;
     std::vector<int> nesting;
     HelpHook* self = nullptr;
     HelpHook hook([&](HelpCommandCode command, int data) {
         calls.emplace_back(command, data);
-        nesting.push_back(self->Nesting());
+        nesting.push_back(self->nesting());
         if (calls.size() == 1) {
             // The engine asks for a topic itself, as a help window's link would.
-            self->HelpContext(71254);
+            self->showContext(71254);
         }
     });
     self = &hook;
-    hook.HelpContext(71252);
+    hook.showContext(71252);
     EXPECT_EQ(calls, (std::vector<Call>{{HelpCommandCode::Context, 71352},
                                         {HelpCommandCode::Context, 71254}}));
     // The engine runs after the inner hook call has returned, inside the outer one.
     EXPECT_EQ(nesting, (std::vector<int>{1, 1}));
-    EXPECT_EQ(hook.Nesting(), 0);
+    EXPECT_EQ(hook.nesting(), 0);
 }
 
 TEST_F(HelpHookTest, AFailingEngineLeavesTheNestingCountAtZero) {
-    CurrentLanguage() = Language::English;
+    currentLanguage() = Language::English;
     HelpHook hook([](HelpCommandCode, int) { throw std::runtime_error("engine failed"); });
-    EXPECT_THROW(hook.HelpContext(71252), std::runtime_error);
-    EXPECT_EQ(hook.Nesting(), 0);
+    EXPECT_THROW(hook.showContext(71252), std::runtime_error);
+    EXPECT_EQ(hook.nesting(), 0);
 
     // The next request is shifted again, as the first one at level 1.
     std::vector<Call> calls;
     HelpHook recording(
         [&](HelpCommandCode command, int data) { calls.emplace_back(command, data); });
-    recording.HelpContext(71259);
+    recording.showContext(71259);
     EXPECT_EQ(calls, (std::vector<Call>{{HelpCommandCode::Context, 71359}}));
 }
 
 TEST_F(HelpHookTest, OffsetsByLanguage) {
-    EXPECT_EQ(HelpContextOffset(Language::Russian), 0);
-    EXPECT_EQ(HelpContextOffset(Language::English), 100);
+    EXPECT_EQ(helpContextOffset(Language::Russian), 0);
+    EXPECT_EQ(helpContextOffset(Language::English), 100);
 }
 
 } // namespace

@@ -81,11 +81,11 @@ TEST(HelpTopicTest, WritesEveryElementClosedWhereTheEngineKeepsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HelpTopicHtml topic = NormalizeHelpTopic(c.topic);
+        const HelpTopicHtml topic = normalizeHelpTopic(c.topic);
         EXPECT_EQ(topic.fault, HelpFileFault::None);
         EXPECT_EQ(topic.html, c.expected);
         // What is written is read back as written.
-        EXPECT_EQ(NormalizeHelpTopic(topic.html).html, topic.html);
+        EXPECT_EQ(normalizeHelpTopic(topic.html).html, topic.html);
     }
 }
 
@@ -105,7 +105,7 @@ TEST(HelpTopicTest, UnfinishedMarkupIsAFaultAtItsStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HelpTopicHtml topic = NormalizeHelpTopic(c.topic);
+        const HelpTopicHtml topic = normalizeHelpTopic(c.topic);
         EXPECT_EQ(topic.fault, c.fault);
         EXPECT_EQ(topic.offset, c.offset);
         EXPECT_TRUE(topic.html.empty());
@@ -130,9 +130,9 @@ TEST(HelpTopicTest, TablesNestEightDeepAndNoDeeper) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string eight = repeated(c.unit, kMaxTableNesting);
-        EXPECT_EQ(NormalizeHelpTopic(eight + "x").fault, HelpFileFault::None);
+        EXPECT_EQ(normalizeHelpTopic(eight + "x").fault, HelpFileFault::None);
         const std::string nine = repeated(c.unit, kMaxTableNesting + 1) + "x";
-        const HelpTopicHtml refused = NormalizeHelpTopic(nine);
+        const HelpTopicHtml refused = normalizeHelpTopic(nine);
         EXPECT_EQ(refused.fault, HelpFileFault::TooDeep);
         EXPECT_EQ(refused.offset, nthOffset(nine, "<table", kMaxTableNesting + 1));
     }
@@ -140,23 +140,23 @@ TEST(HelpTopicTest, TablesNestEightDeepAndNoDeeper) {
 
 TEST(HelpTopicTest, ElementsNestSixtyFourDeepAndNoDeeper) {
     const std::string deepest = repeated("<div>", kMaxTopicNesting);
-    EXPECT_EQ(NormalizeHelpTopic(deepest).fault, HelpFileFault::None);
-    const HelpTopicHtml tooDeep = NormalizeHelpTopic(deepest + "<i>x");
+    EXPECT_EQ(normalizeHelpTopic(deepest).fault, HelpFileFault::None);
+    const HelpTopicHtml tooDeep = normalizeHelpTopic(deepest + "<i>x");
     EXPECT_EQ(tooDeep.fault, HelpFileFault::TooDeep);
     EXPECT_EQ(tooDeep.offset, deepest.size());
 
     // A cell at depth 62 brings its table and row: the cell itself is the 65th element.
     const std::string shallower = repeated("<span>", kMaxTopicNesting - 2);
-    const HelpTopicHtml implied = NormalizeHelpTopic(shallower + "<td>x");
+    const HelpTopicHtml implied = normalizeHelpTopic(shallower + "<td>x");
     EXPECT_EQ(implied.fault, HelpFileFault::TooDeep);
     EXPECT_EQ(implied.offset, shallower.size());
-    EXPECT_EQ(NormalizeHelpTopic(repeated("<span>", kMaxTopicNesting - 3) + "<td>x").fault,
+    EXPECT_EQ(normalizeHelpTopic(repeated("<span>", kMaxTopicNesting - 3) + "<td>x").fault,
               HelpFileFault::None);
 
     // Unclosed inline elements inside one another nest; closed ones do not.
-    EXPECT_EQ(NormalizeHelpTopic(repeated("<b>", kMaxTopicNesting + 1)).fault,
+    EXPECT_EQ(normalizeHelpTopic(repeated("<b>", kMaxTopicNesting + 1)).fault,
               HelpFileFault::TooDeep);
-    EXPECT_EQ(NormalizeHelpTopic(repeated("<b>x</b>", 10 * kMaxTopicNesting)).fault,
+    EXPECT_EQ(normalizeHelpTopic(repeated("<b>x</b>", 10 * kMaxTopicNesting)).fault,
               HelpFileFault::None);
 }
 
@@ -178,7 +178,7 @@ TEST(HelpTopicTest, ElementsThatEndThemselvesDoNotAddUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(NormalizeHelpTopic(c.topic).fault, HelpFileFault::None);
+        EXPECT_EQ(normalizeHelpTopic(c.topic).fault, HelpFileFault::None);
     }
 }
 

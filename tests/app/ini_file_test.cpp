@@ -25,7 +25,7 @@ using molverix::testing::TempDir;
 namespace fs = std::filesystem;
 
 // The id of a process that has just ended, so no process runs with it.
-long GonePid() {
+long gonePid() {
     const pid_t child = ::fork();
     if (child == 0) {
         ::_exit(0);
@@ -34,7 +34,7 @@ long GonePid() {
     return static_cast<long>(child);
 }
 
-std::vector<std::string> FileNames(const TempDir& dir) {
+std::vector<std::string> fileNames(const TempDir& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         names.push_back(entry.path().filename().string());
@@ -45,37 +45,37 @@ std::vector<std::string> FileNames(const TempDir& dir) {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetSettings("."); }
+    void TearDown() override { resetSettings("."); }
 
     // Reads `iniText` as the program does at start-up and returns the settings.
     AppSettings readFrom(const std::string& iniText) {
         m_dir.write("molverix.INI", iniText);
-        ResetSettings(m_dir.str());
-        ReadSettings();
-        return Settings();
+        resetSettings(m_dir.str());
+        readSettings();
+        return settings();
     }
 
     TempDir m_dir;
 };
 
 TEST_F(SettingsTest, MissingFileGivesDefaults) {
-    ResetSettings(m_dir.str());
-    ReadSettings();
-    const AppSettings& s = Settings();
-    EXPECT_EQ(s.IniPath, m_dir.str() + "/molverix.INI");
-    EXPECT_EQ(s.DbPath, "");
-    EXPECT_EQ(s.HelpFileName, "MOLVERIX.HLP");
-    EXPECT_EQ(s.GraphFontName, "Arial Cyr");
-    EXPECT_EQ(s.GraphFontSize, 14);
-    EXPECT_EQ(s.PrintFontName, "Arial Cyr");
-    EXPECT_EQ(s.PrintFontSize, 10);
-    EXPECT_TRUE(s.PrintFontBold);
-    EXPECT_FALSE(s.PrintFontItalic);
-    EXPECT_FALSE(s.PrintFontStrikeout);
-    EXPECT_FALSE(s.PrintFontUnderline);
-    EXPECT_EQ(s.PrintFontColor, 0u);
-    EXPECT_EQ(CurrentLanguage(), Language::Russian);
-    EXPECT_FALSE(PrintAvailable());
+    resetSettings(m_dir.str());
+    readSettings();
+    const AppSettings& s = settings();
+    EXPECT_EQ(s.iniPath, m_dir.str() + "/molverix.INI");
+    EXPECT_EQ(s.dbPath, "");
+    EXPECT_EQ(s.helpFileName, "MOLVERIX.HLP");
+    EXPECT_EQ(s.graphFontName, "Arial Cyr");
+    EXPECT_EQ(s.graphFontSize, 14);
+    EXPECT_EQ(s.printFontName, "Arial Cyr");
+    EXPECT_EQ(s.printFontSize, 10);
+    EXPECT_TRUE(s.printFontBold);
+    EXPECT_FALSE(s.printFontItalic);
+    EXPECT_FALSE(s.printFontStrikeout);
+    EXPECT_FALSE(s.printFontUnderline);
+    EXPECT_EQ(s.printFontColor, 0u);
+    EXPECT_EQ(currentLanguage(), Language::Russian);
+    EXPECT_FALSE(printAvailable());
 }
 
 TEST_F(SettingsTest, ReadsValuesWithTheirRules) {
@@ -91,35 +91,35 @@ TEST_F(SettingsTest, ReadsValuesWithTheirRules) {
                                    "PrintFontColor=0x00FF0000\r\n"
                                    "GRAPHFONTNAME=" +
                                    std::string(100, 'F') + "\r\n");
-    EXPECT_EQ(s.DbPath, "/data/tables");
-    EXPECT_EQ(s.GraphFontSize, 16);
-    EXPECT_EQ(s.PrintFontSize, 10) << "letters keep the default";
-    EXPECT_FALSE(s.PrintFontBold);
-    EXPECT_TRUE(s.PrintFontItalic) << "keys match without regard to case";
-    EXPECT_TRUE(s.PrintFontUnderline) << "PRINTFONTUnderline is the key PRINTFONTUnderLine";
-    EXPECT_EQ(s.PrintFontColor, 0x00FF0000u);
-    EXPECT_EQ(s.GraphFontName, std::string(80, 'F'));
-    EXPECT_EQ(s.PrintFontName, "Arial Cyr");
+    EXPECT_EQ(s.dbPath, "/data/tables");
+    EXPECT_EQ(s.graphFontSize, 16);
+    EXPECT_EQ(s.printFontSize, 10) << "letters keep the default";
+    EXPECT_FALSE(s.printFontBold);
+    EXPECT_TRUE(s.printFontItalic) << "keys match without regard to case";
+    EXPECT_TRUE(s.printFontUnderline) << "PRINTFONTUnderline is the key PRINTFONTUnderLine";
+    EXPECT_EQ(s.printFontColor, 0x00FF0000u);
+    EXPECT_EQ(s.graphFontName, std::string(80, 'F'));
+    EXPECT_EQ(s.printFontName, "Arial Cyr");
 }
 
 TEST_F(SettingsTest, WebAddressesComeFromTheIniFile) {
-    ResetSettings(m_dir.str());
-    ReadSettings();
-    EXPECT_EQ(Settings().HomePageUrl, "https://molverix.example.org/");
-    EXPECT_EQ(Settings().QuestionUrl, "https://molverix.example.org/question.html");
+    resetSettings(m_dir.str());
+    readSettings();
+    EXPECT_EQ(settings().homePageUrl, "https://molverix.example.org/");
+    EXPECT_EQ(settings().questionUrl, "https://molverix.example.org/question.html");
 
     const AppSettings s = readFrom("[config]\nhomepageurl= https://lab.example.net/molverix \n"
                                    "QUESTIONURL=\n");
-    EXPECT_EQ(s.HomePageUrl, "https://lab.example.net/molverix") << "blanks trimmed";
-    EXPECT_EQ(s.QuestionUrl, "https://molverix.example.org/question.html")
+    EXPECT_EQ(s.homePageUrl, "https://lab.example.net/molverix") << "blanks trimmed";
+    EXPECT_EQ(s.questionUrl, "https://molverix.example.org/question.html")
         << "an empty address keeps the default";
 }
 
 TEST_F(SettingsTest, AnIniPathThatIsNoFileGivesDefaults) {
     std::filesystem::create_directory(m_dir.file("molverix.INI"));
-    ResetSettings(m_dir.str());
-    ReadSettings();
-    EXPECT_EQ(Settings().GraphFontSize, 14);
+    resetSettings(m_dir.str());
+    readSettings();
+    EXPECT_EQ(settings().graphFontSize, 14);
     EXPECT_FALSE(
         IniFile::writeKeys(m_dir.file("molverix.INI"), "config", {{"PRINTFONTSIZE", "9"}}));
     EXPECT_TRUE(std::filesystem::is_directory(m_dir.file("molverix.INI")));
@@ -128,7 +128,7 @@ TEST_F(SettingsTest, AnIniPathThatIsNoFileGivesDefaults) {
 TEST_F(SettingsTest, ReadsWindows1251File) {
     // "Шрифт" in Windows-1251 is not valid UTF-8.
     const AppSettings s = readFrom("[config]\nGRAPHFONTNAME=\xD8\xF0\xE8\xF4\xF2\n");
-    EXPECT_EQ(s.GraphFontName, "\xD0\xA8\xD1\x80\xD0\xB8\xD1\x84\xD1\x82");
+    EXPECT_EQ(s.graphFontName, "\xD0\xA8\xD1\x80\xD0\xB8\xD1\x84\xD1\x82");
 }
 
 TEST(IniFileTest, IntegersAndStrings) {
@@ -190,13 +190,13 @@ TEST(IniFileTest, WriteUpdatesKeysAndKeepsOtherLines) {
 
 TEST(IniFileTest, WriteCreatesMissingFileInKeyOrder) {
     TempDir dir;
-    ResetSettings(dir.str());
-    AppSettings s = Settings();
-    s.PrintFontName = "DejaVu Sans";
-    s.PrintFontSize = 12;
-    s.PrintFontItalic = true;
-    s.PrintFontColor = 0x000000FF;
-    ASSERT_TRUE(WriteReportFont(s));
+    resetSettings(dir.str());
+    AppSettings s = settings();
+    s.printFontName = "DejaVu Sans";
+    s.printFontSize = 12;
+    s.printFontItalic = true;
+    s.printFontColor = 0x000000FF;
+    ASSERT_TRUE(writeReportFont(s));
     EXPECT_EQ(dir.read("molverix.INI"), "[config]\n"
                                         "PRINTFONTNAME=DejaVu Sans\n"
                                         "PRINTFONTSIZE=12\n"
@@ -205,10 +205,10 @@ TEST(IniFileTest, WriteCreatesMissingFileInKeyOrder) {
                                         "PRINTFONTUnderline=0\n"
                                         "PRINTFONTStrikeout=0\n"
                                         "PrintFontColor=0x000000FF\n");
-    ReadSettings();
-    EXPECT_EQ(Settings().PrintFontName, "DejaVu Sans");
-    EXPECT_EQ(Settings().PrintFontColor, 0xFFu);
-    ResetSettings(".");
+    readSettings();
+    EXPECT_EQ(settings().printFontName, "DejaVu Sans");
+    EXPECT_EQ(settings().printFontColor, 0xFFu);
+    resetSettings(".");
 }
 
 TEST(IniFileTest, WriteRefusesAFileItCannotRead) {
@@ -367,19 +367,19 @@ TEST(IniFileTest, TemporaryFileNamesOfOurWriters) {
     };
     for (const Case& c : cases) {
         pid = 0;
-        EXPECT_EQ(IsTemporaryFileOf(c.name, "molverix.INI", pid), c.ours) << c.name;
+        EXPECT_EQ(isTemporaryFileOf(c.name, "molverix.INI", pid), c.ours) << c.name;
         if (c.ours) {
             EXPECT_EQ(pid, c.pid) << c.name;
         }
     }
-    const std::string own = TemporaryFileName("CONFIG.DB", "abc");
-    EXPECT_TRUE(IsTemporaryFileOf(own, "CONFIG.DB", pid));
+    const std::string own = temporaryFileName("CONFIG.DB", "abc");
+    EXPECT_TRUE(isTemporaryFileOf(own, "CONFIG.DB", pid));
     EXPECT_EQ(pid, static_cast<long>(::getpid()));
 }
 
 TEST(IniFileTest, WriteRemovesOnlyStaleTemporaryFilesOfItsOwnFile) {
     TempDir dir;
-    const std::string gone = std::to_string(GonePid());
+    const std::string gone = std::to_string(gonePid());
     const std::string alive = std::to_string(static_cast<long>(::getppid()));
     const std::string own = std::to_string(static_cast<long>(::getpid()));
     dir.write("molverix.INI", "[config]\n");
@@ -407,7 +407,7 @@ TEST(IniFileTest, WriteRemovesOnlyStaleTemporaryFilesOfItsOwnFile) {
     expected.push_back("molverix.INI");
     expected.push_back(".molverix.INI." + gone + ".L.tmp");
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(FileNames(dir), expected);
+    EXPECT_EQ(fileNames(dir), expected);
 }
 
 } // namespace

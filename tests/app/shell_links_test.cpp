@@ -29,7 +29,7 @@ TEST(ShellLinksTest, BrowserPathFromOpenCommand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BrowserPathFromCommand(c.command), c.path);
+        EXPECT_EQ(browserPathFromCommand(c.command), c.path);
     }
 }
 
@@ -58,7 +58,7 @@ TEST(ShellLinksTest, OnlyWebAddressesAreOpened) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsWebAddress(c.address), c.accepted);
+        EXPECT_EQ(isWebAddress(c.address), c.accepted);
     }
 }
 

@@ -87,11 +87,11 @@ int runChild(const std::string& dir, int fd, long first) {
         std::vector<ConfigWrite> writes;
         for (int line = 1; line <= kWorksheetLines; ++line) {
             ConfigWrite w;
-            w.Num = line;
-            w.Koeff = std::to_string(g);
-            w.Compound = "Compound " + std::to_string(g) + " of line " + std::to_string(line);
-            w.Mass = std::to_string(g * line);
-            w.LastLine = static_cast<int>(g % 17);
+            w.number = line;
+            w.coefficient = std::to_string(g);
+            w.compound = "Compound " + std::to_string(g) + " of line " + std::to_string(line);
+            w.mass = std::to_string(g * line);
+            w.lastLine = static_cast<int>(g % 17);
             writes.push_back(w);
         }
         tell(fd, "C begin " + std::to_string(g));
@@ -174,8 +174,8 @@ long configGeneration(const std::string& dir) {
             if (!record) {
                 return -3;
             }
-            const long g = record->Koeff.empty() ? 0 : std::stol(record->Koeff);
-            if (record->Compound != (g == 0 ? std::string()
+            const long g = record->coefficient.empty() ? 0 : std::stol(record->coefficient);
+            if (record->compound != (g == 0 ? std::string()
                                             : "Compound " + std::to_string(g) + " of line " +
                                                   std::to_string(line)) ||
                 (line > 1 && g != generation)) {
@@ -307,8 +307,8 @@ int main(int argc, char** argv) {
         for (const auto& entry : fs::directory_iterator(dir)) {
             const std::string name = entry.path().filename().string();
             long pid = 0;
-            if (IsTemporaryFileOf(name, kIni, pid) ||
-                IsTemporaryFileOf(name, ConfigTable::kFileName, pid)) {
+            if (isTemporaryFileOf(name, kIni, pid) ||
+                isTemporaryFileOf(name, ConfigTable::kFileName, pid)) {
                 ++found;
                 if (mayLeave.count(static_cast<pid_t>(pid)) == 0) {
                     std::cerr << "kill " << kill << ": stale temporary file " << name << "\n";

@@ -23,9 +23,9 @@ using molverix::testing::TempDir;
 
 CompoundRecord compound(const std::string& name, int n1 = 0, double k1 = 0) {
     CompoundRecord record;
-    record.Name = name;
-    record.N[0] = n1;
-    record.K[0] = k1;
+    record.name = name;
+    record.elements[0] = n1;
+    record.counts[0] = k1;
     return record;
 }
 
@@ -38,13 +38,13 @@ TEST(TablesTest, ElementTableRoundTripInKeyOrderWithCuts) {
     const ElementTable table = ElementTable::open(dir.str());
     const auto records = table.readAll();
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].Number, 1);
-    EXPECT_EQ(records[0].Element, "H ") << "blanks are stored as given";
-    EXPECT_EQ(records[1].Name, "Кислород");
-    EXPECT_DOUBLE_EQ(records[1].Mass, 15.9994);
-    EXPECT_EQ(records[2].Element, "Fe") << "cut to two characters";
-    EXPECT_FALSE(records[2].Left);
-    EXPECT_EQ(records[2].Col, 8);
+    EXPECT_EQ(records[0].number, 1);
+    EXPECT_EQ(records[0].element, "H ") << "blanks are stored as given";
+    EXPECT_EQ(records[1].name, "Кислород");
+    EXPECT_DOUBLE_EQ(records[1].mass, 15.9994);
+    EXPECT_EQ(records[2].element, "Fe") << "cut to two characters";
+    EXPECT_FALSE(records[2].left);
+    EXPECT_EQ(records[2].column, 8);
 }
 
 TEST(TablesTest, CompoundNamesRepeatAndIdsAreNotReused) {
@@ -54,9 +54,9 @@ TEST(TablesTest, CompoundNamesRepeatAndIdsAreNotReused) {
     const int second = table.insert(compound("H2O", 8, 1));
     const auto first = table.findByName("H2O");
     ASSERT_TRUE(first);
-    EXPECT_LT(first->ID, second) << "the first record in index order wins";
-    EXPECT_EQ(first->N[0], 1);
-    EXPECT_DOUBLE_EQ(first->K[0], 2.0);
+    EXPECT_LT(first->id, second) << "the first record in index order wins";
+    EXPECT_EQ(first->elements[0], 1);
+    EXPECT_DOUBLE_EQ(first->counts[0], 2.0);
     EXPECT_FALSE(table.findByName("h2o")) << "names compare exactly";
     EXPECT_FALSE(table.findByName("H2O "));
     EXPECT_FALSE(table.findByName(""));
@@ -94,7 +94,7 @@ TEST(TablesTest, CompoundRowOrderAndPrefixSearch) {
     const std::vector<int> ids = table.readIds();
     std::vector<std::string> names;
     for (const int id : ids) {
-        names.push_back(table.findById(id)->Name);
+        names.push_back(table.findById(id)->name);
     }
     // Byte order of the names, repeated names by ID: the order every list shows.
     EXPECT_EQ(names, (std::vector<std::string>{"50%_H2SO4", "5H2O", "H2O", "H2O", "NaCl", "h2o2"}));
@@ -121,18 +121,18 @@ TEST(TablesTest, CompoundUpdateAndWidthCut) {
     const int id = table.insert(compound(longName));
     auto stored = table.findById(id);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->Name.size(), 160u);
-    stored->Name = "CuSO4*5H2O";
-    stored->N = {29, 16, 8, 1, 0, 0, 0, 0};
-    stored->K = {1, 1, 9, 10, 0, 0, 0, 0};
+    EXPECT_EQ(stored->name.size(), 160u);
+    stored->name = "CuSO4*5H2O";
+    stored->elements = {29, 16, 8, 1, 0, 0, 0, 0};
+    stored->counts = {1, 1, 9, 10, 0, 0, 0, 0};
     ASSERT_TRUE(table.update(*stored));
     const auto again = table.findByName("CuSO4*5H2O");
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->ID, id);
-    EXPECT_EQ(again->N[3], 1);
-    EXPECT_DOUBLE_EQ(again->K[2], 9.0);
+    EXPECT_EQ(again->id, id);
+    EXPECT_EQ(again->elements[3], 1);
+    EXPECT_DOUBLE_EQ(again->counts[2], 9.0);
     CompoundRecord missing = *again;
-    missing.ID = id + 100;
+    missing.id = id + 100;
     EXPECT_FALSE(table.update(missing));
 }
 
@@ -143,8 +143,8 @@ TEST(TablesTest, ConfigWritesOnlyGivenFieldsInOneTransaction) {
     for (int line = 1; line <= 16; ++line) {
         const auto record = table.read(line);
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->Koeff, "");
-        EXPECT_EQ(record->LastLine, 0);
+        EXPECT_EQ(record->coefficient, "");
+        EXPECT_EQ(record->lastLine, 0);
     }
     EXPECT_FALSE(table.read(100));
 
@@ -152,14 +152,14 @@ TEST(TablesTest, ConfigWritesOnlyGivenFieldsInOneTransaction) {
                  {103, std::nullopt, "+-+", std::nullopt, std::nullopt, std::nullopt}});
     table.write({{103, std::nullopt, std::nullopt, "2.5", std::nullopt, std::nullopt}});
     const auto line1 = table.read(1);
-    EXPECT_EQ(line1->Koeff, "1234567890");
-    EXPECT_EQ(line1->Mass.size(), 20u);
-    EXPECT_TRUE(line1->AutoKoeff);
+    EXPECT_EQ(line1->coefficient, "1234567890");
+    EXPECT_EQ(line1->mass.size(), 20u);
+    EXPECT_TRUE(line1->autoCoefficients);
     const auto marks = table.read(103);
     ASSERT_TRUE(marks);
-    EXPECT_EQ(marks->Compound, "+-+");
-    EXPECT_EQ(marks->Mass, "2.5");
-    EXPECT_EQ(marks->Koeff, "");
+    EXPECT_EQ(marks->compound, "+-+");
+    EXPECT_EQ(marks->mass, "2.5");
+    EXPECT_EQ(marks->coefficient, "");
 }
 
 TEST(TablesTest, FailedWorkRollsBackTheWholeTransaction) {
@@ -205,9 +205,9 @@ TEST(TablesTest, OpenReportsMissingAndBrokenFiles) {
             EXPECT_EQ(error.tableName(), "OUR.DB");
         }
     }
-    EXPECT_EQ(TableNotFoundMessage("OUR.DB"),
+    EXPECT_EQ(tableNotFoundMessage("OUR.DB"),
               "File OUR.DB not found. Click the button for a termination");
-    EXPECT_EQ(TableEngineErrorMessage("CONFIG.DB"),
+    EXPECT_EQ(tableEngineErrorMessage("CONFIG.DB"),
               "Database engine (SQLite) error on a database file CONFIG.DB. Click the button for "
               "a termination, then restore the file from the delivered tables");
 }
@@ -247,7 +247,7 @@ TEST(TablesTest, ChangeStampSeesEveryChange) {
     EXPECT_NE(reader.changeStamp(), stamp) << "another table object of this program";
     stamp = reader.changeStamp();
 
-    ASSERT_TRUE(writer.remove(writer.findByName("H2O2")->ID));
+    ASSERT_TRUE(writer.remove(writer.findByName("H2O2")->id));
     EXPECT_NE(reader.changeStamp(), stamp);
     stamp = reader.changeStamp();
 
@@ -263,7 +263,7 @@ TEST(TablesTest, ChangeStampSeesEveryChange) {
 TEST(TablesTest, ATableLockedByAnotherProgramIsWaitedForThenReportedInUse) {
     TempDir dir;
     CompoundTable::create(dir.file("OUR.DB"), {compound("H2O", 1, 2)});
-    CurrentLanguage() = Language::English;
+    currentLanguage() = Language::English;
     {
         LockHolder holder(dir.file("OUR.DB"));
         ASSERT_TRUE(holder.locked());
@@ -277,7 +277,7 @@ TEST(TablesTest, ATableLockedByAnotherProgramIsWaitedForThenReportedInUse) {
                       "File OUR.DB is in use by another program. Close that program and try "
                       "again");
             EXPECT_EQ(error.directory(), dir.str());
-            EXPECT_EQ(CommandLineTableMessage(error),
+            EXPECT_EQ(commandLineTableMessage(error),
                       "File OUR.DB in the folder " + dir.str() +
                           " is in use by another program; close that program and try again");
         }
@@ -296,7 +296,7 @@ TEST(TablesTest, ATableLockedByAnotherProgramIsWaitedForThenReportedInUse) {
         letGo.join();
     }
     // A statement of an open table meets a lock: the same report, in Russian now.
-    CurrentLanguage() = Language::Russian;
+    currentLanguage() = Language::Russian;
     CompoundTable table = CompoundTable::open(dir.str());
     {
         LockHolder holder(dir.file("OUR.DB"));
@@ -308,7 +308,7 @@ TEST(TablesTest, ATableLockedByAnotherProgramIsWaitedForThenReportedInUse) {
             EXPECT_EQ(error.failure(), TableFailure::InUse);
             EXPECT_EQ(std::string(error.what()),
                       "Файл OUR.DB занят другой программой. Закройте её и повторите попытку");
-            EXPECT_EQ(DesktopTableMessage(error),
+            EXPECT_EQ(desktopTableMessage(error),
                       std::string(error.what()) + "\nПапка: " + dir.str());
         }
     }
@@ -322,7 +322,7 @@ TEST(TablesTest, AWriteProtectedTableReadsAndRefusesEveryWrite) {
     namespace fs = std::filesystem;
     fs::permissions(dir.file("OUR.DB"), fs::perms(0444));
     fs::permissions(dir.file("CONFIG.DB"), fs::perms(0444));
-    CurrentLanguage() = Language::English;
+    currentLanguage() = Language::English;
     CompoundTable compounds = CompoundTable::open(dir.str());
     EXPECT_EQ(compounds.count(), 1);
     try {
@@ -336,18 +336,18 @@ TEST(TablesTest, AWriteProtectedTableReadsAndRefusesEveryWrite) {
     ConfigTable config = ConfigTable::open(dir.str());
     ASSERT_TRUE(config.read(1).has_value());
     ConfigWrite write;
-    write.Num = 1;
-    write.Koeff = "2";
+    write.number = 1;
+    write.coefficient = "2";
     try {
         config.write({write});
         ADD_FAILURE() << "written";
     } catch (const TableError& error) {
         EXPECT_EQ(error.failure(), TableFailure::ReadOnly);
     }
-    EXPECT_EQ(config.read(1)->Koeff, "");
+    EXPECT_EQ(config.read(1)->coefficient, "");
     EXPECT_EQ(compounds.count(), 1);
     fs::permissions(dir.file("OUR.DB"), fs::perms(0644));
-    CurrentLanguage() = Language::Russian;
+    currentLanguage() = Language::Russian;
 }
 
 TEST(TablesTest, AnElementTableWithoutElementsIsAnEngineError) {
@@ -358,9 +358,9 @@ TEST(TablesTest, AnElementTableWithoutElementsIsAnEngineError) {
         ADD_FAILURE() << "opened";
     } catch (const TableOpenError& error) {
         EXPECT_EQ(error.failure(), TableFailure::EngineError);
-        EXPECT_EQ(std::string(error.what()), TableEngineErrorMessage("MENDELEV.DB"));
-        EXPECT_EQ(DesktopTableMessage(error),
-                  TableEngineErrorMessage("MENDELEV.DB") + "\nFolder: " + dir.str());
+        EXPECT_EQ(std::string(error.what()), tableEngineErrorMessage("MENDELEV.DB"));
+        EXPECT_EQ(desktopTableMessage(error),
+                  tableEngineErrorMessage("MENDELEV.DB") + "\nFolder: " + dir.str());
     }
 }
 

@@ -123,27 +123,36 @@ TEST(TextHelpersTest, PaddingCountsCharacters) {
 TEST(TextHelpersTest, RussianHeadingPadsToFortyTwoCharacters) {
     std::string heading = "\xD0\xA0\xD0\xB5\xD0\xB0\xD0\xB3\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
     PadCenter(heading, 42);
-    EXPECT_EQ(CharCount(heading), 42u);
+    EXPECT_EQ(charCount(heading), 42u);
 }
 
 TEST(TextHelpersTest, CutsAndValidatesUtf8) {
     const std::string ru = "\xD0\x9C\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0"; // "Масса"
-    EXPECT_EQ(CutToChars(ru, 2), "\xD0\x9C\xD0\xB0");
-    EXPECT_EQ(CutToChars("abc", 10), "abc");
-    EXPECT_TRUE(IsValidUtf8(ru));
-    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));     // overlong slash
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
-    EXPECT_FALSE(IsValidUtf8("\xD0"));         // cut sequence
-    EXPECT_EQ(CharCount("\xFF"
+    EXPECT_EQ(cutToChars(ru, 2), "\xD0\x9C\xD0\xB0");
+    EXPECT_EQ(cutToChars("abc", 10), "abc");
+    EXPECT_TRUE(isValidUtf8(ru));
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));     // overlong slash
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80")); // surrogate
+    EXPECT_FALSE(isValidUtf8("\xD0"));         // cut sequence
+    EXPECT_EQ(charCount("\xFF"
                         "a"),
               2u); // an invalid byte is one character
-    EXPECT_EQ(CutToChars("\xFF"
+    EXPECT_EQ(cutToChars("\xFF"
                          "ab",
                          2),
               "\xFF"
               "a");
-    EXPECT_EQ(Cp1251ToUtf8("\xCC\xE0\xF1\xF1\xE0"), ru);
-    EXPECT_EQ(Cp1251ToUtf8("\xA8\xB8"), "\xD0\x81\xD1\x91"); // Ё ё
+    EXPECT_EQ(cp1251ToUtf8("\xCC\xE0\xF1\xF1\xE0"), ru);
+    EXPECT_EQ(cp1251ToUtf8("\xA8\xB8"), "\xD0\x81\xD1\x91"); // Ё ё
+}
+
+TEST(TextHelpersTest, GeneralNumberText) {
+    EXPECT_EQ(generalNumberText(2), "2");
+    EXPECT_EQ(generalNumberText(0.5), "0.5");
+    EXPECT_EQ(generalNumberText(1.23456), "1.23456");
+    EXPECT_EQ(generalNumberText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(generalNumberText(1e-5), "1E-5");
+    EXPECT_EQ(generalNumberText(1.5e20), "1.5E20");
 }
 
 } // namespace

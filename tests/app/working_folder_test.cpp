@@ -49,15 +49,15 @@ TEST(WorkingFolderTest, UserFolderFollowsTheEnvironment) {
     ScopedEnvironment home("HOME", "/home/chemist");
     {
         ScopedEnvironment own("MOLVERIX_HOME", "/srv/lab");
-        EXPECT_EQ(UserWorkingFolder(), "/srv/lab");
+        EXPECT_EQ(userWorkingFolder(), "/srv/lab");
     }
     ScopedEnvironment own("MOLVERIX_HOME", nullptr);
     {
         ScopedEnvironment data("XDG_DATA_HOME", "/data");
-        EXPECT_EQ(UserWorkingFolder(), "/data/molverix");
+        EXPECT_EQ(userWorkingFolder(), "/data/molverix");
     }
     ScopedEnvironment data("XDG_DATA_HOME", nullptr);
-    EXPECT_EQ(UserWorkingFolder(), "/home/chemist/.local/share/molverix");
+    EXPECT_EQ(userWorkingFolder(), "/home/chemist/.local/share/molverix");
 }
 
 TEST(WorkingFolderTest, DeliveredTablesAreCopiedOnlyIntoAFolderWithoutTables) {
@@ -67,7 +67,7 @@ TEST(WorkingFolderTest, DeliveredTablesAreCopiedOnlyIntoAFolderWithoutTables) {
     }
     TempDir root;
     const std::string fresh = root.file("a/b/molverix");
-    EXPECT_EQ(PrepareWorkingFolder(fresh, delivered.str()), "");
+    EXPECT_EQ(prepareWorkingFolder(fresh, delivered.str()), "");
     EXPECT_EQ(delivered.read("OUR.DB"), "delivered OUR.DB");
     std::ifstream copied(fresh + "/OUR.DB");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "delivered OUR.DB");
@@ -76,19 +76,19 @@ TEST(WorkingFolderTest, DeliveredTablesAreCopiedOnlyIntoAFolderWithoutTables) {
     // A folder with a table of the user's own is left alone, even with the others missing.
     TempDir own;
     own.write("OUR.DB", "mine");
-    EXPECT_EQ(PrepareWorkingFolder(own.str(), delivered.str()), "");
+    EXPECT_EQ(prepareWorkingFolder(own.str(), delivered.str()), "");
     EXPECT_EQ(own.read("OUR.DB"), "mine");
     EXPECT_FALSE(std::filesystem::exists(own.file("MENDELEV.DB")));
 
     // Nothing to copy from: the reason names the table; no half-copied file is left.
     TempDir empty;
     const std::string target = root.file("other");
-    const std::string problem = PrepareWorkingFolder(target, empty.str());
+    const std::string problem = prepareWorkingFolder(target, empty.str());
     EXPECT_NE(problem.find("MENDELEV.DB"), std::string::npos) << problem;
     EXPECT_TRUE(std::filesystem::is_empty(target));
     // A folder that cannot be made.
     root.write("file", "x");
-    EXPECT_NE(PrepareWorkingFolder(root.file("file/sub"), delivered.str()), "");
+    EXPECT_NE(prepareWorkingFolder(root.file("file/sub"), delivered.str()), "");
 }
 
 } // namespace

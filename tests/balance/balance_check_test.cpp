@@ -3,7 +3,7 @@
 #include "balance/balance_check.h"
 
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ TEST(BalanceCheckTest, ChecksEveryElement) {
             lines.selectCompound(e.line, e.compound);
             lines.setCoefficientText(e.line, e.coefficient);
         }
-        const BalanceResult result = Balance(lines, chem.catalog());
+        const BalanceResult result = checkBalance(lines, chem.catalog());
         EXPECT_EQ(result.balanced, c.balanced);
         EXPECT_EQ(result.unbalanced, c.unbalanced);
         EXPECT_EQ(result.balancedElements, c.balancedElements);
@@ -94,26 +94,26 @@ TEST(BalanceCheckTest, ChecksEveryElement) {
 }
 
 TEST(BalanceCheckTest, LabelAndDialog) {
-    EXPECT_EQ(BalanceLabel(true, false, app::Language::Russian),
+    EXPECT_EQ(balanceLabel(true, false, app::Language::Russian),
               (LabelText{"Материальный баланс ПОЛНЫЙ", LabelColour::WindowText}));
-    EXPECT_EQ(BalanceLabel(true, false, app::Language::English),
+    EXPECT_EQ(balanceLabel(true, false, app::Language::English),
               (LabelText{"Balance Ok", LabelColour::WindowText}));
-    EXPECT_EQ(BalanceLabel(true, true, app::Language::English),
+    EXPECT_EQ(balanceLabel(true, true, app::Language::English),
               (LabelText{"", LabelColour::WindowText}));
-    EXPECT_EQ(BalanceLabel(false, true, app::Language::Russian),
+    EXPECT_EQ(balanceLabel(false, true, app::Language::Russian),
               (LabelText{"Материальный баланс НЕПОЛНЫЙ", LabelColour::Alert}));
-    EXPECT_TRUE(IsNotBalancedText("Balance is NOT FULL"));
-    EXPECT_FALSE(IsNotBalancedText("Balance Ok"));
+    EXPECT_TRUE(isNotBalancedText("Balance is NOT FULL"));
+    EXPECT_FALSE(isNotBalancedText("Balance Ok"));
 
     BalanceResult none{false, {"H", "O"}, {}};
-    const BalanceDialog hidden = BalanceDialogOf(none);
-    EXPECT_EQ(hidden.Label2, "H, O");
-    EXPECT_EQ(hidden.Label4, "");
-    EXPECT_FALSE(hidden.Label3);
+    const BalanceLists hidden = balanceListsOf(none);
+    EXPECT_EQ(hidden.unbalancedText, "H, O");
+    EXPECT_EQ(hidden.balancedText, "");
+    EXPECT_FALSE(hidden.showBalancedHeading);
     BalanceResult some{false, {"O"}, {"H", "Fe"}};
-    const BalanceDialog shown = BalanceDialogOf(some);
-    EXPECT_EQ(shown.Label4, "H, Fe");
-    EXPECT_TRUE(shown.Label3);
+    const BalanceLists shown = balanceListsOf(some);
+    EXPECT_EQ(shown.balancedText, "H, Fe");
+    EXPECT_TRUE(shown.showBalancedHeading);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "balance/balance_check.h"
 #include "lines/line_tests.h"
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ struct BalancingCase {
     bool completed = true;                   // the pass ran to the end (mass calculation next)
     std::vector<std::string> reagentsOnly = {};
     std::vector<std::string> productsOnly = {};
-    int explanation = 0; // 5 or 6: which of Label5 / Label6 the reasons dialog shows
+    int explanation =
+        0; // 5 or 6: which of proportionsImpossible / locksImpossible the reasons dialog shows
 };
 
 TEST(BalancingTest, BalancesTheWorksheet) {
@@ -191,7 +192,7 @@ TEST(BalancingTest, BalancesTheWorksheet) {
     };
     for (const BalancingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> names = testing::FixtureCompoundNames();
+        std::vector<std::string> names = testing::fixtureCompoundNames();
         names.push_back("H19");
         testing::ChemFixture chem(names);
         MemoryWorksheet lines;
@@ -202,9 +203,9 @@ TEST(BalancingTest, BalancesTheWorksheet) {
             lines.setLocked(e.line, e.locked);
         }
         Balancer balancer;
-        EXPECT_EQ(balancer.GetSolution(lines, chem.catalog(), app::Language::English), c.completed);
+        EXPECT_EQ(balancer.solve(lines, chem.catalog(), app::Language::English), c.completed);
         EXPECT_EQ(balancer.verdict(), c.verdict);
-        EXPECT_FALSE(lines.Updating());
+        EXPECT_FALSE(lines.updating());
         EXPECT_EQ(lines.waitDepth(), 0);
         for (const auto& [line, text] : c.coefficients) {
             EXPECT_EQ(lines.coefficientText(line), text) << "line " << line;
@@ -215,13 +216,13 @@ TEST(BalancingTest, BalancesTheWorksheet) {
         EXPECT_EQ(lines.solutionLabel().text, expectedLabel);
         if (c.verdict == SolutionVerdict::None) {
             const SolutionReasons reasons =
-                balancer.Reasons(lines::GetNumFixed(lines), chem.catalog());
+                balancer.reasons(lines::fixedCount(lines), chem.catalog());
             EXPECT_EQ(reasons.reagentsOnly, c.reagentsOnly);
             EXPECT_EQ(reasons.productsOnly, c.productsOnly);
-            EXPECT_EQ(reasons.Label1, !c.reagentsOnly.empty());
-            EXPECT_EQ(reasons.Label3, !c.productsOnly.empty());
-            EXPECT_EQ(reasons.Label5, c.explanation == 5);
-            EXPECT_EQ(reasons.Label6, c.explanation == 6);
+            EXPECT_EQ(reasons.showReagentsOnly, !c.reagentsOnly.empty());
+            EXPECT_EQ(reasons.showProductsOnly, !c.productsOnly.empty());
+            EXPECT_EQ(reasons.proportionsImpossible, c.explanation == 5);
+            EXPECT_EQ(reasons.locksImpossible, c.explanation == 6);
         }
     }
 }
@@ -234,13 +235,13 @@ TEST(BalancingTest, ReturnsAtOnceWhileTheSolutionIsCurrent) {
     lines.selectCompound(2, "O2");
     lines.selectCompound(9, "H2O");
     Balancer balancer;
-    ASSERT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    ASSERT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
     lines.setCoefficientText(2, "typed");
-    EXPECT_FALSE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    EXPECT_FALSE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(2), "typed");
-    balancer.ClearSolution();
-    EXPECT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    balancer.clearSolution();
+    EXPECT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(2), "1");
 }
 
@@ -276,8 +277,7 @@ TEST(BalancingTest, WrittenLinesAreFreeAndTheTypedLineKeepsItsText) {
         lines.setCoefficientText(3, "5");
         lines.setLocked(3, true);
         Balancer balancer;
-        ASSERT_TRUE(
-            balancer.GetSolution(lines, chem.catalog(), app::Language::English, c.typedLine));
+        ASSERT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::English, c.typedLine));
         EXPECT_EQ(balancer.verdict(), SolutionVerdict::Unique);
         EXPECT_EQ(lines.coefficientText(2), c.shown2);
         EXPECT_EQ(lines.locked(2), c.locked2);
@@ -296,9 +296,9 @@ TEST(BalancingTest, ACompoundNoLongerInTheTableLosesItsCoefficient) {
     lines.selectCompound(9, "H2O");
     lines.selectCompound(10, "NaCl");
     lines.setCoefficientText(10, "3");
-    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->ID));
+    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->id));
     Balancer balancer;
-    ASSERT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    ASSERT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(10), "");
     EXPECT_EQ(lines.coefficientText(9), "2");
 }
@@ -306,16 +306,16 @@ TEST(BalancingTest, ACompoundNoLongerInTheTableLosesItsCoefficient) {
 TEST(BalancingTest, ElementNumbersWithoutARowAreSkipped) {
     testing::ChemFixture chem;
     app::CompoundRecord odd;
-    odd.Name = "H2X";
-    odd.N = {1, 111, 999, -5, 0, 0, 0, 0};
-    odd.K = {2, 1, 1, 1, 0, 0, 0, 0};
+    odd.name = "H2X";
+    odd.elements = {1, 111, 999, -5, 0, 0, 0, 0};
+    odd.counts = {2, 1, 1, 1, 0, 0, 0, 0};
     chem.compounds().insert(odd);
     MemoryWorksheet lines;
     chem.fillItems(lines);
     lines.selectCompound(1, "H2X");
     lines.selectCompound(9, "H2");
     Balancer balancer;
-    ASSERT_TRUE(balancer.GetSolution(lines, chem.catalog(), app::Language::Russian));
+    ASSERT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::Russian));
     EXPECT_EQ(lines.coefficientText(1), "1");
     EXPECT_EQ(lines.coefficientText(9), "1");
 }
@@ -328,14 +328,14 @@ TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
     std::vector<std::string> names;
     for (int i = 0; i < 60; ++i) {
         app::CompoundRecord record;
-        record.Name = "R" + std::to_string(i);
+        record.name = "R" + std::to_string(i);
         const int slots = 1 + static_cast<int>(random() % 4);
         for (int j = 0; j < slots; ++j) {
-            record.N[static_cast<std::size_t>(j)] = 1 + static_cast<int>(random() % 10);
-            record.K[static_cast<std::size_t>(j)] = 1 + static_cast<double>(random() % 6);
+            record.elements[static_cast<std::size_t>(j)] = 1 + static_cast<int>(random() % 10);
+            record.counts[static_cast<std::size_t>(j)] = 1 + static_cast<double>(random() % 6);
         }
         chem.compounds().insert(record);
-        names.push_back(record.Name);
+        names.push_back(record.name);
     }
     int checked = 0;
     for (int trial = 0; trial < 400; ++trial) {
@@ -351,7 +351,7 @@ TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
             lines.selectCompound(9 + i, names[random() % names.size()]);
         }
         Balancer balancer;
-        balancer.GetSolution(lines, chem.catalog(), app::Language::English);
+        balancer.solve(lines, chem.catalog(), app::Language::English);
         if (balancer.verdict() == SolutionVerdict::None) {
             continue;
         }
@@ -363,22 +363,22 @@ TEST(BalancingTest, WholeNumberSolutionsOfRandomReactionsAreBalanced) {
             continue;
         }
         ++checked;
-        const BalanceResult check = Balance(lines, chem.catalog());
-        EXPECT_TRUE(check.balanced) << JoinSymbols(check.unbalanced);
+        const BalanceResult check = checkBalance(lines, chem.catalog());
+        EXPECT_TRUE(check.balanced) << joinSymbols(check.unbalanced);
     }
     EXPECT_GT(checked, 50);
 }
 
 TEST(BalancingTest, SolutionLabelTextsAndColours) {
-    EXPECT_EQ(SolutionLabel(false, SolutionVerdict::Unique, app::Language::Russian),
+    EXPECT_EQ(solutionLabel(false, SolutionVerdict::Unique, app::Language::Russian),
               (lines::LabelText{"", LabelColour::Unchanged}));
-    EXPECT_EQ(SolutionLabel(true, SolutionVerdict::Several, app::Language::Russian),
+    EXPECT_EQ(solutionLabel(true, SolutionVerdict::Several, app::Language::Russian),
               (lines::LabelText{"Решение НЕ единственно", LabelColour::WindowText}));
-    EXPECT_EQ(SolutionLabel(true, SolutionVerdict::None, app::Language::Russian),
+    EXPECT_EQ(solutionLabel(true, SolutionVerdict::None, app::Language::Russian),
               (lines::LabelText{"Решение отсутствует", LabelColour::Alert}));
-    EXPECT_TRUE(IsNoSolutionText("No solution"));
-    EXPECT_TRUE(IsNoSolutionText("Решение отсутствует"));
-    EXPECT_FALSE(IsNoSolutionText("One Solution"));
+    EXPECT_TRUE(isNoSolutionText("No solution"));
+    EXPECT_TRUE(isNoSolutionText("Решение отсутствует"));
+    EXPECT_FALSE(isNoSolutionText("One Solution"));
 }
 
 TEST(BalancingTest, CoefficientTextFormat) {
@@ -403,7 +403,7 @@ TEST(BalancingTest, CoefficientTextFormat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CoefficientText(c.value), c.text);
+        EXPECT_EQ(coefficientText(c.value), c.text);
     }
 }
 

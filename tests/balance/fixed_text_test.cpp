@@ -14,16 +14,16 @@
 namespace molverix::balance {
 namespace {
 
-std::string Reference(long double value, int decimals) {
+std::string reference(long double value, int decimals) {
     char buffer[512];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return error == std::errc{} ? std::string(buffer, end) : std::string();
 }
 
-void ExpectSameAsToChars(long double value) {
+void expectSameAsToChars(long double value) {
     for (int decimals = 0; decimals <= kMaxFixedDecimals; ++decimals) {
-        ASSERT_EQ(FixedText(value, decimals), Reference(value, decimals))
+        ASSERT_EQ(fixedText(value, decimals), reference(value, decimals))
             << "value " << static_cast<double>(value) << " with " << decimals << " decimals";
     }
 }
@@ -55,9 +55,9 @@ TEST(FixedTextTest, NamedCases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FixedText(c.value, c.decimals), c.text);
+        EXPECT_EQ(fixedText(c.value, c.decimals), c.text);
         if (std::isfinite(c.value)) {
-            EXPECT_EQ(FixedText(c.value, c.decimals), Reference(c.value, c.decimals));
+            EXPECT_EQ(fixedText(c.value, c.decimals), reference(c.value, c.decimals));
         }
     }
 }
@@ -70,25 +70,25 @@ TEST(FixedTextTest, SameTextAsTheGeneralConversion) {
     for (int i = 0; i < 20000; ++i) {
         const long double magnitude = std::pow(10.0L, static_cast<long double>(exponent(random)));
         const long double value = (random() & 1) != 0 ? -magnitude : magnitude;
-        ExpectSameAsToChars(value);
+        expectSameAsToChars(value);
         // The same value through a double, as the solver stores it, and 19 times it.
-        ExpectSameAsToChars(static_cast<double>(value));
-        ExpectSameAsToChars(19.0L * static_cast<double>(value));
+        expectSameAsToChars(static_cast<double>(value));
+        expectSameAsToChars(19.0L * static_cast<double>(value));
     }
     for (int i = 0; i < 5000; ++i) {
         // k / 2^n: exact ties at some number of decimals.
         const long double tie = std::ldexp(static_cast<long double>(random() % 100000), -(i % 24));
-        ExpectSameAsToChars(tie);
-        ExpectSameAsToChars(-tie);
+        expectSameAsToChars(tie);
+        expectSameAsToChars(-tie);
     }
     for (int bits = 60; bits <= 66; ++bits) {
         const long double edge = std::ldexp(1.0L, bits);
-        ExpectSameAsToChars(edge);
-        ExpectSameAsToChars(std::nextafter(edge, 0.0L));
-        ExpectSameAsToChars(edge / 1e9L);
+        expectSameAsToChars(edge);
+        expectSameAsToChars(std::nextafter(edge, 0.0L));
+        expectSameAsToChars(edge / 1e9L);
     }
-    ExpectSameAsToChars(std::numeric_limits<long double>::denorm_min());
-    ExpectSameAsToChars(std::numeric_limits<double>::max());
+    expectSameAsToChars(std::numeric_limits<long double>::denorm_min());
+    expectSameAsToChars(std::numeric_limits<double>::max());
 }
 
 } // namespace

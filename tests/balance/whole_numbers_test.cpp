@@ -4,7 +4,7 @@
 
 #include "balance/balancing.h"
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 // The coefficient texts of `entries` (line, compound, typed coefficient or "" for free) after
 // one pass, with whole numbers on or off.
-std::vector<std::string> Pass(testing::ChemFixture& chem,
+std::vector<std::string> pass(testing::ChemFixture& chem,
                               const std::vector<std::tuple<int, std::string, std::string>>& entries,
                               bool whole) {
     lines::MemoryWorksheet lines;
@@ -31,7 +31,7 @@ std::vector<std::string> Pass(testing::ChemFixture& chem,
     }
     Balancer balancer;
     balancer.setWholeNumbers(whole);
-    balancer.GetSolution(lines, chem.catalog(), app::Language::English);
+    balancer.solve(lines, chem.catalog(), app::Language::English);
     std::vector<std::string> texts;
     for (const auto& entry : entries) {
         texts.push_back(lines.coefficientText(std::get<0>(entry)));
@@ -46,10 +46,10 @@ TEST(WholeNumbersTest, TheLargeRedoxReactionGetsItsSmallestWholeNumbers) {
         {1, "K4[Fe(CN)6]", ""}, {2, "KMnO4", ""},      {3, "H2SO4", ""},
         {9, "KHSO4", ""},       {10, "Fe2(SO4)3", ""}, {11, "MnSO4", ""},
         {12, "HNO3", ""},       {13, "CO2", ""},       {14, "H2O", ""}};
-    EXPECT_EQ(Pass(chem, entries, true),
+    EXPECT_EQ(pass(chem, entries, true),
               (std::vector<std::string>{"10", "122", "299", "162", "5", "122", "60", "60", "188"}));
     // Off, the designed multiplier search leaves decimals.
-    EXPECT_EQ(Pass(chem, entries, false),
+    EXPECT_EQ(pass(chem, entries, false),
               (std::vector<std::string>{"0.053191", "0.648936", "1.590426", "0.861702", "0.026596",
                                         "0.648936", "0.319149", "0.319149", "1"}));
 }
@@ -84,12 +84,12 @@ TEST(WholeNumbersTest, OtherwiseTheDesignedTextsStand) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::ChemFixture chem;
-        EXPECT_EQ(Pass(chem, c.entries, true), c.texts);
-        EXPECT_EQ(Pass(chem, c.entries, false), c.texts);
+        EXPECT_EQ(pass(chem, c.entries, true), c.texts);
+        EXPECT_EQ(pass(chem, c.entries, false), c.texts);
     }
 }
 
-WholeColumn Column(int line, std::vector<std::pair<int, double>> pairs) {
+WholeColumn column(int line, std::vector<std::pair<int, double>> pairs) {
     WholeColumn column;
     column.line = line;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -105,7 +105,7 @@ TEST(WholeNumbersTest, RefusesWhatItCannotWriteExactly) {
     solution[9] = 1;
     // H_n = n/2 H2: fits while the coefficient has eight digits.
     const auto hydrogen = [&](double count) {
-        return SmallestWholeNumbers({Column(1, {{1, count}}), Column(9, {{1, 2}})}, solution);
+        return smallestWholeNumbers({column(1, {{1, count}}), column(9, {{1, 2}})}, solution);
     };
     ASSERT_TRUE(hydrogen(99'999'999));
     EXPECT_EQ((*hydrogen(99'999'999))[9], 99'999'999);
@@ -113,8 +113,8 @@ TEST(WholeNumbersTest, RefusesWhatItCannotWriteExactly) {
     EXPECT_FALSE(hydrogen(199'999'999)) << "the coefficient would pass eight digits";
     EXPECT_FALSE(hydrogen(2.5)) << "a count that is not whole";
     // Two free variables: no single set of smallest numbers.
-    EXPECT_FALSE(SmallestWholeNumbers({Column(1, {{1, 2}}), Column(2, {{8, 2}}),
-                                       Column(9, {{1, 2}, {8, 1}}), Column(10, {{1, 2}, {8, 2}})},
+    EXPECT_FALSE(smallestWholeNumbers({column(1, {{1, 2}}), column(2, {{8, 2}}),
+                                       column(9, {{1, 2}, {8, 1}}), column(10, {{1, 2}, {8, 2}})},
                                       solution));
     // Oriented as the solver's values: the same numbers whichever sign they come in.
     solution[1] = -1;

@@ -20,24 +20,24 @@ using molverix::app::ElementRecord;
 using molverix::chem::CompoundMoleMass;
 using molverix::chem::Elements;
 using molverix::chem::FindCompoundId;
-using molverix::chem::FormatCount;
+using molverix::chem::formatCount;
 using molverix::chem::MoleMassByName;
 
 CompoundRecord compound(std::string name, std::vector<std::pair<int, double>> slots) {
     CompoundRecord r;
-    r.Name = std::move(name);
+    r.name = std::move(name);
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        r.N[i] = slots[i].first;
-        r.K[i] = slots[i].second;
+        r.elements[i] = slots[i].first;
+        r.counts[i] = slots[i].second;
     }
     return r;
 }
 
 ElementRecord element(int number, const char* symbol, double mass) {
     ElementRecord r;
-    r.Number = number;
-    r.Element = symbol;
-    r.Mass = mass;
+    r.number = number;
+    r.element = symbol;
+    r.mass = mass;
     return r;
 }
 
@@ -90,8 +90,8 @@ TEST_F(CompoundsTest, RepeatedNameGivesTheFirstRecordInIndexOrder) {
     const std::vector<CompoundRecord> all = compounds().readAll();
     int firstNaCl = 0;
     for (const CompoundRecord& r : all) {
-        if (r.Name == "NaCl") {
-            firstNaCl = r.ID;
+        if (r.name == "NaCl") {
+            firstNaCl = r.id;
             break;
         }
     }
@@ -144,7 +144,7 @@ TEST(FormatCountTest, ShowsAtMostFourDecimals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FormatCount(c.count), c.text);
+        EXPECT_EQ(formatCount(c.count), c.text);
     }
 }
 

@@ -16,14 +16,14 @@
 
 namespace molverix::testing {
 
-inline std::string ReadDataFile(const std::string& name) {
+inline std::string readDataFile(const std::string& name) {
     std::ifstream in(std::string(MOLVERIX_DATA_DIR) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline const chem::Elements& DeliveredElements() {
+inline const chem::Elements& deliveredElements() {
     static const chem::Elements elements = [] {
-        chem::ElementSource source = chem::ReadElementCsv(ReadDataFile("elements.csv"));
+        chem::ElementSource source = chem::readElementCsv(readDataFile("elements.csv"));
         EXPECT_FALSE(source.fault.has_value());
         return chem::Elements(std::move(source.records));
     }();

@@ -16,13 +16,13 @@ using molverix::app::ElementRecord;
 using molverix::chem::ElementNumber;
 using molverix::chem::Elements;
 using molverix::chem::ElementSymbol;
-using molverix::chem::RemoveBlanks;
+using molverix::chem::removeBlanks;
 
 ElementRecord record(int number, std::string symbol, double mass = 1.0) {
     ElementRecord r;
-    r.Number = number;
-    r.Element = std::move(symbol);
-    r.Mass = mass;
+    r.number = number;
+    r.element = std::move(symbol);
+    r.mass = mass;
     return r;
 }
 
@@ -34,9 +34,9 @@ std::vector<ElementRecord> smallTable() {
 }
 
 TEST(ElementsTest, RemoveBlanksDropsEveryBlankButKeepsTabs) {
-    EXPECT_EQ(RemoveBlanks(" F e "), "Fe");
-    EXPECT_EQ(RemoveBlanks("   "), "");
-    EXPECT_EQ(RemoveBlanks("\tFe"), "\tFe");
+    EXPECT_EQ(removeBlanks(" F e "), "Fe");
+    EXPECT_EQ(removeBlanks("   "), "");
+    EXPECT_EQ(removeBlanks("\tFe"), "\tFe");
 }
 
 TEST(ElementsTest, SymbolOfNumber) {
@@ -103,7 +103,7 @@ TEST(ElementsTest, RepeatedNumbersAndSymbolsKeepTheFirstInKeyOrder) {
     EXPECT_EQ(ElementSymbol(elements, 7), "");
     EXPECT_EQ(elements.size(), 3u);
     ASSERT_NE(elements.find(3), nullptr);
-    EXPECT_EQ(elements.records().front().Number, 3);
+    EXPECT_EQ(elements.records().front().number, 3);
 }
 
 TEST(ElementsTest, EmptyTableKnowsNothing) {
@@ -120,11 +120,11 @@ TEST(ElementsTest, LoadedFromTheTableFileAnswersAsTheRecords) {
     const Elements built(smallTable());
     ASSERT_EQ(loaded.size(), built.size());
     for (const ElementRecord& r : built.records()) {
-        SCOPED_TRACE(r.Element);
-        EXPECT_EQ(ElementSymbol(loaded, r.Number), ElementSymbol(built, r.Number));
-        EXPECT_EQ(ElementNumber(loaded, r.Element), r.Number);
-        ASSERT_NE(loaded.find(r.Number), nullptr);
-        EXPECT_DOUBLE_EQ(loaded.find(r.Number)->Mass, r.Mass);
+        SCOPED_TRACE(r.element);
+        EXPECT_EQ(ElementSymbol(loaded, r.number), ElementSymbol(built, r.number));
+        EXPECT_EQ(ElementNumber(loaded, r.element), r.number);
+        ASSERT_NE(loaded.find(r.number), nullptr);
+        EXPECT_DOUBLE_EQ(loaded.find(r.number)->mass, r.mass);
     }
 }
 
@@ -140,11 +140,11 @@ TEST(ElementsTest, LoadReportsAMissingTable) {
 }
 
 TEST(ElementsTest, DeliveredElementsRoundTripEverySymbol) {
-    const Elements& elements = molverix::testing::DeliveredElements();
+    const Elements& elements = molverix::testing::deliveredElements();
     ASSERT_EQ(elements.size(), 110u);
     for (const ElementRecord& r : elements.records()) {
-        SCOPED_TRACE(r.Element);
-        EXPECT_EQ(ElementNumber(elements, ElementSymbol(elements, r.Number)), r.Number);
+        SCOPED_TRACE(r.element);
+        EXPECT_EQ(ElementNumber(elements, ElementSymbol(elements, r.number)), r.number);
     }
     EXPECT_EQ(ElementNumber(elements, "Fe"), 26);
     EXPECT_EQ(ElementSymbol(elements, 110), "Ds");

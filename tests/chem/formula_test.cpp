@@ -64,8 +64,8 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 
 namespace {
 
-using molverix::chem::AddElementCount;
-using molverix::chem::ClearComposition;
+using molverix::chem::addElementCount;
+using molverix::chem::clearComposition;
 using molverix::chem::Composition;
 using molverix::chem::ElementNumber;
 using molverix::chem::ElementSymbol;
@@ -75,23 +75,23 @@ using molverix::chem::FormulaFault;
 using molverix::chem::FormulaFromComposition;
 using molverix::chem::FormulaResult;
 using molverix::chem::kNoBracket;
-using molverix::chem::MatchBracket;
-using molverix::chem::MergeComposition;
+using molverix::chem::matchBracket;
+using molverix::chem::mergeComposition;
 using molverix::chem::NameToFormula;
-using molverix::chem::ParseFormula;
-using molverix::chem::ScaleComposition;
-using molverix::testing::DeliveredElements;
+using molverix::chem::parseFormula;
+using molverix::chem::scaleComposition;
+using molverix::testing::deliveredElements;
 
 // "Cu 1, S 1, O 9, H 10": the filled slots in order, counts in their shortest form.
 std::string describe(const Composition& c) {
     std::string text;
     for (const auto& slot : c) {
-        if (slot.Element == 0) {
+        if (slot.element == 0) {
             break;
         }
         char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, slot.Count).ptr;
-        text += (text.empty() ? "" : ", ") + ElementSymbol(DeliveredElements(), slot.Element) +
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, slot.count).ptr;
+        text += (text.empty() ? "" : ", ") + ElementSymbol(deliveredElements(), slot.element) +
                 " " + std::string(buffer, end);
     }
     return text;
@@ -135,12 +135,12 @@ TEST(FormulaParserTest, ReadsFormulas) {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
         Composition composition;
-        const bool parsed = NameToFormula(DeliveredElements(), c.text, composition);
+        const bool parsed = NameToFormula(deliveredElements(), c.text, composition);
         ASSERT_TRUE(parsed);
         EXPECT_EQ(describe(composition), c.composition);
-        for (std::size_t i = molverix::chem::FilledSlots(composition); i < 8; ++i) {
-            EXPECT_EQ(composition[i].Element, 0);
-            EXPECT_EQ(composition[i].Count, 0.0);
+        for (std::size_t i = molverix::chem::filledSlots(composition); i < 8; ++i) {
+            EXPECT_EQ(composition[i].element, 0);
+            EXPECT_EQ(composition[i].count, 0.0);
         }
     }
 }
@@ -195,22 +195,22 @@ TEST(FormulaParserTest, RefusesMalformedFormulasNamingFaultAndPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Composition composition;
-        const FormulaResult result = ParseFormula(DeliveredElements(), c.text, composition);
+        const FormulaResult result = parseFormula(deliveredElements(), c.text, composition);
         EXPECT_EQ(result.fault, c.fault);
         EXPECT_EQ(result.position, c.position);
-        EXPECT_FALSE(NameToFormula(DeliveredElements(), c.text, composition));
+        EXPECT_FALSE(NameToFormula(deliveredElements(), c.text, composition));
     }
 }
 
 TEST(FormulaParserTest, ClearsTheCompositionFirst) {
     Composition composition;
-    ASSERT_TRUE(NameToFormula(DeliveredElements(), "NaCl", composition));
-    ASSERT_TRUE(NameToFormula(DeliveredElements(), "H2O", composition));
+    ASSERT_TRUE(NameToFormula(deliveredElements(), "NaCl", composition));
+    ASSERT_TRUE(NameToFormula(deliveredElements(), "H2O", composition));
     EXPECT_EQ(describe(composition), "H 2, O 1");
 }
 
 TEST(FormulaParserTest, ParsesWithoutHeapAllocation) {
-    const auto& elements = DeliveredElements(); // read before counting
+    const auto& elements = deliveredElements(); // read before counting
     // The counter sees a real allocation.
     g_allocations = 0;
     g_countAllocations = true;
@@ -255,51 +255,51 @@ TEST(FormulaParserTest, MatchBracketFindsTheCloserOfTheSameKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MatchBracket(c.text, c.open), c.closer);
+        EXPECT_EQ(matchBracket(c.text, c.open), c.closer);
     }
     // A nesting deeper than any formula text is refused instead of exhausting a stack.
     const std::string deep = std::string(100'000, '(') + std::string(100'000, ')');
-    EXPECT_EQ(MatchBracket(deep, 0), kNoBracket);
+    EXPECT_EQ(matchBracket(deep, 0), kNoBracket);
     const std::string fits = std::string(200, '(') + std::string(200, ')');
-    EXPECT_EQ(MatchBracket(fits, 0), 399u);
+    EXPECT_EQ(matchBracket(fits, 0), 399u);
 }
 
 TEST(CompositionTest, NinthElementIsRefusedAndLeavesTheCompositionAlone) {
     Composition c;
-    ClearComposition(c);
+    clearComposition(c);
     for (int element = 1; element <= 8; ++element) {
-        ASSERT_TRUE(AddElementCount(c, element, 1.0));
+        ASSERT_TRUE(addElementCount(c, element, 1.0));
     }
     const Composition before = c;
-    EXPECT_FALSE(AddElementCount(c, 9, 2.0));
+    EXPECT_FALSE(addElementCount(c, 9, 2.0));
     for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(c[i].Element, before[i].Element);
-        EXPECT_EQ(c[i].Count, before[i].Count);
+        EXPECT_EQ(c[i].element, before[i].element);
+        EXPECT_EQ(c[i].count, before[i].count);
     }
-    EXPECT_TRUE(AddElementCount(c, 5, 0.5)); // a present element still finds its slot
-    EXPECT_EQ(c[4].Count, 1.5);
+    EXPECT_TRUE(addElementCount(c, 5, 0.5)); // a present element still finds its slot
+    EXPECT_EQ(c[4].count, 1.5);
 }
 
 TEST(CompositionTest, MergeAddsInSlotOrderAndStopsAtTheFirstRefusal) {
     Composition dst;
-    ClearComposition(dst);
+    clearComposition(dst);
     for (int element = 1; element <= 7; ++element) {
-        AddElementCount(dst, element, 1.0);
+        addElementCount(dst, element, 1.0);
     }
     Composition src;
-    ClearComposition(src);
-    AddElementCount(src, 2, 3.0);
-    AddElementCount(src, 20, 1.0);
-    AddElementCount(src, 21, 1.0);
-    AddElementCount(src, 3, 4.0);
-    EXPECT_FALSE(MergeComposition(dst, src));
-    EXPECT_EQ(dst[1].Count, 4.0);  // element 2 added
-    EXPECT_EQ(dst[7].Element, 20); // took the last slot
-    EXPECT_EQ(dst[2].Count, 1.0);  // element 3 after the refusal not added
+    clearComposition(src);
+    addElementCount(src, 2, 3.0);
+    addElementCount(src, 20, 1.0);
+    addElementCount(src, 21, 1.0);
+    addElementCount(src, 3, 4.0);
+    EXPECT_FALSE(mergeComposition(dst, src));
+    EXPECT_EQ(dst[1].count, 4.0);  // element 2 added
+    EXPECT_EQ(dst[7].element, 20); // took the last slot
+    EXPECT_EQ(dst[2].count, 1.0);  // element 3 after the refusal not added
 
-    ScaleComposition(src, 2.0);
-    EXPECT_EQ(src[0].Count, 6.0);
-    EXPECT_EQ(src[5].Count, 0.0);
+    scaleComposition(src, 2.0);
+    EXPECT_EQ(src[0].count, 6.0);
+    EXPECT_EQ(src[5].count, 0.0);
 }
 
 TEST(FormulaBuilderTest, ElementTerm) {
@@ -346,15 +346,15 @@ TEST(FormulaBuilderTest, BuiltFormulaParsesBackToTheComposition) {
     for (const char* formula : formulas) {
         SCOPED_TRACE(formula);
         Composition c;
-        ASSERT_TRUE(NameToFormula(DeliveredElements(), formula, c));
+        ASSERT_TRUE(NameToFormula(deliveredElements(), formula, c));
         std::array<ElementTermText, 8> pairs{};
-        for (std::size_t i = 0; i < molverix::chem::FilledSlots(c); ++i) {
+        for (std::size_t i = 0; i < molverix::chem::filledSlots(c); ++i) {
             char buffer[32];
-            const auto end = std::to_chars(buffer, buffer + sizeof buffer, c[i].Count).ptr;
-            pairs[i] = {ElementSymbol(DeliveredElements(), c[i].Element), std::string(buffer, end)};
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, c[i].count).ptr;
+            pairs[i] = {ElementSymbol(deliveredElements(), c[i].element), std::string(buffer, end)};
         }
         Composition back;
-        ASSERT_TRUE(NameToFormula(DeliveredElements(), FormulaFromComposition(pairs), back));
+        ASSERT_TRUE(NameToFormula(deliveredElements(), FormulaFromComposition(pairs), back));
         EXPECT_EQ(describe(back), describe(c));
     }
 }

@@ -13,37 +13,37 @@
 namespace {
 
 using molverix::chem::Composition;
-using molverix::chem::CompositionOfRecord;
-using molverix::chem::ReadCompoundList;
-using molverix::chem::ReadElementCsv;
-using molverix::testing::DeliveredElements;
-using molverix::testing::ReadDataFile;
+using molverix::chem::compositionOfRecord;
+using molverix::chem::readCompoundList;
+using molverix::chem::readElementCsv;
+using molverix::testing::deliveredElements;
+using molverix::testing::readDataFile;
 
 const char* const kHeader = "Number,Symbol,Mass,Row,Col,Left,NameRu,NameEn\n";
 
 TEST(ElementCsvTest, ReadsTheDeliveredElementData) {
-    const auto source = ReadElementCsv(ReadDataFile("elements.csv"));
-    ASSERT_FALSE(source.fault.has_value()) << molverix::chem::DescribeFault(*source.fault);
+    const auto source = readElementCsv(readDataFile("elements.csv"));
+    ASSERT_FALSE(source.fault.has_value()) << molverix::chem::describeFault(*source.fault);
     ASSERT_EQ(source.records.size(), 110u);
     const auto& iron = source.records[25];
-    EXPECT_EQ(iron.Number, 26);
-    EXPECT_EQ(iron.Element, "Fe");
-    EXPECT_DOUBLE_EQ(iron.Mass, 55.845);
-    EXPECT_EQ(iron.Row, 4);
-    EXPECT_EQ(iron.Col, 8);
-    EXPECT_FALSE(iron.Left);
-    EXPECT_EQ(iron.Name, "Железо");
-    EXPECT_EQ(iron.Name2, "Iron");
-    EXPECT_TRUE(source.records[0].Left);
+    EXPECT_EQ(iron.number, 26);
+    EXPECT_EQ(iron.element, "Fe");
+    EXPECT_DOUBLE_EQ(iron.mass, 55.845);
+    EXPECT_EQ(iron.row, 4);
+    EXPECT_EQ(iron.column, 8);
+    EXPECT_FALSE(iron.left);
+    EXPECT_EQ(iron.name, "Железо");
+    EXPECT_EQ(iron.englishName, "Iron");
+    EXPECT_TRUE(source.records[0].left);
 }
 
 TEST(ElementCsvTest, ColumnsInAnyOrderQuotesAndCrLf) {
-    const auto source = ReadElementCsv("NameEn,Number,Symbol,Mass,Row,Col,Left,NameRu\r\n"
+    const auto source = readElementCsv("NameEn,Number,Symbol,Mass,Row,Col,Left,NameRu\r\n"
                                        "\"Hydro, gen\",1,H,1.00794,1,1,true,\"Во\"\"дород\"\r\n");
-    ASSERT_FALSE(source.fault.has_value()) << molverix::chem::DescribeFault(*source.fault);
+    ASSERT_FALSE(source.fault.has_value()) << molverix::chem::describeFault(*source.fault);
     ASSERT_EQ(source.records.size(), 1u);
-    EXPECT_EQ(source.records[0].Name2, "Hydro, gen");
-    EXPECT_EQ(source.records[0].Name, "Во\"дород");
+    EXPECT_EQ(source.records[0].englishName, "Hydro, gen");
+    EXPECT_EQ(source.records[0].name, "Во\"дород");
 }
 
 TEST(ElementCsvTest, RefusesBadLinesNamingThem) {
@@ -72,7 +72,7 @@ TEST(ElementCsvTest, RefusesBadLinesNamingThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto source = ReadElementCsv(c.text);
+        const auto source = readElementCsv(c.text);
         ASSERT_TRUE(source.fault.has_value());
         EXPECT_EQ(source.fault->line, c.line);
         EXPECT_TRUE(source.records.empty());
@@ -80,20 +80,20 @@ TEST(ElementCsvTest, RefusesBadLinesNamingThem) {
 }
 
 TEST(CompoundListTest, WholeLineIsTheNameAndTheFirstTokenTheFormula) {
-    const auto source = ReadCompoundList(
-        "H2O\r\n\nCuSO4*5H2O медный купорос\n   \nNaCl  поваренная соль", DeliveredElements());
-    ASSERT_FALSE(source.fault.has_value()) << molverix::chem::DescribeFault(*source.fault);
+    const auto source = readCompoundList(
+        "H2O\r\n\nCuSO4*5H2O медный купорос\n   \nNaCl  поваренная соль", deliveredElements());
+    ASSERT_FALSE(source.fault.has_value()) << molverix::chem::describeFault(*source.fault);
     ASSERT_EQ(source.records.size(), 3u);
-    EXPECT_EQ(source.records[0].Name, "H2O");
-    EXPECT_EQ(source.records[1].Name, "CuSO4*5H2O медный купорос");
-    EXPECT_EQ(source.records[2].Name, "NaCl  поваренная соль");
+    EXPECT_EQ(source.records[0].name, "H2O");
+    EXPECT_EQ(source.records[1].name, "CuSO4*5H2O медный купорос");
+    EXPECT_EQ(source.records[2].name, "NaCl  поваренная соль");
     const auto& copper = source.records[1];
-    EXPECT_EQ(copper.N[0], 29);
-    EXPECT_EQ(copper.K[2], 9.0);
-    EXPECT_EQ(copper.N[3], 1);
-    EXPECT_EQ(copper.K[3], 10.0);
-    EXPECT_EQ(copper.N[4], 0);
-    EXPECT_EQ(copper.K[4], 0.0);
+    EXPECT_EQ(copper.elements[0], 29);
+    EXPECT_EQ(copper.counts[2], 9.0);
+    EXPECT_EQ(copper.elements[3], 1);
+    EXPECT_EQ(copper.counts[3], 10.0);
+    EXPECT_EQ(copper.elements[4], 0);
+    EXPECT_EQ(copper.counts[4], 0.0);
 }
 
 TEST(CompoundListTest, RefusesALineThatDoesNotParseNamingIt) {
@@ -109,22 +109,22 @@ TEST(CompoundListTest, RefusesALineThatDoesNotParseNamingIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto source = ReadCompoundList(c.text, DeliveredElements());
+        const auto source = readCompoundList(c.text, deliveredElements());
         ASSERT_TRUE(source.fault.has_value());
         EXPECT_EQ(source.fault->line, c.line);
-        EXPECT_NE(molverix::chem::DescribeFault(*source.fault).find(std::to_string(c.line)),
+        EXPECT_NE(molverix::chem::describeFault(*source.fault).find(std::to_string(c.line)),
                   std::string::npos);
         EXPECT_TRUE(source.records.empty());
     }
 }
 
 TEST(CompoundListTest, EveryDeliveredCompoundParsesAndWeighsSomething) {
-    const auto source = ReadCompoundList(ReadDataFile("compounds.txt"), DeliveredElements());
-    ASSERT_FALSE(source.fault.has_value()) << molverix::chem::DescribeFault(*source.fault);
+    const auto source = readCompoundList(readDataFile("compounds.txt"), deliveredElements());
+    ASSERT_FALSE(source.fault.has_value()) << molverix::chem::describeFault(*source.fault);
     EXPECT_GE(source.records.size(), 300u);
     for (const auto& record : source.records) {
-        SCOPED_TRACE(record.Name);
-        EXPECT_GT(molverix::chem::CompoundMoleMass(record, DeliveredElements()), 0.0);
+        SCOPED_TRACE(record.name);
+        EXPECT_GT(molverix::chem::CompoundMoleMass(record, deliveredElements()), 0.0);
     }
 }
 

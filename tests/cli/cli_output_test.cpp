@@ -9,9 +9,9 @@
 
 namespace {
 
-using molverix::cli::FormatNumber;
-using molverix::cli::JsonNumber;
-using molverix::cli::JsonString;
+using molverix::cli::formatNumber;
+using molverix::cli::jsonNumber;
+using molverix::cli::jsonString;
 
 TEST(CliOutputTest, JsonStringEscapesEverythingJsonForbids) {
     struct Case {
@@ -36,19 +36,19 @@ TEST(CliOutputTest, JsonStringEscapesEverythingJsonForbids) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(JsonString(c.text), c.json);
+        EXPECT_EQ(jsonString(c.text), c.json);
     }
 }
 
 TEST(CliOutputTest, NumbersInGeneralFormatWithNineDigits) {
-    EXPECT_EQ(FormatNumber(249.685), "249.685");
-    EXPECT_EQ(FormatNumber(1.0), "1");
-    EXPECT_EQ(FormatNumber(0.5), "0.5");
-    EXPECT_EQ(FormatNumber(1.0 / 3.0), "0.333333333");
-    EXPECT_EQ(FormatNumber(123456789012.0), "1.23456789e+11");
-    EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
-    EXPECT_EQ(JsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
-    EXPECT_EQ(FormatNumber(-std::numeric_limits<double>::infinity()), "-inf");
+    EXPECT_EQ(formatNumber(249.685), "249.685");
+    EXPECT_EQ(formatNumber(1.0), "1");
+    EXPECT_EQ(formatNumber(0.5), "0.5");
+    EXPECT_EQ(formatNumber(1.0 / 3.0), "0.333333333");
+    EXPECT_EQ(formatNumber(123456789012.0), "1.23456789e+11");
+    EXPECT_EQ(jsonNumber(std::numeric_limits<double>::infinity()), "null");
+    EXPECT_EQ(jsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
+    EXPECT_EQ(formatNumber(-std::numeric_limits<double>::infinity()), "-inf");
 }
 
 } // namespace

@@ -19,7 +19,7 @@ using molverix::cli::kFormulaCommand;
 using molverix::testing::CommandRun;
 
 CommandRun run(const std::vector<std::string>& args) {
-    return molverix::testing::RunCommand(kFormulaCommand, args);
+    return molverix::testing::runCommand(kFormulaCommand, args);
 }
 
 TEST(FormulaCommandTest, PrintsCompositionsAndMolarMassesOfTheDeliveredTables) {

@@ -123,9 +123,9 @@ TEST(CliProgramTest, UsesTheTablesOfTheUsersWorkingFolder) {
     const std::string home = (start.path() / "home").string();
     fs::copy_file(std::string(MOLVERIX_TABLES_DIR) + "/MENDELEV.DB", home + "/MENDELEV.DB");
     molverix::app::CompoundRecord mine;
-    mine.Name = "Моя вода";
-    mine.N = {1, 8, 0, 0, 0, 0, 0, 0};
-    mine.K = {2, 1, 0, 0, 0, 0, 0, 0};
+    mine.name = "Моя вода";
+    mine.elements = {1, 8, 0, 0, 0, 0, 0, 0};
+    mine.counts = {2, 1, 0, 0, 0, 0, 0, 0};
     molverix::app::CompoundTable::create(home + "/OUR.DB", {mine});
     const std::string balance = " balance 'H2 + O2 = Моя вода'";
     const std::string cli = quoted(MOLVERIX_CLI);
@@ -175,22 +175,22 @@ TEST(DeliveredTablesTest, HoldTheStarterCompoundsWithTheirCompositions) {
     EXPECT_GE(compounds.count(), 300);
     const auto vitriol = compounds.findByName("CuSO4*5H2O медный купорос");
     ASSERT_TRUE(vitriol.has_value());
-    EXPECT_EQ(vitriol->N, (std::array<int, 8>{29, 16, 8, 1, 0, 0, 0, 0}));
-    EXPECT_EQ(vitriol->K, (std::array<double, 8>{1, 1, 9, 10, 0, 0, 0, 0}));
+    EXPECT_EQ(vitriol->elements, (std::array<int, 8>{29, 16, 8, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(vitriol->counts, (std::array<double, 8>{1, 1, 9, 10, 0, 0, 0, 0}));
     const auto prussiate = compounds.findByName("K4[Fe(CN)6]");
     ASSERT_TRUE(prussiate.has_value());
-    EXPECT_EQ(prussiate->N, (std::array<int, 8>{19, 26, 6, 7, 0, 0, 0, 0}));
+    EXPECT_EQ(prussiate->elements, (std::array<int, 8>{19, 26, 6, 7, 0, 0, 0, 0}));
 
     const auto elements = molverix::app::ElementTable::open(MOLVERIX_TABLES_DIR).readAll();
     ASSERT_EQ(elements.size(), 110u);
-    EXPECT_EQ(elements[25].Element, "Fe");
-    EXPECT_EQ(elements[25].Name2, "Iron");
+    EXPECT_EQ(elements[25].element, "Fe");
+    EXPECT_EQ(elements[25].englishName, "Iron");
 
     const auto config = molverix::app::ConfigTable::open(MOLVERIX_TABLES_DIR);
     for (int line = 1; line <= 16; ++line) {
         const auto record = config.read(line);
         ASSERT_TRUE(record.has_value()) << line;
-        EXPECT_TRUE(record->AutoKoeff) << "a first start balances automatically";
+        EXPECT_TRUE(record->autoCoefficients) << "a first start balances automatically";
     }
 }
 

@@ -30,10 +30,10 @@ using molverix::testing::CommandRun;
 
 CommandRun run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--db", MOLVERIX_TABLES_DIR, "--date", "20.12.1999 14:05:00"});
-    return molverix::testing::RunCommand(kProtocolCommand, args);
+    return molverix::testing::runCommand(kProtocolCommand, args);
 }
 
-std::string Shell(const std::string& commandLine, int& code) {
+std::string shell(const std::string& commandLine, int& code) {
     std::string output;
     FILE* pipe = ::popen((commandLine + " 2>/dev/null").c_str(), "r");
     if (pipe == nullptr) {
@@ -102,10 +102,10 @@ TEST(ProtocolCommandTest, OptionsChooseTheBlocksAndLines) {
 
     std::string error;
     output::ProtocolOptions options;
-    EXPECT_TRUE(ParseProtocolOptions("header, vessel,,top", options, error));
-    EXPECT_TRUE(options.NHeader && options.NPlus && options.NTop && options.NCenter);
-    EXPECT_FALSE(options.NIsh || options.NTimeDate || options.NNullMass);
-    EXPECT_FALSE(ParseProtocolOptions("left,right", options, error));
+    EXPECT_TRUE(parseProtocolOptions("header, vessel,,top", options, error));
+    EXPECT_TRUE(options.header && options.vesselColumn && options.topSpace && options.centered);
+    EXPECT_FALSE(options.reagents || options.dateTime || options.emptyMasses);
+    EXPECT_FALSE(parseProtocolOptions("left,right", options, error));
     EXPECT_NE(error.find("one of left"), std::string::npos);
 }
 
@@ -152,21 +152,21 @@ TEST(ProtocolCommandTest, RefusesBadInput) {
 
 TEST(ProtocolCommandTest, PdfOfTheProgramHasThePageAndItsText) {
     int code = 0;
-    if (Shell("command -v pdftotext", code).empty()) {
+    if (shell("command -v pdftotext", code).empty()) {
         GTEST_SKIP() << "pdftotext is not installed (scripts/setup installs poppler-utils)";
     }
     const molverix::testing::TempDir dir;
     const std::string pdf = dir.file("protocol.pdf");
-    Shell(std::string("QT_QPA_PLATFORM=offscreen '") + MOLVERIX_CLI + "' protocol --db '" +
+    shell(std::string("QT_QPA_PLATFORM=offscreen '") + MOLVERIX_CLI + "' protocol --db '" +
               MOLVERIX_TABLES_DIR + "' --lang en --vessel 12.5 --date '20.12.1999 14:05:00' " +
               "--pdf '" + pdf + "' '2 NO2 = N2O4' --mass NO2=10",
           code);
     ASSERT_EQ(code, 0);
-    const std::string info = Shell("pdfinfo '" + pdf + "'", code);
+    const std::string info = shell("pdfinfo '" + pdf + "'", code);
     const std::size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
     EXPECT_EQ(app::TrimText(info.substr(pages + 6, info.find('\n', pages) - pages - 6)), "1");
-    const std::string text = Shell("pdftotext -layout '" + pdf + "' -", code);
+    const std::string text = shell("pdftotext -layout '" + pdf + "' -", code);
     for (const char* expected : {"Mass calculation", "Printing date and time 20.12.1999 14:05:00",
                                  "Weight +", "12.50000", "22.50000", "46.0055", "92.011"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
@@ -187,7 +187,7 @@ struct PdfCase {
     bool mountNamespace; // the script runs in a mount namespace of its own (root only)
 };
 
-std::string RunPdfCase(const molverix::testing::TempDir& dir, const PdfCase& c) {
+std::string runPdfCase(const molverix::testing::TempDir& dir, const PdfCase& c) {
     const std::string folder = dir.file("folder");
     std::string script = "d='" + folder + "'\nmkdir \"$d\"\n";
     script += c.prepare;
@@ -202,13 +202,13 @@ std::string RunPdfCase(const molverix::testing::TempDir& dir, const PdfCase& c) 
               "chmod 755 \"$d\" 2>/dev/null\n";
     dir.write("case.sh", script);
     int code = 0;
-    return Shell((c.mountNamespace ? "unshare -m sh '" : "sh '") + dir.file("case.sh") + "'", code);
+    return shell((c.mountNamespace ? "unshare -m sh '" : "sh '") + dir.file("case.sh") + "'", code);
 }
 
-void CheckPdfCase(const PdfCase& c) {
+void checkPdfCase(const PdfCase& c) {
     SCOPED_TRACE(c.name);
     const molverix::testing::TempDir dir;
-    const std::string report = RunPdfCase(dir, c);
+    const std::string report = runPdfCase(dir, c);
     EXPECT_NE(report.find("rc=" + std::to_string(c.code) + "\n"), std::string::npos) << report;
     EXPECT_NE(report.find(std::string("old=") + (c.old ? c.old : "(new PDF)") + "\n"),
               std::string::npos)
@@ -242,11 +242,11 @@ TEST(ProtocolCommandTest, RefusedPdfLeavesTheOldFileAndSaysWhy) {
          "(no file)", "out.pdf saved.pdf ", false},
     };
     for (const PdfCase& c : cases) {
-        CheckPdfCase(c);
+        checkPdfCase(c);
     }
     // The link's file holds the new PDF.
     const molverix::testing::TempDir dir;
-    RunPdfCase(dir, cases[4]);
+    runPdfCase(dir, cases[4]);
     EXPECT_EQ(dir.read("folder/saved.pdf").rfind("%PDF-", 0), 0u);
 }
 
@@ -256,10 +256,10 @@ TEST(ProtocolCommandTest, RefusedPdfLeavesTheOldFileAndSaysWhy) {
 // permission bits, which do not hold the superuser back.
 TEST(ProtocolCommandTest, FullDiskAndReadOnlyFolderLeaveTheOldFile) {
     int code = 0;
-    Shell("unshare -m true", code);
+    shell("unshare -m true", code);
     const bool namespaces = ::geteuid() == 0 && code == 0;
     if (::geteuid() != 0) {
-        CheckPdfCase({"a read-only folder",
+        checkPdfCase({"a read-only folder",
                       "printf 'old protocol' > \"$d/out.pdf\"; chmod 555 \"$d\"", "", 1,
                       "Permission denied", "old protocol", "out.pdf ", false});
         GTEST_SKIP() << "a full disk needs the superuser to mount a small tmpfs";
@@ -267,19 +267,19 @@ TEST(ProtocolCommandTest, FullDiskAndReadOnlyFolderLeaveTheOldFile) {
     if (!namespaces) {
         GTEST_SKIP() << "no mount namespace (unshare -m) for a small tmpfs here";
     }
-    CheckPdfCase({"a full disk",
+    checkPdfCase({"a full disk",
                   "mount -t tmpfs -o size=64k none \"$d\" || exit 1\n"
                   "printf 'old protocol' > \"$d/out.pdf\"\n"
                   "head -c 1048576 /dev/zero > \"$d/filler\" 2>/dev/null",
                   "", 1, "No space left on device", "old protocol", "filler out.pdf ", true});
     // On a file system mounted read-only the file itself is read-only; a new file cannot be
     // made there either.
-    CheckPdfCase({"a read-only file system",
+    checkPdfCase({"a read-only file system",
                   "mount -t tmpfs -o size=64k none \"$d\" || exit 1\n"
                   "printf 'old protocol' > \"$d/out.pdf\"\n"
                   "mount -o remount,ro \"$d\" || exit 1",
                   "", 1, "the file is read-only", "old protocol", "out.pdf ", true});
-    CheckPdfCase({"a new file on a read-only file system",
+    checkPdfCase({"a new file on a read-only file system",
                   "mount -t tmpfs -o size=64k none \"$d\" || exit 1\n"
                   "mount -o remount,ro \"$d\" || exit 1",
                   "", 1, "Read-only file system", "(no file)", "", true});

@@ -18,7 +18,7 @@ using testing::DbEditTables;
 std::vector<std::string> shownNames(const CompoundDataSet& data) {
     std::vector<std::string> names;
     for (int row = 0; row < data.rowCount(); ++row) {
-        names.push_back(data.record(row).Name);
+        names.push_back(data.record(row).name);
     }
     return names;
 }
@@ -57,15 +57,15 @@ TEST_F(CompoundRowsTest, MovingStoresThroughTheBeforePostStepAndLandsOnTheChosen
     int hookRuns = 0;
     data.setBeforePost([&](app::CompoundRecord& record) {
         ++hookRuns;
-        record.Name += "!";
+        record.name += "!";
         return true;
     });
     data.moveTo(0);
     data.setName("A"); // CO2 -> "A!" stays first
     data.moveTo(3);    // NaCl
     EXPECT_EQ(hookRuns, 1);
-    EXPECT_EQ(data.current().Name, "NaCl");
-    EXPECT_EQ(data.record(0).Name, "A!");
+    EXPECT_EQ(data.current().name, "NaCl");
+    EXPECT_EQ(data.record(0).name, "A!");
     data.moveTo(1); // browsing: no store
     EXPECT_EQ(hookRuns, 1);
 }
@@ -75,13 +75,13 @@ TEST_F(CompoundRowsTest, InsertedRecordIsStoredOrDiscarded) {
     data.insert();
     EXPECT_EQ(data.state(), DataSetState::Insert);
     EXPECT_EQ(data.rowCount(), 6);
-    EXPECT_EQ(data.record(2).Name, "");
-    EXPECT_EQ(data.record(3).Name, "H2O");
+    EXPECT_EQ(data.record(2).name, "");
+    EXPECT_EQ(data.record(3).name, "H2O");
     data.setName("KCl");
     EXPECT_EQ(data.post(), PostResult::Stored);
     EXPECT_EQ(table.count(), 6);
-    EXPECT_EQ(data.current().Name, "KCl");
-    EXPECT_GT(data.current().ID, 0);
+    EXPECT_EQ(data.current().name, "KCl");
+    EXPECT_GT(data.current().id, 0);
 
     data.setBeforePost([](app::CompoundRecord&) { return false; });
     data.insert();
@@ -100,11 +100,11 @@ TEST_F(CompoundRowsTest, CancelAndRemove) {
     data.moveTo(1);
     data.setName("Xe");
     data.cancel();
-    EXPECT_EQ(data.current().Name, "Fe");
-    EXPECT_EQ(table.findByName("Fe")->Name, "Fe");
+    EXPECT_EQ(data.current().name, "Fe");
+    EXPECT_EQ(table.findByName("Fe")->name, "Fe");
     data.remove();
     EXPECT_EQ(table.count(), 4);
-    EXPECT_EQ(data.current().Name, "H2O");
+    EXPECT_EQ(data.current().name, "H2O");
     data.insert();
     data.remove(); // an inserted record is only cancelled
     EXPECT_EQ(table.count(), 4);
@@ -125,13 +125,13 @@ TEST_F(CompoundRowsTest, RefusedStoreKeepsTheTypedRecordAndTheTable) {
     }
     EXPECT_EQ(data.state(), DataSetState::Edit);
     EXPECT_EQ(data.currentRow(), 1);
-    EXPECT_EQ(data.current().Name, "Zn");
-    EXPECT_EQ(data.current().K[0], 3);
+    EXPECT_EQ(data.current().name, "Zn");
+    EXPECT_EQ(data.current().counts[0], 3);
     EXPECT_EQ(table.count(), 5);
     EXPECT_TRUE(table.findByName("Fe").has_value());
     // Once the lock is gone the same record stores.
     EXPECT_EQ(data.post(), PostResult::Stored);
-    EXPECT_EQ(table.findByName("Zn")->K[0], 3);
+    EXPECT_EQ(table.findByName("Zn")->counts[0], 3);
 }
 
 TEST_F(CompoundRowsTest, StoreIntoAReadOnlyFileIsRefused) {
@@ -144,7 +144,7 @@ TEST_F(CompoundRowsTest, StoreIntoAReadOnlyFileIsRefused) {
     readOnlyData.setName("Zn");
     EXPECT_THROW(readOnlyData.post(), app::TableError);
     EXPECT_EQ(readOnlyData.state(), DataSetState::Edit);
-    EXPECT_EQ(readOnlyData.current().Name, "Zn");
+    EXPECT_EQ(readOnlyData.current().name, "Zn");
     EXPECT_EQ(readOnly.count(), 5);
 }
 

@@ -20,12 +20,12 @@
 
 namespace molverix::testing {
 
-inline std::vector<app::ElementRecord> DeliveredElementRecords() {
+inline std::vector<app::ElementRecord> deliveredElementRecords() {
     std::ifstream in(std::string(MOLVERIX_DATA_DIR) + "/elements.csv", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    chem::ElementSource source = chem::ReadElementCsv(text);
+    chem::ElementSource source = chem::readElementCsv(text);
     if (source.fault) {
-        throw std::runtime_error("data/elements.csv: " + chem::DescribeFault(*source.fault));
+        throw std::runtime_error("data/elements.csv: " + chem::describeFault(*source.fault));
     }
     return source.records;
 }
@@ -33,7 +33,7 @@ inline std::vector<app::ElementRecord> DeliveredElementRecords() {
 class DbEditTables {
 public:
     explicit DbEditTables(const std::vector<std::string>& names = {"H2O", "NaCl", "Fe", "S"})
-        : elements(DeliveredElementRecords()) {
+        : elements(deliveredElementRecords()) {
         app::ElementTable::create(dir.file("MENDELEV.DB"), elements.records());
         std::vector<app::CompoundRecord> records;
         for (const std::string& name : names) {
@@ -46,10 +46,10 @@ public:
     // A record named `name` whose pairs the parser reads from it (none when it does not parse).
     app::CompoundRecord compound(const std::string& name) const {
         app::CompoundRecord record;
-        record.Name = name;
+        record.name = name;
         chem::Composition composition{};
         if (chem::NameToFormula(elements, name, composition)) {
-            chem::StoreComposition(composition, record);
+            chem::storeComposition(composition, record);
         }
         return record;
     }

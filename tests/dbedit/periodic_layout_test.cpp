@@ -11,7 +11,7 @@ namespace {
 
 TEST(PeriodicLayoutTest, ButtonsStandAtTheirRowsAndColumns) {
     const std::vector<ElementButtonPlace> buttons =
-        PeriodicButtons(testing::DeliveredElementRecords());
+        periodicButtons(testing::deliveredElementRecords());
     ASSERT_GE(buttons.size(), 89u);
     const ElementButtonPlace& hydrogen = buttons[0]; // row 1, col 1, symbol on the left
     EXPECT_EQ(hydrogen.number, 1);
@@ -37,17 +37,17 @@ TEST(PeriodicLayoutTest, AtMostHundredTwentyButtons) {
     for (int number = 1; number <= 130; ++number) {
         records.push_back({number, "X", 1, 1, 1, true, "", ""});
     }
-    EXPECT_EQ(PeriodicButtons(records).size(), 120u);
-    EXPECT_EQ(PeriodicRowTop(0), 8);
-    EXPECT_EQ(PeriodicRowTop(13), 296);
+    EXPECT_EQ(periodicButtons(records).size(), 120u);
+    EXPECT_EQ(periodicRowTop(0), 8);
+    EXPECT_EQ(periodicRowTop(13), 296);
 }
 
 TEST(PeriodicLayoutTest, HintsNameTheElementInTheLanguage) {
     const app::ElementRecord iron{26, "Fe", 55.845, 4, 8, false, "Железо", "Iron"};
-    EXPECT_EQ(ElementButtonHint(iron, 0), "26-Железо");
-    EXPECT_EQ(ElementButtonHint(iron, 1), "26-Железо");
-    EXPECT_EQ(ElementButtonHint(iron, 2), "26-Iron");
-    EXPECT_EQ(ElementButtonHint(iron, 3), "26");
+    EXPECT_EQ(elementButtonHint(iron, 0), "26-Железо");
+    EXPECT_EQ(elementButtonHint(iron, 1), "26-Железо");
+    EXPECT_EQ(elementButtonHint(iron, 2), "26-Iron");
+    EXPECT_EQ(elementButtonHint(iron, 3), "26");
 }
 
 } // namespace

@@ -24,14 +24,14 @@ protected:
         e.solute = "NaCl";
         e.solvent = "H2O";
         e.method = method;
-        e.methodText = MethodText(method, app::Language::Russian);
+        e.methodText = methodText(method, app::Language::Russian);
         e.value = std::move(value);
         e.density = std::move(density);
         e.equivalents = std::move(eq);
         return e;
     }
     SolutionAnswer answer(const SolutionEntries& e) const {
-        return SoluteFraction(table, tables.elements, e);
+        return soluteFraction(table, tables.elements, e);
     }
 };
 
@@ -74,14 +74,14 @@ TEST_F(SolutionTest, RefusalsInTheirOrder) {
     tooMany.solvent = "CaMgNaCl";
     // A record whose counts pass the range of a double (stored before the editors refused it).
     app::CompoundRecord heavy;
-    heavy.Name = "O1e308";
-    heavy.N[0] = 8;
-    heavy.K[0] = 1e308;
+    heavy.name = "O1e308";
+    heavy.elements[0] = 8;
+    heavy.counts[0] = 1e308;
     table.insert(heavy);
     SolutionEntries heavySolute = entries(1, "0.5");
-    heavySolute.solute = heavy.Name;
+    heavySolute.solute = heavy.name;
     SolutionEntries heavySolvent = entries(1, "0.5");
-    heavySolvent.solvent = heavy.Name;
+    heavySolvent.solvent = heavy.name;
     const struct {
         const char* name;
         SolutionEntries entries;
@@ -130,34 +130,34 @@ TEST_F(SolutionTest, RefusalsInTheirOrder) {
     EXPECT_EQ(answer(noSolvent).message, "Неверно введена Мольная доля");
 }
 
-TEST_F(SolutionTest, SumNumElemsCountsDifferentElements) {
-    EXPECT_EQ(SumNumElems(table, "NaCl", "H2O"), 4);
-    EXPECT_EQ(SumNumElems(table, "H2O", "H2O"), 2);
-    EXPECT_EQ(SumNumElems(table, "", "Fe"), 1);
-    EXPECT_EQ(SumNumElems(table, "unknown", "Раствор"), 0);
+TEST_F(SolutionTest, CountSolutionElementsCountsDifferentElements) {
+    EXPECT_EQ(countSolutionElements(table, "NaCl", "H2O"), 4);
+    EXPECT_EQ(countSolutionElements(table, "H2O", "H2O"), 2);
+    EXPECT_EQ(countSolutionElements(table, "", "Fe"), 1);
+    EXPECT_EQ(countSolutionElements(table, "unknown", "Раствор"), 0);
     // K Al S O H, then C and N new, H and O already counted.
-    EXPECT_EQ(SumNumElems(table, "KAl(SO4)2*12H2O", "C6H5NO2"), 7);
-    EXPECT_EQ(SumNumElems(table, "KAl(SO4)2*12H2O", "CaMgNaCl"), 9);
+    EXPECT_EQ(countSolutionElements(table, "KAl(SO4)2*12H2O", "C6H5NO2"), 7);
+    EXPECT_EQ(countSolutionElements(table, "KAl(SO4)2*12H2O", "CaMgNaCl"), 9);
 }
 
 TEST_F(SolutionTest, GeneratedNames) {
-    EXPECT_EQ(GetSolvName(entries(0, "0.25")), "Раствор 0.25(NaCl)+0.75(H2O)");
-    EXPECT_EQ(GetSolvName(entries(1, "0.1")), "Раствор 10вес.% NaCl в H2O");
-    EXPECT_EQ(GetSolvName(entries(2, "1,5")), "Раствор 1.5-моляльный NaCl в H2O");
-    EXPECT_EQ(GetSolvName(entries(3, "2")), "Раствор 2Н NaCl в H2O");
-    EXPECT_EQ(GetSolvName(entries(4, "0.01")), "Раствор 0.01М NaCl в H2O");
+    EXPECT_EQ(solutionName(entries(0, "0.25")), "Раствор 0.25(NaCl)+0.75(H2O)");
+    EXPECT_EQ(solutionName(entries(1, "0.1")), "Раствор 10вес.% NaCl в H2O");
+    EXPECT_EQ(solutionName(entries(2, "1,5")), "Раствор 1.5-моляльный NaCl в H2O");
+    EXPECT_EQ(solutionName(entries(3, "2")), "Раствор 2Н NaCl в H2O");
+    EXPECT_EQ(solutionName(entries(4, "0.01")), "Раствор 0.01М NaCl в H2O");
 }
 
 TEST_F(SolutionTest, EntriesSurviveTheWorksheetTable) {
     app::ConfigTable conf = app::ConfigTable::open(tables.dir.str());
-    const SavedSolutionEntries none = LoadSolutionEntries(conf);
+    const SavedSolutionEntries none = loadSolutionEntries(conf);
     EXPECT_EQ(none.solute, "");
     EXPECT_FALSE(none.method.has_value());
 
     SolutionEntries e = entries(3, "0.5", "1,05", "2");
-    e.methodText = MethodText(3, app::Language::English);
-    SaveSolutionEntries(conf, e);
-    const SavedSolutionEntries saved = LoadSolutionEntries(conf);
+    e.methodText = methodText(3, app::Language::English);
+    saveSolutionEntries(conf, e);
+    const SavedSolutionEntries saved = loadSolutionEntries(conf);
     EXPECT_EQ(saved.solute, "NaCl");
     EXPECT_EQ(saved.value, "0.5");
     EXPECT_EQ(saved.solvent, "H2O");
@@ -166,19 +166,19 @@ TEST_F(SolutionTest, EntriesSurviveTheWorksheetTable) {
     EXPECT_EQ(saved.method, 3); // found whatever the language it was saved in
 
     e.equivalents = "x";
-    SaveSolutionEntries(conf, e);
-    EXPECT_EQ(LoadSolutionEntries(conf).equivalents, "");
-    EXPECT_EQ(conf.read(kSolventRecord)->LastLine, 0);
+    saveSolutionEntries(conf, e);
+    EXPECT_EQ(loadSolutionEntries(conf).equivalents, "");
+    EXPECT_EQ(conf.read(app::kSolventRecord)->lastLine, 0);
 }
 
 TEST(SolutionMethodTest, FieldsShownPerMethod) {
-    EXPECT_FALSE(MethodNeedsDensity(0));
-    EXPECT_FALSE(MethodNeedsDensity(2));
-    EXPECT_TRUE(MethodNeedsDensity(3));
-    EXPECT_TRUE(MethodNeedsDensity(4));
-    EXPECT_TRUE(MethodNeedsEquivalents(3));
-    EXPECT_FALSE(MethodNeedsEquivalents(4));
-    EXPECT_EQ(MethodText(2, app::Language::English), "Molality");
+    EXPECT_FALSE(methodNeedsDensity(0));
+    EXPECT_FALSE(methodNeedsDensity(2));
+    EXPECT_TRUE(methodNeedsDensity(3));
+    EXPECT_TRUE(methodNeedsDensity(4));
+    EXPECT_TRUE(methodNeedsEquivalents(3));
+    EXPECT_FALSE(methodNeedsEquivalents(4));
+    EXPECT_EQ(methodText(2, app::Language::English), "Molality");
 }
 
 } // namespace

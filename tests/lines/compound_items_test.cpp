@@ -14,7 +14,7 @@ TEST(CompoundItemsTest, SortsWithoutRegardToCaseLatinAndCyrillic) {
     const std::vector<std::string> names = {
         "яблочная кислота", "NaCl", "Ёлочная смола", "h2o", "H2O", "Вода", "азот", "Еда", "ЖЕЛЕЗО",
         "aCETONE",          "Abc"};
-    const CompoundItems built = BuildCompoundItems(names, app::Language::Russian);
+    const CompoundItems built = buildCompoundItems(names, app::Language::Russian);
     const std::vector<std::string> expected = {"  ",
                                                "Новое соединение",
                                                "Abc",
@@ -34,22 +34,22 @@ TEST(CompoundItemsTest, SortsWithoutRegardToCaseLatinAndCyrillic) {
 
 TEST(CompoundItemsTest, DuplicatesArePairsOfEqualNeighbours) {
     const CompoundItems built =
-        BuildCompoundItems({"CO2", "H2O", "Fe", "H2O", "CO2", "H2O"}, app::Language::English);
+        buildCompoundItems({"CO2", "H2O", "Fe", "H2O", "CO2", "H2O"}, app::Language::English);
     EXPECT_EQ(built.items[1], "New compound");
     EXPECT_EQ(built.duplicates, (std::vector<std::string>{"CO2", "H2O", "H2O"}));
-    EXPECT_EQ(DuplicateNameMessage("H2O", app::Language::Russian),
+    EXPECT_EQ(duplicateNameMessage("H2O", app::Language::Russian),
               "В базе данных есть несколько соединений с одним названием:\n\"H2O\".");
 }
 
 TEST(CompoundItemsTest, InvalidUtf8SortsWithoutHarm) {
     const CompoundItems built =
-        BuildCompoundItems({"\xFF\xFE", "b", "\xD0", "a\xE2\x82"}, app::Language::Russian);
+        buildCompoundItems({"\xFF\xFE", "b", "\xD0", "a\xE2\x82"}, app::Language::Russian);
     ASSERT_EQ(built.items.size(), 6u);
     EXPECT_EQ(built.items[2], "a\xE2\x82");
     EXPECT_EQ(built.items[3], "b");
-    EXPECT_TRUE(CompoundNameLess("a", "B"));
-    EXPECT_FALSE(CompoundNameLess("B", "a"));
-    EXPECT_TRUE(CompoundNameLess("Ab", "ab")); // equal but for case: by bytes
+    EXPECT_TRUE(compoundNameLess("a", "B"));
+    EXPECT_FALSE(compoundNameLess("B", "a"));
+    EXPECT_TRUE(compoundNameLess("Ab", "ab")); // equal but for case: by bytes
 }
 
 } // namespace

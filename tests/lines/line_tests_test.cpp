@@ -4,7 +4,7 @@
 
 #include "lines/compound_items.h"
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -89,23 +89,23 @@ TEST(LineTestsTest, IsFixedNeedsTheLockANumberAndAChosenCompound) {
         }
         lines.setCoefficientText(line, c.coefficient);
         lines.setLocked(line, c.locked);
-        EXPECT_EQ(IsFixed(lines, line), c.fixed);
+        EXPECT_EQ(isFixed(lines, line), c.fixed);
         fixed += c.fixed ? 1 : 0;
     }
-    EXPECT_FALSE(IsFixed(lines, 0));
-    EXPECT_FALSE(IsFixed(lines, 17));
-    EXPECT_EQ(GetNumFixed(lines), fixed);
+    EXPECT_FALSE(isFixed(lines, 0));
+    EXPECT_FALSE(isFixed(lines, 17));
+    EXPECT_EQ(fixedCount(lines), fixed);
 }
 
 TEST(LineTestsTest, IndexFromName) {
     const std::vector<std::string> items = {"  ", "New compound", "H2O", "h2o", "H2O", " NaCl"};
-    EXPECT_EQ(IndexFromName(items, "H2O"), 2);
-    EXPECT_EQ(IndexFromName(items, "h2o"), 3);
-    EXPECT_EQ(IndexFromName(items, " NaCl"), 5);
-    EXPECT_EQ(IndexFromName(items, "NaCl"), 0);
-    EXPECT_EQ(IndexFromName(items, "  "), 0);
-    EXPECT_EQ(IndexFromName(items, ""), 0);
-    EXPECT_EQ(IndexFromName(items, "New compound"), 1);
+    EXPECT_EQ(indexFromName(items, "H2O"), 2);
+    EXPECT_EQ(indexFromName(items, "h2o"), 3);
+    EXPECT_EQ(indexFromName(items, " NaCl"), 5);
+    EXPECT_EQ(indexFromName(items, "NaCl"), 0);
+    EXPECT_EQ(indexFromName(items, "  "), 0);
+    EXPECT_EQ(indexFromName(items, ""), 0);
+    EXPECT_EQ(indexFromName(items, "New compound"), 1);
 }
 
 } // namespace

@@ -9,31 +9,31 @@
 
 namespace molverix::testing {
 
-inline output::ProtocolLine Line(int num, const char* koeff, const char* compound, const char* mass,
+inline output::ProtocolLine line(int num, const char* koeff, const char* compound, const char* mass,
                                  double moleMass) {
     output::ProtocolLine line;
-    line.Num = num;
-    line.Koeff = koeff;
-    line.Compound = compound;
-    line.Mass = mass;
-    line.MoleMass = moleMass;
+    line.number = num;
+    line.coefficient = koeff;
+    line.compound = compound;
+    line.mass = mass;
+    line.moleMass = moleMass;
     return line;
 }
 
 // Sixteen line records, every one empty but those given. An empty line keeps the compound
 // list's blank entry "  ", as the worksheet saves it.
-inline output::ProtocolLines EmptyLines() {
+inline output::ProtocolLines emptyLines() {
     output::ProtocolLines lines;
     for (int n = 1; n <= output::kProtocolLines; ++n) {
-        lines[static_cast<std::size_t>(n - 1)] = Line(n, "", "  ", "", 0);
+        lines[static_cast<std::size_t>(n - 1)] = line(n, "", "  ", "", 0);
     }
     return lines;
 }
 
-inline output::ProtocolLines NitrogenDioxideLines() {
-    output::ProtocolLines lines = EmptyLines();
-    lines[0] = Line(1, "2", "NO2", "10", 46.0055);
-    lines[8] = Line(9, "1", "N2O4", "10.00000", 92.011);
+inline output::ProtocolLines nitrogenDioxideLines() {
+    output::ProtocolLines lines = emptyLines();
+    lines[0] = line(1, "2", "NO2", "10", 46.0055);
+    lines[8] = line(9, "1", "N2O4", "10.00000", 92.011);
     return lines;
 }
 

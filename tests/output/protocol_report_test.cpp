@@ -20,19 +20,19 @@ namespace {
 
 using namespace molverix;
 using namespace molverix::output;
-using molverix::testing::Line;
+using molverix::testing::line;
 
 // Every character 6 pixels wide, plus the one pixel a chemical text starts with.
 class FixedMeasure : public TextMeasure {
 public:
-    int ChemTextWidth(const ReportFont&, std::string_view text) const override {
-        return 1 + 6 * static_cast<int>(app::CharCount(text));
+    int chemTextWidth(const ReportFont&, std::string_view text) const override {
+        return 1 + 6 * static_cast<int>(app::charCount(text));
     }
 };
 
 const FixedMeasure kMeasure;
 
-std::vector<std::string> BandNames(const ReportPage& page) {
+std::vector<std::string> bandNames(const ReportPage& page) {
     std::vector<std::string> names;
     for (const auto& [name, top] : page.bands) {
         names.push_back(name);
@@ -40,7 +40,7 @@ std::vector<std::string> BandNames(const ReportPage& page) {
     return names;
 }
 
-const TextItem* FindText(const ReportPage& page, const std::string& text) {
+const TextItem* findText(const ReportPage& page, const std::string& text) {
     for (const PageItem& item : page.items) {
         if (const auto* t = std::get_if<TextItem>(&item); t && t->text == text) {
             return t;
@@ -49,21 +49,21 @@ const TextItem* FindText(const ReportPage& page, const std::string& text) {
     return nullptr;
 }
 
-ProtocolLines TwoReagentsOneProduct() {
-    auto lines = molverix::testing::EmptyLines();
-    lines[0] = Line(1, "2", "H2", "4", 2.016);
-    lines[1] = Line(2, "1", "O2", "", 31.9988);
-    lines[8] = Line(9, "2", "H2O", "36.00000", 18.0153);
+ProtocolLines twoReagentsOneProduct() {
+    auto lines = molverix::testing::emptyLines();
+    lines[0] = line(1, "2", "H2", "4", 2.016);
+    lines[1] = line(2, "1", "O2", "", 31.9988);
+    lines[8] = line(9, "2", "H2O", "36.00000", 18.0153);
     return lines;
 }
 
 TEST(ProtocolReportTest, DefaultOptionsBandsInOrder) {
     ProtocolReport report;
-    const ReportPages pages = report.Layout(TwoReagentsOneProduct(), ProtocolOptions{}, 0,
+    const ReportPages pages = report.layout(twoReagentsOneProduct(), ProtocolOptions{}, 0,
                                             "20.12.1999 14:05:00", PageGeometry{}, kMeasure);
     ASSERT_EQ(pages.pages.size(), 1u);
     const ReportPage& page = pages.pages[0];
-    EXPECT_EQ(BandNames(page),
+    EXPECT_EQ(bandNames(page),
               (std::vector<std::string>{"QRTop", "DateBand", "Title", "PageHeader", "Detail",
                                         "Detail", "QRBand2", "Detail", "QRBand1"}));
     const std::vector<double> tops = {0, 96, 120, 174, 218, 242, 266, 271, 295};
@@ -71,15 +71,15 @@ TEST(ProtocolReportTest, DefaultOptionsBandsInOrder) {
         EXPECT_DOUBLE_EQ(page.bands[i].second, tops[i]) << page.bands[i].first;
     }
     // The date line ends where the table ends; the empty mass of O2 is shown.
-    const TextItem* date = FindText(page, "Дата и время печати 20.12.1999 14:05:00");
+    const TextItem* date = findText(page, "Дата и время печати 20.12.1999 14:05:00");
     ASSERT_NE(date, nullptr);
     EXPECT_DOUBLE_EQ(date->left + date->width, report.leftMargin() + 561);
     EXPECT_EQ(date->alignment, TextAlignment::Right);
-    ASSERT_NE(FindText(page, "O2"), nullptr);
-    EXPECT_TRUE(FindText(page, "O2")->chemText);
-    EXPECT_NE(FindText(page, "18.0153"), nullptr);
-    EXPECT_NE(FindText(page, "Расчет навесок"), nullptr);
-    EXPECT_EQ(FindText(page, "Масса +"), nullptr); // no fifth column
+    ASSERT_NE(findText(page, "O2"), nullptr);
+    EXPECT_TRUE(findText(page, "O2")->chemText);
+    EXPECT_NE(findText(page, "18.0153"), nullptr);
+    EXPECT_NE(findText(page, "Расчет навесок"), nullptr);
+    EXPECT_EQ(findText(page, "Масса +"), nullptr); // no fifth column
     // Centred on A4 (210 mm = 793.7 px): half of the free 2.43 inches, in whole tenths.
     EXPECT_DOUBLE_EQ(report.leftMarginTenths(), 12);
 }
@@ -92,17 +92,17 @@ TEST(ProtocolReportTest, OptionsDecideTheBands) {
     };
     const Case cases[] = {
         {"reagents unticked: no reagent rows, no bar, closing line stays",
-         [](ProtocolOptions& o) { o.NIsh = false; },
+         [](ProtocolOptions& o) { o.reagents = false; },
          {"QRTop", "DateBand", "Title", "PageHeader", "Detail", "QRBand1"}},
         {"products unticked: no product rows, no bar",
-         [](ProtocolOptions& o) { o.NProd = false; },
+         [](ProtocolOptions& o) { o.products = false; },
          {"QRTop", "DateBand", "Title", "PageHeader", "Detail", "Detail", "QRBand1"}},
         {"no title blocks, empty masses hidden",
          [](ProtocolOptions& o) {
-             o.NTop = false;
-             o.NTimeDate = false;
-             o.NHeader = false;
-             o.NNullMass = false;
+             o.topSpace = false;
+             o.dateTime = false;
+             o.header = false;
+             o.emptyMasses = false;
          },
          {"PageHeader", "Detail", "QRBand2", "Detail", "QRBand1"}},
     };
@@ -112,39 +112,39 @@ TEST(ProtocolReportTest, OptionsDecideTheBands) {
         c.change(options);
         ProtocolReport report;
         const ReportPages pages =
-            report.Layout(TwoReagentsOneProduct(), options, 0, "now", PageGeometry{}, kMeasure);
-        EXPECT_EQ(BandNames(pages.pages[0]), c.bands);
+            report.layout(twoReagentsOneProduct(), options, 0, "now", PageGeometry{}, kMeasure);
+        EXPECT_EQ(bandNames(pages.pages[0]), c.bands);
     }
 
     // Line 8 and 16 without a compound still carry the bar and the closing line; a worksheet
     // table without record 16 has no closing line.
-    auto lines = TwoReagentsOneProduct();
+    auto lines = twoReagentsOneProduct();
     lines[15].reset();
     ProtocolReport report;
-    const auto names = BandNames(
-        report.Layout(lines, ProtocolOptions{}, 0, "", PageGeometry{}, kMeasure).pages[0]);
+    const auto names = bandNames(
+        report.layout(lines, ProtocolOptions{}, 0, "", PageGeometry{}, kMeasure).pages[0]);
     EXPECT_EQ(names.back(), "Detail");
 }
 
 TEST(ProtocolReportTest, FifthColumnWithVesselWeight) {
     ProtocolOptions options;
-    options.NPlus = true;
-    auto lines = TwoReagentsOneProduct();
-    lines[0]->Mass = "1,5";
-    lines[8]->Mass = "about 3";
+    options.vesselColumn = true;
+    auto lines = twoReagentsOneProduct();
+    lines[0]->mass = "1,5";
+    lines[8]->mass = "about 3";
     ProtocolReport report;
-    const ReportPages pages = report.Layout(lines, options, 12.5, "", PageGeometry{}, kMeasure);
+    const ReportPages pages = report.layout(lines, options, 12.5, "", PageGeometry{}, kMeasure);
     const ReportPage& page = pages.pages[0];
-    EXPECT_TRUE(report.plusColumnVisible());
-    ASSERT_NE(FindText(page, "Масса +"), nullptr);
-    ASSERT_NE(FindText(page, "12.50000"), nullptr);
-    ASSERT_NE(FindText(page, "14.00000"), nullptr);
-    EXPECT_DOUBLE_EQ(FindText(page, "14.00000")->left, report.leftMargin() + 562);
-    const auto* title = FindText(page, "Расчет навесок");
+    EXPECT_TRUE(report.vesselColumnVisible());
+    ASSERT_NE(findText(page, "Масса +"), nullptr);
+    ASSERT_NE(findText(page, "12.50000"), nullptr);
+    ASSERT_NE(findText(page, "14.00000"), nullptr);
+    EXPECT_DOUBLE_EQ(findText(page, "14.00000")->left, report.leftMargin() + 562);
+    const auto* title = findText(page, "Расчет навесок");
     ASSERT_NE(title, nullptr);
     EXPECT_DOUBLE_EQ(title->width, 624);
-    EXPECT_EQ(report.element("QRDateTime")->Left, 624 - 369);
-    EXPECT_EQ(report.element("QRShape10")->Width, 623);
+    EXPECT_EQ(report.element("QRDateTime")->left, 624 - 369);
+    EXPECT_EQ(report.element("QRShape10")->width, 623);
     // The row whose mass is not a number has an empty fifth cell.
     std::size_t emptyCells = 0;
     for (const PageItem& item : page.items) {
@@ -155,10 +155,10 @@ TEST(ProtocolReportTest, FifthColumnWithVesselWeight) {
     }
     EXPECT_EQ(emptyCells, 2u); // O2 has no mass, H2O a mass that is no number
 
-    options.NPlus = false;
-    report.Layout(lines, options, 12.5, "", PageGeometry{}, kMeasure);
-    EXPECT_FALSE(report.element("QRL8_d")->Visible);
-    EXPECT_EQ(report.element("QRShape10")->Width, 560);
+    options.vesselColumn = false;
+    report.layout(lines, options, 12.5, "", PageGeometry{}, kMeasure);
+    EXPECT_FALSE(report.element("QRL8_d")->visible);
+    EXPECT_EQ(report.element("QRShape10")->width, 560);
 }
 
 TEST(ProtocolReportTest, HorizontalPlacement) {
@@ -182,26 +182,26 @@ TEST(ProtocolReportTest, HorizontalPlacement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProtocolOptions options;
-        options.NLeft = c.left;
-        options.NCenter = c.center;
-        options.NRight = c.right;
-        options.NPlus = c.plus;
+        options.leftAligned = c.left;
+        options.centered = c.center;
+        options.rightAligned = c.right;
+        options.vesselColumn = c.plus;
         ProtocolReport report;
         report.setOptions(options);
-        report.QuickReportBeforePrint(c.pageInches * 96);
+        report.placeOnPage(c.pageInches * 96);
         EXPECT_NEAR(report.leftMarginTenths(), c.tenths, 1e-9);
     }
 }
 
 TEST(ProtocolReportTest, LongNameWrapsOntoThreeLinesAndGrowsItsRow) {
-    auto lines = molverix::testing::EmptyLines();
+    auto lines = molverix::testing::emptyLines();
     // 53 characters fit the 321 pixels of the compound column.
     const std::string name = "Na2SO4 solution for the titration of the barium salt in the "
                              "second flask of the morning series, 5% in distilled water";
-    lines[0] = Line(1, "1", name.c_str(), "1", 142.04);
+    lines[0] = line(1, "1", name.c_str(), "1", 142.04);
     ProtocolReport report;
     const ReportPages pages =
-        report.Layout(lines, ProtocolOptions{}, 0, "", PageGeometry{}, kMeasure);
+        report.layout(lines, ProtocolOptions{}, 0, "", PageGeometry{}, kMeasure);
     const ReportPage& page = pages.pages[0];
     std::vector<const TextItem*> parts;
     for (const PageItem& item : page.items) {
@@ -229,44 +229,44 @@ TEST(ProtocolReportTest, LongNameWrapsOntoThreeLinesAndGrowsItsRow) {
     }
     EXPECT_TRUE(found);
     // After the row the lines are short again.
-    EXPECT_EQ(report.element("QRShape7")->Height, 10);
+    EXPECT_EQ(report.element("QRShape7")->height, 10);
 }
 
 TEST(ChemTextWrapTest, ScaleFontIgnoresValuesThatAreNotPositive) {
     ReportChemText text("t", 0, 0, 10, 10);
-    EXPECT_FLOAT_EQ(text.ScaleFont(), 1.0f);
+    EXPECT_FLOAT_EQ(text.scaleFont(), 1.0f);
     text.setScaleFont(1.5f);
     text.setScaleFont(0);
     text.setScaleFont(-1);
-    EXPECT_FLOAT_EQ(text.ScaleFont(), 1.5f);
+    EXPECT_FLOAT_EQ(text.scaleFont(), 1.5f);
 }
 
 TEST(ProtocolReportTest, PrintFontsAndTitleSize) {
     ProtocolReport report;
     app::AppSettings settings;
-    settings.PrintFontSize = 11;
-    settings.PrintFontColor = 0x0000FF;
-    settings.PrintFontItalic = true;
-    report.SetPrintFonts(settings);
+    settings.printFontSize = 11;
+    settings.printFontColor = 0x0000FF;
+    settings.printFontItalic = true;
+    report.applyReportFont(settings);
     EXPECT_EQ(report.titleFontSize(), 18);
     EXPECT_TRUE(report.font().italic);
-    EXPECT_EQ(static_cast<ReportShape*>(report.element("QRShape9"))->PenColor, 0x0000FFu);
-    report.SetLanguage(app::Language::English);
-    EXPECT_EQ(report.captions().QRLabel7, "Compound");
-    EXPECT_EQ(static_cast<ReportLabel*>(report.element("QRLabel5"))->Caption, "Chemical compound");
+    EXPECT_EQ(static_cast<ReportShape*>(report.element("QRShape9"))->penColor, 0x0000FFu);
+    report.applyLanguage(app::Language::English);
+    EXPECT_EQ(report.captions().massHeading, "Compound");
+    EXPECT_EQ(static_cast<ReportLabel*>(report.element("QRLabel5"))->caption, "Chemical compound");
 }
 
 TEST(ProtocolReportTest, RowsMoveToTheNextPageWithTheColumnHeader) {
-    auto lines = molverix::testing::EmptyLines();
+    auto lines = molverix::testing::emptyLines();
     for (int n = 1; n <= 16; ++n) {
-        lines[static_cast<std::size_t>(n - 1)] = Line(n, "1", "H2O", "1", 18);
+        lines[static_cast<std::size_t>(n - 1)] = line(n, "1", "H2O", "1", 18);
     }
     PageGeometry geometry;
     geometry.height = 500; // title 174 + header 44: 11 rows of 24 fit below
     ProtocolReport report;
-    const ReportPages pages = report.Layout(lines, ProtocolOptions{}, 0, "", geometry, kMeasure);
+    const ReportPages pages = report.layout(lines, ProtocolOptions{}, 0, "", geometry, kMeasure);
     ASSERT_EQ(pages.pages.size(), 2u);
-    const auto second = BandNames(pages.pages[1]);
+    const auto second = bandNames(pages.pages[1]);
     EXPECT_EQ(second.front(), "PageHeader");
     EXPECT_DOUBLE_EQ(pages.pages[1].bands.front().second, 0);
     EXPECT_EQ(second.back(), "QRBand1");
@@ -279,7 +279,7 @@ TEST(ProtocolReportTest, RowsMoveToTheNextPageWithTheColumnHeader) {
     }
     EXPECT_EQ(rows, 16u);
     // The bar after line 8 stays on the page of line 8.
-    const auto first = BandNames(pages.pages[0]);
+    const auto first = bandNames(pages.pages[0]);
     EXPECT_EQ(std::count(first.begin(), first.end(), "QRBand2"), 1);
 }
 
@@ -287,9 +287,9 @@ TEST(ProtocolReportTest, RowsMoveToTheNextPageWithTheColumnHeader) {
 // the page's height to the pixel. Title 174 and column header 44 leave the rows from y 218;
 // rows are 24 high, line 8 takes its bar of 5 along.
 TEST(ProtocolReportTest, BandsNeverOverflowThePage) {
-    auto lines = molverix::testing::EmptyLines();
+    auto lines = molverix::testing::emptyLines();
     for (int n = 1; n <= 16; ++n) {
-        lines[static_cast<std::size_t>(n - 1)] = Line(n, "1", "H2O", "1", 18);
+        lines[static_cast<std::size_t>(n - 1)] = line(n, "1", "H2O", "1", 18);
     }
     const std::map<std::string, double> heights = {
         {"QRTop", 96},  {"DateBand", 24}, {"Title", 54}, {"PageHeader", 44},
@@ -311,9 +311,9 @@ TEST(ProtocolReportTest, BandsNeverOverflowThePage) {
         geometry.height = c.height;
         ProtocolReport report;
         const ReportPages pages =
-            report.Layout(lines, ProtocolOptions{}, 0, "", geometry, kMeasure);
+            report.layout(lines, ProtocolOptions{}, 0, "", geometry, kMeasure);
         ASSERT_GE(pages.pages.size(), 2u);
-        const auto first = BandNames(pages.pages[0]);
+        const auto first = bandNames(pages.pages[0]);
         EXPECT_EQ(static_cast<std::size_t>(std::count(first.begin(), first.end(), "Detail")),
                   c.rowsOnFirstPage);
         EXPECT_EQ(std::count(first.begin(), first.end(), "QRBand2"), c.barOnFirstPage ? 1 : 0);
@@ -339,22 +339,22 @@ TEST(ProtocolReportTest, RulesMeetAndEndAtTheFrame) {
         bool ish;
         ProtocolLines lines;
     } cases[] = {
-        {"four columns, both sides", false, true, TwoReagentsOneProduct()},
-        {"fifth column", true, true, TwoReagentsOneProduct()},
+        {"four columns, both sides", false, true, twoReagentsOneProduct()},
+        {"fifth column", true, true, twoReagentsOneProduct()},
         {"products only, the last row on line 16", false, false,
          [] {
-             auto lines = TwoReagentsOneProduct();
-             lines[15] = Line(16, "1", "O2", "1", 31.9988);
+             auto lines = twoReagentsOneProduct();
+             lines[15] = line(16, "1", "O2", "1", 31.9988);
              return lines;
          }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProtocolOptions options;
-        options.NPlus = c.plus;
-        options.NIsh = c.ish;
+        options.vesselColumn = c.plus;
+        options.reagents = c.ish;
         ProtocolReport report;
-        const ReportPages pages = report.Layout(c.lines, options, 1, "", PageGeometry{}, kMeasure);
+        const ReportPages pages = report.layout(c.lines, options, 1, "", PageGeometry{}, kMeasure);
         ASSERT_EQ(pages.pages.size(), 1u);
         std::vector<LineItem> vertical, horizontal;
         std::vector<RectItem> bars;
@@ -423,11 +423,11 @@ TEST(ProtocolReportTest, RulesMeetAndEndAtTheFrame) {
 }
 
 TEST(ProtocolReportTest, MoleMassDisplayFormat) {
-    EXPECT_EQ(ReportMoleMassText(92.011), "92.011");
-    EXPECT_EQ(ReportMoleMassText(46.0055), "46.0055");
-    EXPECT_EQ(ReportMoleMassText(0), "0");
-    EXPECT_EQ(ReportMoleMassText(18), "18");
-    EXPECT_EQ(ReportMoleMassText(0.12345), "0.1235");
+    EXPECT_EQ(reportMoleMassText(92.011), "92.011");
+    EXPECT_EQ(reportMoleMassText(46.0055), "46.0055");
+    EXPECT_EQ(reportMoleMassText(0), "0");
+    EXPECT_EQ(reportMoleMassText(18), "18");
+    EXPECT_EQ(reportMoleMassText(0.12345), "0.1235");
 }
 
 } // namespace

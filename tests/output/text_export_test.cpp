@@ -21,12 +21,12 @@ namespace {
 
 using namespace molverix;
 using namespace molverix::output;
-using molverix::testing::Line;
-using molverix::testing::NitrogenDioxideLines;
+using molverix::testing::line;
+using molverix::testing::nitrogenDioxideLines;
 
 const std::string kNow = "20.12.1999 14:05:00";
 
-std::vector<std::string> LinesOf(const std::string& text) {
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end = text.find("\r\n"); end != std::string::npos;
@@ -39,8 +39,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 TEST(TextExportTest, RussianExampleWithDefaultOptions) {
-    const std::string text = PlainTextProtocol(NitrogenDioxideLines(), ProtocolOptions{},
-                                               CaptionsFor(app::Language::Russian), 0, kNow);
+    const std::string text = plainTextProtocol(nitrogenDioxideLines(), ProtocolOptions{},
+                                               captionsFor(app::Language::Russian), 0, kNow);
     const std::vector<std::string> expected = {
         "",
         "",
@@ -58,24 +58,24 @@ TEST(TextExportTest, RussianExampleWithDefaultOptions) {
         "          1                   N2O4                    92.0110  10.00000 ",
         "------------------------------------------------------------------------",
     };
-    EXPECT_EQ(LinesOf(text), expected);
+    EXPECT_EQ(linesOf(text), expected);
     for (const std::string& line : expected) {
         if (!line.empty()) {
-            EXPECT_EQ(app::CharCount(line), 72u) << line;
+            EXPECT_EQ(app::charCount(line), 72u) << line;
         }
     }
 }
 
 TEST(TextExportTest, EnglishWithVesselColumn) {
     ProtocolOptions options;
-    options.NPlus = true;
-    const std::string text = PlainTextProtocol(NitrogenDioxideLines(), options,
-                                               CaptionsFor(app::Language::English), 12.5, kNow);
-    const std::vector<std::string> lines = LinesOf(text);
+    options.vesselColumn = true;
+    const std::string text = plainTextProtocol(nitrogenDioxideLines(), options,
+                                               captionsFor(app::Language::English), 12.5, kNow);
+    const std::vector<std::string> lines = linesOf(text);
     ASSERT_EQ(lines.size(), 15u);
     for (std::size_t i = 3; i < lines.size(); ++i) {
         if (!lines[i].empty()) {
-            EXPECT_EQ(app::CharCount(lines[i]), 80u) << lines[i];
+            EXPECT_EQ(app::charCount(lines[i]), 80u) << lines[i];
         }
     }
     EXPECT_EQ(lines[8], "Equation               Chemical compound               Mole    "
@@ -87,31 +87,31 @@ TEST(TextExportTest, EnglishWithVesselColumn) {
 }
 
 TEST(TextExportTest, MoleMassShrinksItsDecimalsToEightCharacters) {
-    EXPECT_EQ(PlainMoleMassText(12345.678), "12345.68");
-    EXPECT_EQ(PlainMoleMassText(46.0055), "46.0055");
-    EXPECT_EQ(PlainMoleMassText(0), "0.0000");
-    EXPECT_EQ(PlainMoleMassText(1234567.5), "1234568");
-    EXPECT_EQ(PlainMoleMassText(123456789.4), "123456789");
+    EXPECT_EQ(plainMoleMassText(12345.678), "12345.68");
+    EXPECT_EQ(plainMoleMassText(46.0055), "46.0055");
+    EXPECT_EQ(plainMoleMassText(0), "0.0000");
+    EXPECT_EQ(plainMoleMassText(1234567.5), "1234568");
+    EXPECT_EQ(plainMoleMassText(123456789.4), "123456789");
 
-    auto lines = molverix::testing::EmptyLines();
-    lines[0] = Line(1, "1", "X", "1", 12345.678);
+    auto lines = molverix::testing::emptyLines();
+    lines[0] = line(1, "1", "X", "1", 12345.678);
     const std::string tsv =
-        SpreadsheetProtocol(lines, ProtocolOptions{}, CaptionsFor(app::Language::Russian), 0);
+        spreadsheetProtocol(lines, ProtocolOptions{}, captionsFor(app::Language::Russian), 0);
     EXPECT_NE(tsv.find("1\tX\t12345.6780\t1\r\n"), std::string::npos) << tsv;
 }
 
 TEST(TextExportTest, SpreadsheetExample) {
     ProtocolOptions options;
-    EXPECT_EQ(SpreadsheetProtocol(NitrogenDioxideLines(), options,
-                                  CaptionsFor(app::Language::Russian), 0),
+    EXPECT_EQ(spreadsheetProtocol(nitrogenDioxideLines(), options,
+                                  captionsFor(app::Language::Russian), 0),
               "Коэффициент в уравнении\tХимическое соединение\tМолярная масса\tМасса реагента\r\n"
               "2\tNO2\t46.0055\t10\r\n"
               "1\tN2O4\t92.0110\t10.00000\r\n");
-    options.NPlus = true;
-    auto lines = NitrogenDioxideLines();
-    lines[0]->Mass = "1,5";
-    lines[8]->Mass = "about 3";
-    EXPECT_EQ(SpreadsheetProtocol(lines, options, CaptionsFor(app::Language::English), 0.25),
+    options.vesselColumn = true;
+    auto lines = nitrogenDioxideLines();
+    lines[0]->mass = "1,5";
+    lines[8]->mass = "about 3";
+    EXPECT_EQ(spreadsheetProtocol(lines, options, captionsFor(app::Language::English), 0.25),
               "Equation coefficient\tChemical compound\tMole mass\tCompound weight\tWeight + "
               "0.25000\r\n"
               "2\tNO2\t46.0055\t1,5\t1.75000\r\n"
@@ -120,56 +120,56 @@ TEST(TextExportTest, SpreadsheetExample) {
 
 TEST(TextExportTest, RulesFollowTheShownSidesNotTheRows) {
     ProtocolOptions options;
-    options.NTop = false;
-    options.NTimeDate = false;
-    options.NHeader = false;
-    const auto captions = CaptionsFor(app::Language::Russian);
+    options.topSpace = false;
+    options.dateTime = false;
+    options.header = false;
+    const auto captions = captionsFor(app::Language::Russian);
     const auto rules = [](const std::string& text) {
         std::size_t count = 0;
-        for (const std::string& line : LinesOf(text)) {
+        for (const std::string& line : linesOf(text)) {
             count += !line.empty() && line.find_first_not_of('-') == std::string::npos;
         }
         return count;
     };
     // Nothing selected: headings, the rule under them, the rules after 8 and 16.
     const std::string empty =
-        PlainTextProtocol(molverix::testing::EmptyLines(), options, captions, 0, kNow);
-    EXPECT_EQ(LinesOf(empty).size(), 6u);
+        plainTextProtocol(molverix::testing::emptyLines(), options, captions, 0, kNow);
+    EXPECT_EQ(linesOf(empty).size(), 6u);
     EXPECT_EQ(rules(empty), 3u);
-    EXPECT_EQ(SpreadsheetProtocol(molverix::testing::EmptyLines(), options, captions, 0),
+    EXPECT_EQ(spreadsheetProtocol(molverix::testing::emptyLines(), options, captions, 0),
               "Коэффициент в уравнении\tХимическое соединение\tМолярная масса\tМасса реагента\r\n");
 
-    options.NProd = false;
-    EXPECT_EQ(rules(PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow)), 2u);
-    options.NProd = true;
-    options.NIsh = false;
+    options.products = false;
+    EXPECT_EQ(rules(plainTextProtocol(nitrogenDioxideLines(), options, captions, 0, kNow)), 2u);
+    options.products = true;
+    options.reagents = false;
     const std::string products =
-        PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow);
+        plainTextProtocol(nitrogenDioxideLines(), options, captions, 0, kNow);
     EXPECT_EQ(rules(products), 2u);
     EXPECT_EQ(products.find("NO2 "), std::string::npos);
     EXPECT_NE(products.find("N2O4"), std::string::npos);
 
-    options.NProd = false;
-    EXPECT_EQ(rules(PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow)), 1u);
+    options.products = false;
+    EXPECT_EQ(rules(plainTextProtocol(nitrogenDioxideLines(), options, captions, 0, kNow)), 1u);
 
     options = ProtocolOptions{};
-    options.NTop = false;
-    options.NTimeDate = false;
+    options.topSpace = false;
+    options.dateTime = false;
     const auto lines =
-        LinesOf(PlainTextProtocol(NitrogenDioxideLines(), options, captions, 0, kNow));
+        linesOf(plainTextProtocol(nitrogenDioxideLines(), options, captions, 0, kNow));
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(app::TrimText(lines[1]), "Расчет навесок");
 }
 
 TEST(TextExportTest, LongCompoundIsCutToFortyInPlainTextOnly) {
     const std::string name(50, 'C');
-    auto lines = molverix::testing::EmptyLines();
-    lines[0] = Line(1, "1", name.c_str(), "1", 600);
-    const auto captions = CaptionsFor(app::Language::Russian);
-    const std::string plain = PlainTextProtocol(lines, ProtocolOptions{}, captions, 0, kNow);
+    auto lines = molverix::testing::emptyLines();
+    lines[0] = line(1, "1", name.c_str(), "1", 600);
+    const auto captions = captionsFor(app::Language::Russian);
+    const std::string plain = plainTextProtocol(lines, ProtocolOptions{}, captions, 0, kNow);
     EXPECT_NE(plain.find(" " + std::string(40, 'C') + " "), std::string::npos);
     EXPECT_EQ(plain.find(std::string(41, 'C')), std::string::npos);
-    EXPECT_NE(SpreadsheetProtocol(lines, ProtocolOptions{}, captions, 0).find(name),
+    EXPECT_NE(spreadsheetProtocol(lines, ProtocolOptions{}, captions, 0).find(name),
               std::string::npos);
 }
 
@@ -177,36 +177,36 @@ TEST(LineSelectionTest, OneRuleForEveryOutput) {
     struct Case {
         const char* name;
         ProtocolLine line;
-        bool nullKoeff, nullMass, ish, prod;
+        bool nullCoefficient, nullMass, ish, prod;
         bool selected;
     };
     const Case cases[] = {
-        {"full reagent line", Line(1, "2", "NO2", "10", 0), false, true, true, true, true},
-        {"empty coefficient hidden", Line(2, "", "NO2", "10", 0), false, true, true, true, false},
-        {"empty coefficient shown", Line(2, "", "NO2", "10", 0), true, true, true, true, true},
-        {"no compound never", Line(3, "1", "", "10", 0), true, true, true, true, false},
-        {"blank entry is no compound", Line(3, "1", "  ", "10", 0), true, true, true, true, false},
-        {"blank entry with nothing else", Line(11, "", "  ", "", 0), true, true, true, true, false},
-        {"blanks around a compound", Line(3, "1", " H2 ", "10", 0), false, true, true, true, true},
-        {"blank coefficient hidden", Line(2, "  ", "NO2", "10", 0), false, true, true, true, false},
-        {"blank coefficient shown", Line(2, "  ", "NO2", "10", 0), true, true, true, true, true},
-        {"blank mass hidden", Line(4, "1", "H2", " ", 0), false, false, true, true, false},
-        {"empty mass shown", Line(4, "1", "H2", "", 0), false, true, true, true, true},
-        {"empty mass hidden", Line(4, "1", "H2", "", 0), false, false, true, true, false},
-        {"reagent without reagents", Line(8, "1", "H2", "1", 0), false, true, false, true, false},
-        {"product without products", Line(9, "1", "H2", "1", 0), false, true, true, false, false},
-        {"product with products only", Line(16, "1", "H2", "1", 0), false, true, false, true, true},
-        {"settings record", Line(104, "1", "+++", "0", 0), true, true, true, true, false},
-        {"number zero", Line(0, "1", "H2", "1", 0), true, true, true, true, false},
+        {"full reagent line", line(1, "2", "NO2", "10", 0), false, true, true, true, true},
+        {"empty coefficient hidden", line(2, "", "NO2", "10", 0), false, true, true, true, false},
+        {"empty coefficient shown", line(2, "", "NO2", "10", 0), true, true, true, true, true},
+        {"no compound never", line(3, "1", "", "10", 0), true, true, true, true, false},
+        {"blank entry is no compound", line(3, "1", "  ", "10", 0), true, true, true, true, false},
+        {"blank entry with nothing else", line(11, "", "  ", "", 0), true, true, true, true, false},
+        {"blanks around a compound", line(3, "1", " H2 ", "10", 0), false, true, true, true, true},
+        {"blank coefficient hidden", line(2, "  ", "NO2", "10", 0), false, true, true, true, false},
+        {"blank coefficient shown", line(2, "  ", "NO2", "10", 0), true, true, true, true, true},
+        {"blank mass hidden", line(4, "1", "H2", " ", 0), false, false, true, true, false},
+        {"empty mass shown", line(4, "1", "H2", "", 0), false, true, true, true, true},
+        {"empty mass hidden", line(4, "1", "H2", "", 0), false, false, true, true, false},
+        {"reagent without reagents", line(8, "1", "H2", "1", 0), false, true, false, true, false},
+        {"product without products", line(9, "1", "H2", "1", 0), false, true, true, false, false},
+        {"product with products only", line(16, "1", "H2", "1", 0), false, true, false, true, true},
+        {"settings record", line(104, "1", "+++", "0", 0), true, true, true, true, false},
+        {"number zero", line(0, "1", "H2", "1", 0), true, true, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProtocolOptions options;
-        options.NNullKoeff = c.nullKoeff;
-        options.NNullMass = c.nullMass;
-        options.NIsh = c.ish;
-        options.NProd = c.prod;
-        EXPECT_EQ(LineSelected(c.line, options), c.selected);
+        options.emptyCoefficients = c.nullCoefficient;
+        options.emptyMasses = c.nullMass;
+        options.reagents = c.ish;
+        options.products = c.prod;
+        EXPECT_EQ(lineSelected(c.line, options), c.selected);
     }
 }
 
@@ -216,29 +216,29 @@ TEST(LineSelectionTest, OneRuleForEveryOutput) {
 TEST(LineSelectionTest, BlankEntryLinesAppearInNoOutput) {
     class Measure : public TextMeasure {
     public:
-        int ChemTextWidth(const ReportFont&, std::string_view text) const override {
-            return 6 * static_cast<int>(app::CharCount(text));
+        int chemTextWidth(const ReportFont&, std::string_view text) const override {
+            return 6 * static_cast<int>(app::charCount(text));
         }
     };
     ProtocolOptions options;
-    options.NNullKoeff = true;
-    options.NNullMass = true;
-    const auto captions = CaptionsFor(app::Language::English);
-    const ProtocolLines lines = NitrogenDioxideLines();
+    options.emptyCoefficients = true;
+    options.emptyMasses = true;
+    const auto captions = captionsFor(app::Language::English);
+    const ProtocolLines lines = nitrogenDioxideLines();
 
     ProtocolReport report;
-    const ReportPages pages = report.Layout(lines, options, 0, kNow, PageGeometry{}, Measure());
+    const ReportPages pages = report.layout(lines, options, 0, kNow, PageGeometry{}, Measure());
     std::size_t details = 0;
     for (const auto& [name, top] : pages.pages.at(0).bands) {
         details += name == "Detail";
     }
     EXPECT_EQ(details, 2u);
 
-    const std::string plain = PlainTextProtocol(lines, options, captions, 0, kNow);
+    const std::string plain = plainTextProtocol(lines, options, captions, 0, kNow);
     EXPECT_EQ(plain.find(" 0.0000 "), std::string::npos) << plain;
-    EXPECT_EQ(LinesOf(plain).size(), 15u) << plain; // 3 + 2 top, 3 title, 3 heading, 2 rows, 2
+    EXPECT_EQ(linesOf(plain).size(), 15u) << plain; // 3 + 2 top, 3 title, 3 heading, 2 rows, 2
 
-    const std::string tabs = SpreadsheetProtocol(lines, options, captions, 0);
+    const std::string tabs = spreadsheetProtocol(lines, options, captions, 0);
     EXPECT_EQ(std::count(tabs.begin(), tabs.end(), '\n'), 3) << tabs;
 
     WordProtocolInput input;
@@ -246,44 +246,44 @@ TEST(LineSelectionTest, BlankEntryLinesAppearInNoOutput) {
     input.captions = captions;
     input.now = kNow;
     WordCommands stream;
-    BuildWordProtocol(stream, lines, input);
+    buildWordProtocol(stream, lines, input);
     std::optional<WordDocument> cut;
     DocumentTransport transport([&](const WordDocument& document) { cut = document; });
-    ASSERT_TRUE(SendWordCommands(stream, transport));
+    ASSERT_TRUE(sendWordCommands(stream, transport));
     ASSERT_TRUE(cut && cut->table);
     EXPECT_EQ(cut->table->rows.size(), 3u); // the heading row and the two lines
 }
 
 TEST(ProtocolOptionsTest, RecordTextRoundTrip) {
     ProtocolOptions options;
-    EXPECT_EQ(OptionsRecordText(options), "+++++--+-+--+-" + std::string(26, '-'));
+    EXPECT_EQ(optionsRecordText(options), "+++++--+-+--+-" + std::string(26, '-'));
     ProtocolOptions read;
-    ApplyOptionsRecordText("-+x+", read);
-    EXPECT_FALSE(read.NHeader);
-    EXPECT_TRUE(read.NIsh);
-    EXPECT_FALSE(read.NProd);
-    EXPECT_TRUE(read.NTimeDate);
-    EXPECT_FALSE(read.NNullMass); // beyond the end
-    EXPECT_FALSE(read.NzsFit);
-    options.NPlus = true;
-    options.NCenter = false;
-    options.NRight = true;
-    ApplyOptionsRecordText(OptionsRecordText(options), read);
+    applyOptionsRecordText("-+x+", read);
+    EXPECT_FALSE(read.header);
+    EXPECT_TRUE(read.reagents);
+    EXPECT_FALSE(read.products);
+    EXPECT_TRUE(read.dateTime);
+    EXPECT_FALSE(read.emptyMasses); // beyond the end
+    EXPECT_FALSE(read.zoomToFit);
+    options.vesselColumn = true;
+    options.centered = false;
+    options.rightAligned = true;
+    applyOptionsRecordText(optionsRecordText(options), read);
     EXPECT_EQ(read, options);
     // A non-ASCII character counts as one position.
-    ApplyOptionsRecordText("ё+", read);
-    EXPECT_FALSE(read.NHeader);
-    EXPECT_TRUE(read.NIsh);
+    applyOptionsRecordText("ё+", read);
+    EXPECT_FALSE(read.header);
+    EXPECT_TRUE(read.reagents);
 
-    EXPECT_EQ(VesselRecordText(0), "0");
-    EXPECT_EQ(VesselRecordText(0.22587), "0.22587");
-    EXPECT_EQ(VesselRecordText(12.5), "12.5");
-    EXPECT_DOUBLE_EQ(VesselFromRecordText("12,5"), 12.5);
-    EXPECT_DOUBLE_EQ(VesselFromRecordText(""), 0);
-    EXPECT_DOUBLE_EQ(VesselFromRecordText("abc"), 0);
-    EXPECT_EQ(FixedText(-0.000001, 5), "0.00000");
-    EXPECT_EQ(*MassPlusVessel("1,5", 0.2), "1.70000");
-    EXPECT_FALSE(MassPlusVessel("x", 0.2));
+    EXPECT_EQ(vesselRecordText(0), "0");
+    EXPECT_EQ(vesselRecordText(0.22587), "0.22587");
+    EXPECT_EQ(vesselRecordText(12.5), "12.5");
+    EXPECT_DOUBLE_EQ(vesselFromRecordText("12,5"), 12.5);
+    EXPECT_DOUBLE_EQ(vesselFromRecordText(""), 0);
+    EXPECT_DOUBLE_EQ(vesselFromRecordText("abc"), 0);
+    EXPECT_EQ(fixedText(-0.000001, 5), "0.00000");
+    EXPECT_EQ(*massPlusVessel("1,5", 0.2), "1.70000");
+    EXPECT_FALSE(massPlusVessel("x", 0.2));
 }
 
 } // namespace

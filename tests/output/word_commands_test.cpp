@@ -20,16 +20,16 @@ namespace {
 using namespace molverix;
 using namespace molverix::output;
 
-WordProtocolInput ExampleInput() {
+WordProtocolInput exampleInput() {
     WordProtocolInput input;
-    input.captions = CaptionsFor(app::Language::Russian);
+    input.captions = captionsFor(app::Language::Russian);
     input.now = "20.12.1999 14:05:00";
     return input; // default options, report font "Arial Cyr" 10 bold black
 }
 
-std::vector<std::string> ChemCommands(const std::string& name) {
+std::vector<std::string> chemCommands(const std::string& name) {
     WordCommands commands;
-    commands.InsertChemTextCommands(name);
+    commands.insertChemTextCommands(name);
     return commands.commands();
 }
 
@@ -52,68 +52,68 @@ public:
 };
 
 TEST(WordCommandsTest, ChemicalTextRuns) {
-    EXPECT_EQ(ChemCommands("H2SO4"),
+    EXPECT_EQ(chemCommands("H2SO4"),
               (std::vector<std::string>{"[Insert \"\"]", "[Subscript 0]", "[Insert \"H\"]",
                                         "[Subscript 1]", "[Insert \"2\"]", "[Subscript 0]",
                                         "[Insert \"SO\"]", "[Subscript 1]",
                                         "[Insert \"4\"][Subscript 0]"}));
-    EXPECT_EQ(ChemCommands("CuSO4*5H2O"),
+    EXPECT_EQ(chemCommands("CuSO4*5H2O"),
               (std::vector<std::string>{"[Insert \"\"]", "[Subscript 0]", "[Insert \"CuSO\"]",
                                         "[Subscript 1]", "[Insert \"4\"]", "[Subscript 0]",
                                         "[Insert \"\u00B75H\"]", "[Subscript 1]", "[Insert \"2\"]",
                                         "[Subscript 0]", "[Insert \"O\"][Subscript 0]"}));
-    const auto fe = ChemCommands("Fe2(SO4)3");
+    const auto fe = chemCommands("Fe2(SO4)3");
     EXPECT_EQ(fe.back(), "[Insert \"3\"][Subscript 0]");
     EXPECT_EQ(fe[fe.size() - 2], "[Subscript 1]");
-    EXPECT_EQ(ChemCommands("2H2"),
+    EXPECT_EQ(chemCommands("2H2"),
               (std::vector<std::string>{"[Insert \"\"]", "[Subscript 0]", "[Insert \"2H\"]",
                                         "[Subscript 1]", "[Insert \"2\"][Subscript 0]"}));
-    EXPECT_EQ(ChemCommands(""), (std::vector<std::string>{"[Insert \"\"][Subscript 0]"}));
+    EXPECT_EQ(chemCommands(""), (std::vector<std::string>{"[Insert \"\"][Subscript 0]"}));
 }
 
 TEST(WordCommandsTest, BatchIsSentOnlyOnceItPassesTheThreshold) {
     WordCommands commands;
-    commands.AddWordCommand(std::string(1800, 'A'));
-    commands.AddWordCommand("[B]");
-    commands.AddWordCommand("[C]");
+    commands.add(std::string(1800, 'A'));
+    commands.add("[B]");
+    commands.add("[C]");
     RecordingTransport transport;
-    ASSERT_TRUE(SendWordCommands(commands, transport));
+    ASSERT_TRUE(sendWordCommands(commands, transport));
     ASSERT_EQ(transport.batches.size(), 2u);
     EXPECT_EQ(transport.batches[0], std::string(1800, 'A') + "[B]");
     EXPECT_EQ(transport.batches[1], "[C]");
 }
 
 TEST(WordCommandsTest, DoubleQuotesNeverEndTheString) {
-    EXPECT_EQ(QuoteForWord("a\"b"), "a\" + Chr$(34) + \"b");
-    const auto commands = ChemCommands("NaCl \"pure\"");
+    EXPECT_EQ(quoteForWord("a\"b"), "a\" + Chr$(34) + \"b");
+    const auto commands = chemCommands("NaCl \"pure\"");
     EXPECT_EQ(commands.back(),
               "[Insert \"NaCl \" + Chr$(34) + \"pure\" + Chr$(34) + \"\"][Subscript 0]");
 
     // The executor shows the quote in the document.
-    auto lines = molverix::testing::EmptyLines();
-    lines[0] = molverix::testing::Line(1, "1", "NaCl \"pure\"", "1", 58.44);
+    auto lines = molverix::testing::emptyLines();
+    lines[0] = molverix::testing::line(1, "1", "NaCl \"pure\"", "1", 58.44);
     WordCommands stream;
-    BuildWordProtocol(stream, lines, ExampleInput());
+    buildWordProtocol(stream, lines, exampleInput());
     std::optional<WordDocument> cut;
     DocumentTransport transport([&](const WordDocument& document) { cut = document; });
-    ASSERT_TRUE(SendWordCommands(stream, transport));
+    ASSERT_TRUE(sendWordCommands(stream, transport));
     ASSERT_TRUE(cut && cut->table);
-    EXPECT_NE(DocumentToPlainText(*cut).find("1\tNaCl \"pure\"\t58.4400\t1"), std::string::npos);
+    EXPECT_NE(documentToPlainText(*cut).find("1\tNaCl \"pure\"\t58.4400\t1"), std::string::npos);
 }
 
 TEST(WordCommandsTest, ColourNumbers) {
-    EXPECT_EQ(WordColorIndex(0x000000), 1);
-    EXPECT_EQ(WordColorIndex(0x0000FF), 6);
-    EXPECT_EQ(WordColorIndex(0xC0C0C0), 16);
-    EXPECT_EQ(WordColorIndex(0x123456), 0);
+    EXPECT_EQ(wordColorIndex(0x000000), 1);
+    EXPECT_EQ(wordColorIndex(0x0000FF), 6);
+    EXPECT_EQ(wordColorIndex(0xC0C0C0), 16);
+    EXPECT_EQ(wordColorIndex(0x123456), 0);
     for (int i = 1; i <= 16; ++i) {
-        EXPECT_EQ(WordColorIndex(WordColorValue(i)), i);
+        EXPECT_EQ(wordColorIndex(wordColorValue(i)), i);
     }
 }
 
 TEST(WordCommandsTest, ExampleStreamAndItsTwoBatches) {
     WordCommands stream;
-    BuildWordProtocol(stream, molverix::testing::NitrogenDioxideLines(), ExampleInput());
+    buildWordProtocol(stream, molverix::testing::nitrogenDioxideLines(), exampleInput());
     const auto& commands = stream.commands();
     ASSERT_EQ(commands.size(), 50u);
     EXPECT_EQ(commands[0], "[FileNew]");
@@ -139,34 +139,34 @@ TEST(WordCommandsTest, ExampleStreamAndItsTwoBatches) {
     EXPECT_EQ(commands[49], "[EditCut][FileClose 2]");
     std::size_t total = 0;
     for (const std::string& command : commands) {
-        total += app::CharCount(command);
+        total += app::charCount(command);
     }
     EXPECT_EQ(total, 1823u);
 
     RecordingTransport transport;
-    ASSERT_TRUE(SendWordCommands(stream, transport));
+    ASSERT_TRUE(sendWordCommands(stream, transport));
     ASSERT_EQ(transport.batches.size(), 2u);
     EXPECT_EQ(transport.batches[1], "[EditCut][FileClose 2]");
-    EXPECT_EQ(app::CharCount(transport.batches[0]), 1801u);
+    EXPECT_EQ(app::charCount(transport.batches[0]), 1801u);
     EXPECT_EQ(transport.closed, 1);
     EXPECT_EQ(stream.size(), 0u); // emptied after a successful send
 }
 
 TEST(WordCommandsTest, SendFailures) {
     WordCommands stream;
-    BuildWordProtocol(stream, molverix::testing::NitrogenDioxideLines(), ExampleInput());
+    buildWordProtocol(stream, molverix::testing::nitrogenDioxideLines(), exampleInput());
     RecordingTransport unavailable;
     unavailable.isAvailable = false;
-    EXPECT_FALSE(SendWordCommands(stream, unavailable));
+    EXPECT_FALSE(sendWordCommands(stream, unavailable));
     EXPECT_TRUE(unavailable.batches.empty());
 
     RecordingTransport closedLink;
     closedLink.opens = false;
-    EXPECT_FALSE(SendWordCommands(stream, closedLink));
+    EXPECT_FALSE(sendWordCommands(stream, closedLink));
 
     RecordingTransport refusing;
     refusing.refuse = 1;
-    EXPECT_FALSE(SendWordCommands(stream, refusing));
+    EXPECT_FALSE(sendWordCommands(stream, refusing));
     EXPECT_EQ(refusing.batches.size(), 1u); // nothing after the refused batch
     EXPECT_EQ(refusing.closed, 1);
     EXPECT_EQ(stream.size(), 50u); // the stream is kept
@@ -174,7 +174,7 @@ TEST(WordCommandsTest, SendFailures) {
     // An empty list still sends its one (empty) batch.
     WordCommands empty;
     RecordingTransport transport;
-    EXPECT_TRUE(SendWordCommands(empty, transport));
+    EXPECT_TRUE(sendWordCommands(empty, transport));
     EXPECT_EQ(transport.batches, std::vector<std::string>{""});
 }
 
@@ -186,24 +186,24 @@ TEST(WordCommandsTest, HeavyLineNeedsReagentsAndBothSides) {
         }
         return n;
     };
-    WordProtocolInput input = ExampleInput();
+    WordProtocolInput input = exampleInput();
     WordCommands stream;
-    BuildWordProtocol(stream, molverix::testing::EmptyLines(), input);
+    buildWordProtocol(stream, molverix::testing::emptyLines(), input);
     EXPECT_EQ(count(stream, "[NextCell]"), 0u);
     EXPECT_EQ(count(stream, "[StartOfRow][StartOfColumn]"), 0u);
 
-    input.options.NIsh = false;
-    BuildWordProtocol(stream, molverix::testing::NitrogenDioxideLines(), input);
+    input.options.reagents = false;
+    buildWordProtocol(stream, molverix::testing::nitrogenDioxideLines(), input);
     EXPECT_EQ(count(stream, "[NextCell]"), 0u);
 
-    auto lines = molverix::testing::NitrogenDioxideLines();
-    lines[1] = molverix::testing::Line(2, "1", "H2", "", 2);
-    lines[2] = molverix::testing::Line(3, "1", "O2", "", 32);
+    auto lines = molverix::testing::nitrogenDioxideLines();
+    lines[1] = molverix::testing::line(2, "1", "H2", "", 2);
+    lines[2] = molverix::testing::line(3, "1", "O2", "", 32);
     input.options = ProtocolOptions{};
-    input.options.NPlus = true;
+    input.options.vesselColumn = true;
     input.vesselWeight = 1;
-    input.font.PrintFontColor = 0x123456;
-    BuildWordProtocol(stream, lines, input);
+    input.font.printFontColor = 0x123456;
+    buildWordProtocol(stream, lines, input);
     EXPECT_EQ(count(stream, "[NextCell]"), 15u);
     EXPECT_EQ(count(stream, "[Insert \"\t   \"]"), 2u); // empty masses: three blanks
     EXPECT_EQ(stream.commands()[stream.size() - 2],
@@ -213,18 +213,18 @@ TEST(WordCommandsTest, HeavyLineNeedsReagentsAndBothSides) {
 // The heavy line between the sides is drawn under the last reagent row only while both sides
 // are shown and a reagent row was written; in the document it is that row's bottom border.
 TEST(WordDocumentTest, HeavyLineUnderTheLastReagentRowOnlyWithBothSides) {
-    auto threeReagents = molverix::testing::NitrogenDioxideLines();
-    threeReagents[1] = molverix::testing::Line(2, "1", "H2", "1", 2);
-    threeReagents[3] = molverix::testing::Line(4, "1", "O2", "1", 32);
-    auto productsOnly = molverix::testing::NitrogenDioxideLines();
-    productsOnly[0] = molverix::testing::Line(1, "", "  ", "", 0);
+    auto threeReagents = molverix::testing::nitrogenDioxideLines();
+    threeReagents[1] = molverix::testing::line(2, "1", "H2", "1", 2);
+    threeReagents[3] = molverix::testing::line(4, "1", "O2", "1", 32);
+    auto productsOnly = molverix::testing::nitrogenDioxideLines();
+    productsOnly[0] = molverix::testing::line(1, "", "  ", "", 0);
     const struct {
         const char* name;
         ProtocolLines lines;
         bool ish, prod, plus;
         int heavyRow; // the row of the table with the heavy bottom border; -1 none
     } cases[] = {
-        {"both sides", molverix::testing::NitrogenDioxideLines(), true, true, false, 1},
+        {"both sides", molverix::testing::nitrogenDioxideLines(), true, true, false, 1},
         {"three reagents and the fifth column", threeReagents, true, true, true, 3},
         {"products not shown", threeReagents, true, false, false, -1},
         {"reagents not shown", threeReagents, false, true, false, -1},
@@ -232,15 +232,15 @@ TEST(WordDocumentTest, HeavyLineUnderTheLastReagentRowOnlyWithBothSides) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WordProtocolInput input = ExampleInput();
-        input.options.NIsh = c.ish;
-        input.options.NProd = c.prod;
-        input.options.NPlus = c.plus;
+        WordProtocolInput input = exampleInput();
+        input.options.reagents = c.ish;
+        input.options.products = c.prod;
+        input.options.vesselColumn = c.plus;
         WordCommands stream;
-        BuildWordProtocol(stream, c.lines, input);
+        buildWordProtocol(stream, c.lines, input);
         std::optional<WordDocument> cut;
         DocumentTransport transport([&](const WordDocument& document) { cut = document; });
-        ASSERT_TRUE(SendWordCommands(stream, transport));
+        ASSERT_TRUE(sendWordCommands(stream, transport));
         ASSERT_TRUE(cut && cut->table);
         int heavy = -1;
         int heavyRows = 0;
@@ -257,10 +257,10 @@ TEST(WordDocumentTest, HeavyLineUnderTheLastReagentRowOnlyWithBothSides) {
 
 TEST(WordDocumentTest, ExampleBecomesABorderedTableWithSubscripts) {
     WordCommands stream;
-    BuildWordProtocol(stream, molverix::testing::NitrogenDioxideLines(), ExampleInput());
+    buildWordProtocol(stream, molverix::testing::nitrogenDioxideLines(), exampleInput());
     std::optional<WordDocument> cut;
     DocumentTransport transport([&](const WordDocument& document) { cut = document; });
-    ASSERT_TRUE(SendWordCommands(stream, transport));
+    ASSERT_TRUE(sendWordCommands(stream, transport));
     ASSERT_TRUE(cut.has_value());
     ASSERT_TRUE(cut->table.has_value());
     const DocTable& table = *cut->table;
@@ -281,13 +281,13 @@ TEST(WordDocumentTest, ExampleBecomesABorderedTableWithSubscripts) {
     EXPECT_EQ(compound[1].text, "2");
     EXPECT_TRUE(compound[1].subscript);
 
-    const std::string plain = DocumentToPlainText(*cut);
+    const std::string plain = documentToPlainText(*cut);
     EXPECT_NE(plain.find("Расчет навесок\r\n"), std::string::npos);
     EXPECT_NE(plain.find("2\tNO2\t46.0055\t10\r\n1\tN2O4\t92.0110\t10.00000"), std::string::npos);
-    const std::string html = DocumentToHtml(*cut);
+    const std::string html = documentToHtml(*cut);
     EXPECT_NE(html.find("<sub>2</sub>"), std::string::npos);
     EXPECT_NE(html.find("border-bottom:3.00pt solid"), std::string::npos);
-    const std::string rtf = DocumentToRtf(*cut);
+    const std::string rtf = documentToRtf(*cut);
     EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     EXPECT_NE(rtf.find("\\sub 2"), std::string::npos);
     EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{'), std::count(rtf.begin(), rtf.end(), '}'));
@@ -305,9 +305,9 @@ TEST(WordDocumentTest, MalformedBatchIsRefused) {
 
 TEST(WordDocumentTest, CommandsInAnyOrderDoNoHarm) {
     WordCommands stream;
-    auto lines = molverix::testing::NitrogenDioxideLines();
-    lines[2] = molverix::testing::Line(3, "1", "Fe2(SO4)3*9H2O \"x\"", "", 0);
-    BuildWordProtocol(stream, lines, ExampleInput());
+    auto lines = molverix::testing::nitrogenDioxideLines();
+    lines[2] = molverix::testing::line(3, "1", "Fe2(SO4)3*9H2O \"x\"", "", 0);
+    buildWordProtocol(stream, lines, exampleInput());
     std::vector<std::string> commands = stream.commands();
     commands.push_back("[EditBookMark .Name=\"TableBeginning\", .Goto]");
     commands.push_back("[TextToTable .ConvertFrom=1]");
@@ -315,15 +315,15 @@ TEST(WordDocumentTest, CommandsInAnyOrderDoNoHarm) {
     for (int round = 0; round < 200; ++round) {
         std::shuffle(commands.begin(), commands.end(), random);
         DocumentTransport transport([](const WordDocument& document) {
-            (void)DocumentToHtml(document);
-            (void)DocumentToRtf(document);
-            (void)DocumentToPlainText(document);
+            (void)documentToHtml(document);
+            (void)documentToRtf(document);
+            (void)documentToPlainText(document);
         });
         ASSERT_TRUE(transport.open());
         for (const std::string& command : commands) {
             EXPECT_TRUE(transport.execute(command));
         }
-        (void)DocumentToRtf(transport.document());
+        (void)documentToRtf(transport.document());
     }
 }
 

@@ -18,7 +18,7 @@ struct CommandRun {
     std::string err;
 };
 
-inline CommandRun RunCommand(const cli::Command& command, const std::vector<std::string>& args) {
+inline CommandRun runCommand(const cli::Command& command, const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
     const int code = command.run(args, out, err);

@@ -24,13 +24,13 @@ struct ElementRow {
     double mass;
 };
 
-inline std::vector<app::ElementRecord> ElementRecords(std::initializer_list<ElementRow> rows) {
+inline std::vector<app::ElementRecord> elementRecords(std::initializer_list<ElementRow> rows) {
     std::vector<app::ElementRecord> records;
     for (const ElementRow& row : rows) {
         app::ElementRecord record;
-        record.Number = row.number;
-        record.Element = row.symbol;
-        record.Mass = row.mass;
+        record.number = row.number;
+        record.element = row.symbol;
+        record.mass = row.mass;
         records.push_back(record);
     }
     return records;
@@ -38,23 +38,24 @@ inline std::vector<app::ElementRecord> ElementRecords(std::initializer_list<Elem
 
 // Writes the tables into `dir` and returns the elements as loaded back from it. A name that is
 // no formula (a description) is stored without composition.
-inline chem::Elements CreateFixtureTables(const TempDir& dir,
+inline chem::Elements createFixtureTables(const TempDir& dir,
                                           const std::vector<app::ElementRecord>& elementRecords,
-                                          const std::vector<std::string>& names, bool autoKoeff) {
+                                          const std::vector<std::string>& names,
+                                          bool autoCoefficients) {
     app::ElementTable::create(dir.file(app::ElementTable::kFileName), elementRecords);
     chem::Elements elements = chem::Elements::load(dir.str());
     std::vector<app::CompoundRecord> records;
     for (const std::string& name : names) {
         app::CompoundRecord record;
-        record.Name = name;
+        record.name = name;
         chem::Composition composition{};
         if (chem::NameToFormula(elements, name, composition)) {
-            chem::StoreComposition(composition, record);
+            chem::storeComposition(composition, record);
         }
         records.push_back(record);
     }
     app::CompoundTable::create(dir.file(app::CompoundTable::kFileName), records);
-    app::ConfigTable::create(dir.file(app::ConfigTable::kFileName), autoKoeff);
+    app::ConfigTable::create(dir.file(app::ConfigTable::kFileName), autoCoefficients);
     return elements;
 }
 

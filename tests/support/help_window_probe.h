@@ -5,7 +5,7 @@
 // Window-test helpers around the help: the help window, if one exists, and what a screen reader
 // hears as a widget's name.
 
-#include "app/help_window.h"
+#include "ui/help_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,9 +13,9 @@
 
 namespace molverix::testing {
 
-inline app::HelpWindow* helpWindow() {
+inline ui::HelpWindow* helpWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* help = qobject_cast<app::HelpWindow*>(widget)) {
+        if (auto* help = qobject_cast<ui::HelpWindow*>(widget)) {
             return help;
         }
     }

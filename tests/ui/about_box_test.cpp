@@ -4,9 +4,9 @@
 // closing.
 
 #include "app/app_settings.h"
-#include "app/help.h"
-#include "app/help_window.h"
-#include "worksheet/about_box.h"
+#include "ui/help.h"
+#include "ui/help_window.h"
+#include "worksheet/ui/about_box.h"
 
 #include "support/help_window_probe.h"
 
@@ -17,8 +17,9 @@
 #include <QTest>
 #include <QTimer>
 
-using molverix::worksheet::TAboutBox;
+using molverix::worksheet::AboutBox;
 namespace app = molverix::app;
+namespace ui = molverix::ui;
 using molverix::testing::accessibleName;
 using molverix::testing::helpWindow;
 
@@ -28,9 +29,9 @@ class AboutBoxTest : public QObject {
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void cleanup() {
-        app::QuitHelp();
+        ui::quitHelp();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app::CurrentLanguage() = app::Language::Russian;
+        app::currentLanguage() = app::Language::Russian;
     }
 
     void textsInBothLanguages();
@@ -52,8 +53,8 @@ void AboutBoxTest::textsInBothLanguages() {
          "This program has been designed to calculate masses of reagents and products\n", "Help"},
     };
     for (const Case& c : cases) {
-        app::CurrentLanguage() = c.language;
-        TAboutBox box;
+        app::currentLanguage() = c.language;
+        AboutBox box;
         QCOMPARE(box.windowTitle(), c.caption);
         const auto* label1 = box.findChild<QLabel*>("Label1");
         const auto* label4 = box.findChild<QLabel*>("Label4");
@@ -69,7 +70,7 @@ void AboutBoxTest::textsInBothLanguages() {
 }
 
 void AboutBoxTest::controlsStandAtTheirPlaces() {
-    TAboutBox box;
+    AboutBox box;
     QCOMPARE(box.size(), QSize(360, 194));
     QCOMPARE(box.minimumSize(), box.maximumSize()); // a dialog frame: not resizable
     QCOMPARE(box.findChild<QLabel*>("Label1")->geometry(), QRect(0, 8, 361, 41));
@@ -81,7 +82,7 @@ void AboutBoxTest::controlsStandAtTheirPlaces() {
 
 void AboutBoxTest::helpAndOkFromTheKeyboardAndTheMouse() {
     for (const app::Language language : {app::Language::Russian, app::Language::English}) {
-        app::CurrentLanguage() = language;
+        app::currentLanguage() = language;
         const int expected = language == app::Language::English ? 71351 : 71251;
         QPointer<QWidget> opened;
         int byKey = 0;
@@ -98,7 +99,7 @@ void AboutBoxTest::helpAndOkFromTheKeyboardAndTheMouse() {
             helpWindow()->close();
             QTest::keyClick(opened, Qt::Key_Return); // OK is the default button
         });
-        molverix::worksheet::ShowAboutBox(nullptr);
+        molverix::worksheet::showAboutBox(nullptr);
         QCOMPARE(byKey, expected);
         QCOMPARE(byButton, expected);
         QVERIFY(opened.isNull()); // freed when closed

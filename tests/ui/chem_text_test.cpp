@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "controls/chem_text.h"
+#include "ui/chem_text.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -12,7 +12,7 @@
 
 #include <optional>
 
-using namespace molverix::controls;
+using namespace molverix::ui;
 
 namespace {
 
@@ -121,7 +121,7 @@ void ChemTextTest::layout() {
 
     const QFontMetrics metrics(testFont());
     const int start = 7;
-    const ChemTextLayout layout = LayOutChemText(text, metrics, start);
+    const ChemTextLayout layout = layOutChemText(text, metrics, start);
     QCOMPARE(static_cast<qsizetype>(layout.glyphs.size()), glyphs.size());
     int x = start;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
@@ -156,15 +156,15 @@ void ChemTextTest::widthFormula() {
 }
 
 void ChemTextTest::loweredOffset() {
-    QCOMPARE(LoweredOffset(testFont(8)), 2);
-    QCOMPARE(LoweredOffset(testFont(10)), 3);
-    QCOMPARE(LoweredOffset(testFont(12)), 4);
+    QCOMPARE(molverix::ui::loweredOffset(testFont(8)), 2);
+    QCOMPARE(molverix::ui::loweredOffset(testFont(10)), 3);
+    QCOMPARE(molverix::ui::loweredOffset(testFont(12)), 4);
     QFont pixels = testFont();
     pixels.setPixelSize(16);
     if (qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) != 96) {
         QSKIP("the pixel font case assumes a screen of 96 dots per inch");
     }
-    QCOMPARE(LoweredOffset(pixels), 4); // 16 pixels are 12 points at 96 dots per inch
+    QCOMPARE(molverix::ui::loweredOffset(pixels), 4); // 16 pixels are 12 points at 96 dots per inch
 }
 
 void ChemTextTest::paintsLoweredRunsBelowTheBaseline() {
@@ -177,7 +177,7 @@ void ChemTextTest::paintsLoweredRunsBelowTheBaseline() {
         painter.setPen(Qt::black);
         DrawChemText(painter, QRect(10, 5, 100, 30), "2H2", true);
     }
-    const ChemTextLayout layout = LayOutChemText("2H2", QFontMetrics(font), 11);
+    const ChemTextLayout layout = layOutChemText("2H2", QFontMetrics(font), 11);
     const auto& g = layout.glyphs;
     const auto first = inkIn(image, g[0].x, g[0].x + g[0].width);
     const auto letter = inkIn(image, g[1].x, g[1].x + g[1].width);
@@ -282,7 +282,7 @@ void ChemTextTest::rightToLeftRunsAreOneGlyph() {
     QFETCH(QList<int>, gaps);
 
     const QFontMetrics metrics(testFont());
-    const ChemTextLayout layout = LayOutChemText(text, metrics, 3);
+    const ChemTextLayout layout = layOutChemText(text, metrics, 3);
     const QStringList expected = glyphs.split(u'|');
     QCOMPARE(static_cast<qsizetype>(layout.glyphs.size()), expected.size());
     int x = 3;
@@ -315,7 +315,7 @@ void ChemTextTest::drawsRightToLeftRunsInTheirReadingOrder() {
     };
     const QFont font = testFont(12);
     for (const Case& c : cases) {
-        const ChemTextLayout layout = LayOutChemText(c.text, QFontMetrics(font), 11);
+        const ChemTextLayout layout = layOutChemText(c.text, QFontMetrics(font), 11);
         const ChemGlyph& run = layout.glyphs.back();
         QVERIFY2(run.rightToLeft && run.text == c.run, c.name);
         QImage drawn(300, 40, QImage::Format_RGB32);

@@ -26,11 +26,11 @@ public:
     explicit DbEditSettings(const std::vector<std::string>& names = {"H2O", "NaCl", "Fe", "S"},
                             app::Language language = app::Language::Russian)
         : tables(names) {
-        app::ResetSettings(tables.dir.str());
-        app::Settings().DbPath = tables.dir.str();
-        app::CurrentLanguage() = language;
+        app::resetSettings(tables.dir.str());
+        app::settings().dbPath = tables.dir.str();
+        app::currentLanguage() = language;
     }
-    ~DbEditSettings() { app::CurrentLanguage() = app::Language::Russian; }
+    ~DbEditSettings() { app::currentLanguage() = app::Language::Russian; }
 
     // The compound table as another reader sees it now.
     app::CompoundTable table() const { return app::CompoundTable::open(tables.dir.str()); }
@@ -41,7 +41,7 @@ public:
 // Once a modal window for which `matches` is true is the active modal widget, runs `action` on
 // it (from the event loop, as a user would answer it). Gives up after ten seconds, or when
 // `context` (the window under test) is destroyed.
-inline void OnModal(QObject* context, std::function<bool(QWidget*)> matches,
+inline void onModal(QObject* context, std::function<bool(QWidget*)> matches,
                     std::function<void(QWidget*)> action) {
     auto* timer = new QTimer(context);
     auto clock = std::make_shared<QElapsedTimer>();
@@ -63,9 +63,9 @@ inline void OnModal(QObject* context, std::function<bool(QWidget*)> matches,
 
 // Answers the next message box with the button `button`, clicked with the mouse; its text goes
 // to `text` when given.
-inline void AnswerMessageBox(QObject* context, QMessageBox::StandardButton button,
+inline void answerMessageBox(QObject* context, QMessageBox::StandardButton button,
                              QString* text = nullptr) {
-    OnModal(
+    onModal(
         context, [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
         [button, text](QWidget* w) {
             auto* box = static_cast<QMessageBox*>(w);
@@ -77,9 +77,9 @@ inline void AnswerMessageBox(QObject* context, QMessageBox::StandardButton butto
 }
 
 // Runs `action` once the modal window named `objectName` is shown.
-inline void OnModalNamed(QObject* context, const QString& objectName,
+inline void onModalNamed(QObject* context, const QString& objectName,
                          std::function<void(QWidget*)> action) {
-    OnModal(
+    onModal(
         context, [objectName](QWidget* w) { return w->objectName() == objectName; },
         std::move(action));
 }

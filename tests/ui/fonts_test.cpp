@@ -4,7 +4,7 @@
 // which keep to their columns at every width and in both languages.
 
 #include "app/app_settings.h"
-#include "app/ui_support.h"
+#include "ui/ui_support.h"
 
 #include "window_fixture.h"
 
@@ -20,15 +20,16 @@
 
 using molverix::testing::WindowFixture;
 namespace app = molverix::app;
-using molverix::worksheet::TForm1;
+namespace ui = molverix::ui;
+using molverix::worksheet::MainWindow;
 
 namespace {
 
-QLabel* heading(TForm1* main, int number) {
+QLabel* heading(MainWindow* main, int number) {
     return main->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
 }
 
-void chooseLanguage(TForm1* main, const char* item) {
+void chooseLanguage(MainWindow* main, const char* item) {
     auto* bar = main->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
     auto* menu = main->findChild<QMenu*>(QStringLiteral("NLanguage"));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
@@ -39,7 +40,7 @@ void chooseLanguage(TForm1* main, const char* item) {
 
 // What is wrong with one row of headings (coefficient, compound, mass) in `font`: a text cut by
 // its label, or two texts closer than four pixels; empty when nothing is.
-QString rowFault(TForm1* main, std::initializer_list<int> numbers, const QFont& font) {
+QString rowFault(MainWindow* main, std::initializer_list<int> numbers, const QFont& font) {
     const QFontMetrics metrics(font);
     int previousRight = -1000;
     for (const int number : numbers) {
@@ -63,7 +64,7 @@ QString rowFault(TForm1* main, std::initializer_list<int> numbers, const QFont& 
     return {};
 }
 
-QString headingsFault(TForm1* main, const QFont& font) {
+QString headingsFault(MainWindow* main, const QFont& font) {
     QString fault = rowFault(main, {9, 2, 4}, font);
     return fault.isEmpty() ? rowFault(main, {11, 6, 8}, font) : fault;
 }
@@ -74,7 +75,7 @@ class FontsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { app::InstallFontSubstitutes(); }
+    void initTestCase() { ui::installFontSubstitutes(); }
 
     void designNamesAreDrawnInFacesOfTheSameWidths() {
         const auto face = [](const char* family) {
@@ -112,7 +113,7 @@ private slots:
         }
 
         // A family of the settings with a suffix of its own is drawn as the family.
-        app::InstallFontSubstitute("DejaVu Serif Tur");
+        ui::installFontSubstitute("DejaVu Serif Tur");
         QCOMPARE(QFontInfo(QFont(QStringLiteral("DejaVu Serif Tur"))).family(),
                  QFontInfo(QFont(QStringLiteral("DejaVu Serif"))).family());
     }
@@ -159,7 +160,7 @@ private slots:
             first.setGeometry(c.first);
             QLabel second(text, &window);
             second.setGeometry(c.second);
-            const QFont fitting = app::FittingHeadingFont(design, {{&first, &second}}, 4);
+            const QFont fitting = ui::fittingHeadingFont(design, {{&first, &second}}, 4);
             QVERIFY2(fitting.pointSize() <= c.expectedAtMost, c.name);
             QVERIFY2(fitting.pointSize() >= c.expectedAtLeast, c.name);
             QCOMPARE(fitting.family(), design.family());
@@ -184,16 +185,16 @@ private slots:
         pixels.setPixelSize(19);
         QLabel narrow(text, &window);
         narrow.setGeometry(0, 0, textWidth / 2, 24);
-        const QFont fitting = app::FittingHeadingFont(pixels, {{&narrow}}, 4);
+        const QFont fitting = ui::fittingHeadingFont(pixels, {{&narrow}}, 4);
         QVERIFY(fitting.pixelSize() < 19 && fitting.pixelSize() >= 8);
         QVERIFY(QFontMetrics(fitting).horizontalAdvance(text) <= narrow.width());
     }
 
     void headingsKeepToTheirColumnsAtEveryWidth() {
         WindowFixture fixture;
-        TForm1* main = fixture.start();
-        QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
-        const int designSize = app::Settings().GraphFontSize;
+        MainWindow* main = fixture.start();
+        QCOMPARE(app::currentLanguage(), app::Language::Russian);
+        const int designSize = app::settings().graphFontSize;
         main->resize(632, main->height());
         for (const char* language : {"NRussian", "NEnglish", "NRussian"}) {
             // The new texts are fitted at once, at the narrow width the last run ended with;

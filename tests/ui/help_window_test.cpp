@@ -4,10 +4,10 @@
 // from message boxes too, and a clear message for every help file it cannot show.
 
 #include "app/app_settings.h"
-#include "app/help.h"
 #include "app/help_file.h"
 #include "app/help_topic.h"
-#include "app/help_window.h"
+#include "ui/help.h"
+#include "ui/help_window.h"
 
 #include "support/help_window_probe.h"
 #include "support/temp_dir.h"
@@ -42,13 +42,14 @@
 
 using molverix::testing::TempDir;
 namespace app = molverix::app;
+namespace ui = molverix::ui;
 using molverix::testing::accessibleName;
 using molverix::testing::helpWindow;
 
 namespace {
 
 QString helpText() {
-    app::HelpWindow* help = helpWindow();
+    ui::HelpWindow* help = helpWindow();
     return help != nullptr ? help->findChild<QTextBrowser*>("topicBrowser")->toPlainText()
                            : QString();
 }
@@ -151,13 +152,13 @@ private slots:
     // As in the program: closing a window never ends the run.
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void init() {
-        app::ResetSettings(m_dir.str());
-        app::InstallHelpHook();
+        app::resetSettings(m_dir.str());
+        ui::installHelpHook();
     }
     void cleanup() {
-        app::QuitHelp();
+        ui::quitHelp();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app::ResetSettings(".");
+        app::resetSettings(".");
     }
 
     void f1OpensTheTopicOfTheWindowInBothLanguages();
@@ -177,7 +178,7 @@ private:
     // Writes a help file into the test's directory and makes it the program's help file.
     void useHelpFile(const std::string& text) {
         m_dir.write("TEST.HLP", text);
-        app::Settings().HelpFileName = m_dir.file("TEST.HLP");
+        app::settings().helpFileName = m_dir.file("TEST.HLP");
     }
 
     TempDir m_dir;
@@ -186,11 +187,11 @@ private:
 void HelpWindowTest::f1OpensTheTopicOfTheWindowInBothLanguages() {
     // The delivered help file, found beside the test programs.
     ProbeWindow probe;
-    app::SetHelpContext(probe.window.get(), 71257);
-    app::SetHelpContext(probe.panel, 71255);
+    ui::setHelpContext(probe.window.get(), 71257);
+    ui::setHelpContext(probe.panel, 71255);
 
     QTest::keyClick(probe.edit, Qt::Key_F1);
-    app::HelpWindow* help = helpWindow();
+    ui::HelpWindow* help = helpWindow();
     QVERIFY(help != nullptr);
     QVERIFY(help->isVisible());
     QCOMPARE(help->shownTopic(), 71257);
@@ -206,7 +207,7 @@ void HelpWindowTest::f1OpensTheTopicOfTheWindowInBothLanguages() {
     QTest::keyClick(probe.grid, Qt::Key_F1);
     QCOMPARE(help->shownTopic(), 71257); // a control that takes every key still gives way
 
-    app::CurrentLanguage() = app::Language::English;
+    app::currentLanguage() = app::Language::English;
     QTest::keyClick(probe.edit, Qt::Key_F1);
     QCOMPARE(help->shownTopic(), 71357);
     QVERIFY(helpText().contains("Balance of elements"));
@@ -220,8 +221,8 @@ void HelpWindowTest::f1OpensTheTopicOfTheWindowInBothLanguages() {
     QCOMPARE(help->shownTopic(), 71355);
     QLineEdit lonely;
     lonely.show();
-    app::SetHelpContext(probe.window.get(), 0);
-    app::SetHelpContext(probe.panel, 0);
+    ui::setHelpContext(probe.window.get(), 0);
+    ui::setHelpContext(probe.panel, 0);
     QTest::keyClick(probe.edit, Qt::Key_F1);
     QTest::keyClick(&lonely, Qt::Key_F1);
     QCOMPARE(help->shownTopic(), 71355);
@@ -230,7 +231,7 @@ void HelpWindowTest::f1OpensTheTopicOfTheWindowInBothLanguages() {
 void HelpWindowTest::f1InAMessageBoxOpensTheTopicOfItsWindow() {
     ProbeWindow probe;
     for (const app::Language language : {app::Language::Russian, app::Language::English}) {
-        app::CurrentLanguage() = language;
+        app::currentLanguage() = language;
         const int expected = language == app::Language::English ? 71354 : 71254;
         int shown = -1;
         bool helpWasModal = false;
@@ -241,7 +242,7 @@ void HelpWindowTest::f1InAMessageBoxOpensTheTopicOfItsWindow() {
             caption = box->windowTitle();
             QWidget* target = box->focusWidget() != nullptr ? box->focusWidget() : box;
             QTest::keyClick(target, Qt::Key_F1);
-            app::HelpWindow* help = helpWindow();
+            ui::HelpWindow* help = helpWindow();
             QVERIFY(help != nullptr && help->isVisible());
             shown = help->shownTopic();
             // Shown above the box, so that it can be read while the box waits.
@@ -249,16 +250,15 @@ void HelpWindowTest::f1InAMessageBoxOpensTheTopicOfItsWindow() {
             help->close();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        const auto answer =
-            app::ShowMessageBox(probe.window.get(), "Удалить?", QMessageBox::Warning,
-                                QMessageBox::Ok | QMessageBox::Cancel, 71254);
+        const auto answer = ui::showMessageBox(probe.window.get(), "Удалить?", QMessageBox::Warning,
+                                               QMessageBox::Ok | QMessageBox::Cancel, 71254);
         QCOMPARE(answer, QMessageBox::Ok);
         QCOMPARE(shown, expected);
         QVERIFY(helpWasModal);
         QCOMPARE(caption, QString("Molverix"));
     }
     // Outside a modal box the help is an ordinary window again.
-    app::SetHelpContext(probe.window.get(), 71252);
+    ui::setHelpContext(probe.window.get(), 71252);
     QTest::keyClick(probe.edit, Qt::Key_F1);
     QVERIFY(!helpWindow()->isModal());
     QCOMPARE(helpWindow()->shownTopic(), 71352);
@@ -266,12 +266,12 @@ void HelpWindowTest::f1InAMessageBoxOpensTheTopicOfItsWindow() {
 
 void HelpWindowTest::f1OnAHighlightedMenuItemOpensItsTopic() {
     ProbeWindow probe;
-    app::SetHelpContext(probe.window.get(), 71252);
+    ui::setHelpContext(probe.window.get(), 71252);
     QMenu menu(probe.window.get());
     QAction* contents = menu.addAction("Содержание");
     QAction* about = menu.addAction("О программе");
-    app::SetHelpContext(contents, 71250);
-    app::SetHelpContext(about, 71251);
+    ui::setHelpContext(contents, 71250);
+    ui::setHelpContext(about, 71251);
     QAction* plain = menu.addAction("Выход");
     QSignalSpy chosen(&menu, &QMenu::triggered);
 
@@ -303,8 +303,8 @@ void HelpWindowTest::messageBoxAnswersWithTheButtonPressed() {
         QTest::keyClick(box, Qt::Key_Escape);
     });
     const auto answer =
-        app::ShowMessageBox(nullptr, "Освободить все поля для нового уравнения?",
-                            QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, 0);
+        ui::showMessageBox(nullptr, "Освободить все поля для нового уравнения?",
+                           QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, 0);
     QCOMPARE(answer, QMessageBox::Cancel);
     QCOMPARE(icon, QMessageBox::Question);
     QCOMPARE(text, QString("Освободить все поля для нового уравнения?"));
@@ -356,20 +356,20 @@ void HelpWindowTest::helpFileThatCannotBeShownGivesAMessage() {
          app::Language::English, "damaged: a topic nests its elements too deeply (line 1)"},
     };
     for (const Case& c : cases) {
-        app::CurrentLanguage() = c.language;
+        app::currentLanguage() = c.language;
         if (c.text.empty()) {
-            app::Settings().HelpFileName = m_dir.file("NONE.HLP");
+            app::settings().helpFileName = m_dir.file("NONE.HLP");
         } else {
             useHelpFile(c.text);
         }
-        app::ShowHelpTopic(71252);
+        ui::showHelpTopic(71252);
         QVERIFY2(helpWindow() != nullptr && helpWindow()->isVisible(), c.name);
         QCOMPARE(helpWindow()->shownTopic(), 0);
         QVERIFY2(helpText().contains(c.expected), qPrintable(QString(c.name) + ": " + helpText()));
     }
     // The message names the places looked in.
-    app::Settings().HelpFileName = "NOWHERE.HLP";
-    app::ShowHelpTopic(71252);
+    app::settings().helpFileName = "NOWHERE.HLP";
+    ui::showHelpTopic(71252);
     QVERIFY(helpText().contains("NOWHERE.HLP"));
     QVERIFY(helpText().contains("share/molverix/NOWHERE.HLP"));
 }
@@ -377,13 +377,13 @@ void HelpWindowTest::helpFileThatCannotBeShownGivesAMessage() {
 void HelpWindowTest::topicTheFileLacksSaysSoAndShowsTheContents() {
     useHelpFile("<section id=\"71250\"><h1>Содержание</h1></section>"
                 "<section id=\"71350\"><h1>Contents</h1></section>");
-    app::ShowHelpTopic(71253);
+    ui::showHelpTopic(71253);
     QCOMPARE(helpWindow()->shownTopic(), 0);
     QVERIFY(helpText().contains("В файле справки нет раздела 71253."));
     QVERIFY(helpText().contains("Содержание"));
 
-    app::CurrentLanguage() = app::Language::English;
-    app::ShowHelpTopic(71253);
+    app::currentLanguage() = app::Language::English;
+    ui::showHelpTopic(71253);
     QVERIFY(helpText().contains("The help file has no topic 71353."));
     QVERIFY(helpText().contains("Contents"));
 }
@@ -394,8 +394,8 @@ void HelpWindowTest::linksBackAndContentsMoveBetweenTopics() {
                 "<section id=\"71252\"><h1>Рабочий лист</h1></section>"
                 "<section id=\"71257\"><h1>Баланс</h1><img src=\"" +
                 m_dir.file("TEST.HLP") + "\"></section>");
-    app::ShowHelpTopic(71250);
-    app::HelpWindow* help = helpWindow();
+    ui::showHelpTopic(71250);
+    ui::HelpWindow* help = helpWindow();
     auto* browser = help->findChild<QTextBrowser*>("topicBrowser");
     auto* back = help->findChild<QPushButton*>("backButton");
     QVERIFY(!back->isEnabled());
@@ -410,7 +410,7 @@ void HelpWindowTest::linksBackAndContentsMoveBetweenTopics() {
     QCOMPARE(help->shownTopic(), 71252);
     QVERIFY(back->isEnabled());
 
-    app::ShowHelpTopic(71257);
+    ui::showHelpTopic(71257);
     QCOMPARE(help->shownTopic(), 71257);
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(help->shownTopic(), 71252);
@@ -420,36 +420,36 @@ void HelpWindowTest::linksBackAndContentsMoveBetweenTopics() {
 
     QTest::mouseClick(help->findChild<QPushButton*>("contentsButton"), Qt::LeftButton);
     QCOMPARE(help->shownTopic(), 71250);
-    app::CurrentLanguage() = app::Language::English;
+    app::currentLanguage() = app::Language::English;
     QTest::keyClick(browser, Qt::Key_F1); // F1 in the help itself: the contents
     QVERIFY(helpText().contains("The help file has no topic 71350."));
 }
 
 void HelpWindowTest::helpWindowIsCreatedOnceAndKept() {
-    app::ShowHelpTopic(71252);
-    QPointer<app::HelpWindow> first = helpWindow();
+    ui::showHelpTopic(71252);
+    QPointer<ui::HelpWindow> first = helpWindow();
     QVERIFY(first != nullptr);
     first->close();
     QVERIFY(!first->isVisible());
-    app::ShowHelpTopic(71254);
+    ui::showHelpTopic(71254);
     QCOMPARE(helpWindow(), first.data());
     QVERIFY(first->isVisible());
     QCOMPARE(first->shownTopic(), 71254);
 
-    app::QuitHelp();
+    ui::quitHelp();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
-    app::ShowHelpTopic(71252); // a request after quitting makes a new window
+    ui::showHelpTopic(71252); // a request after quitting makes a new window
     QVERIFY(helpWindow() != nullptr);
 }
 
 void HelpWindowTest::escapeClosesTheHelpAboveAMessageBoxToo() {
-    app::ShowHelpTopic(71252);
-    QPointer<app::HelpWindow> help = helpWindow();
+    ui::showHelpTopic(71252);
+    QPointer<ui::HelpWindow> help = helpWindow();
     auto* browser = help->findChild<QTextBrowser*>("topicBrowser");
     QTest::keyClick(browser, Qt::Key_Escape);
     QVERIFY(!help->isVisible());
-    app::ShowHelpTopic(71254);
+    ui::showHelpTopic(71254);
     QCOMPARE(helpWindow(), help.data()); // kept for the next request
     QVERIFY(help->isVisible());
     QTest::keyClick(help->findChild<QPushButton*>("contentsButton"), Qt::Key_Escape);
@@ -469,8 +469,8 @@ void HelpWindowTest::escapeClosesTheHelpAboveAMessageBoxToo() {
         boxStillOpen = box->isVisible();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    const auto answer = app::ShowMessageBox(probe.window.get(), "Удалить?", QMessageBox::Warning,
-                                            QMessageBox::Ok | QMessageBox::Cancel, 71254);
+    const auto answer = ui::showMessageBox(probe.window.get(), "Удалить?", QMessageBox::Warning,
+                                           QMessageBox::Ok | QMessageBox::Cancel, 71254);
     QVERIFY(helpClosed);
     QVERIFY(boxStillOpen);
     QCOMPARE(answer, QMessageBox::Ok);
@@ -510,7 +510,7 @@ void HelpWindowTest::topicsMakeTheWindowReadNoOtherFile() {
     for (const Case& c : cases) {
         useHelpFile("<section id=\"71252\">" + c.html + "</section>");
         opened.take();
-        app::ShowHelpTopic(71252);
+        ui::showHelpTopic(71252);
         auto* browser = helpWindow()->findChild<QTextBrowser*>("topicBrowser");
         browser->document()->size(); // laid out, and drawn
         QVERIFY(QTest::qWaitForWindowExposed(helpWindow()));
@@ -551,7 +551,7 @@ void HelpWindowTest::tablesTheWindowLaysOutNestNoDeeperThanAllowed() {
             topic += c.unit;
         }
         useHelpFile("<section id=\"71252\">" + topic + "x</section>");
-        app::ShowHelpTopic(71252);
+        ui::showHelpTopic(71252);
         auto* browser = helpWindow()->findChild<QTextBrowser*>("topicBrowser");
         const int nesting = tableNesting(browser->document());
         QVERIFY2(nesting <= static_cast<int>(app::kMaxTableNesting),
@@ -564,7 +564,7 @@ void HelpWindowTest::deliveredTopicsShowAsWritten() {
     const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/MOLVERIX.HLP";
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const app::HelpFileContents file = app::ParseHelpFile(text);
+    const app::HelpFileContents file = app::parseHelpFile(text);
     QCOMPARE(file.status, app::HelpFileStatus::Ok);
     const std::regex section(R"re(<section id="(\d+)"[^>]*>([\s\S]*?)</section>)re");
     int compared = 0;

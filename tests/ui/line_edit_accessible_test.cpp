@@ -3,23 +3,23 @@
 // What a screen reader learns of a line edit: the whole text in one attribute run, so that a
 // reader that joins the runs into the line it speaks hears every character.
 
-#include "app/line_edit_accessible.h"
+#include "ui/line_edit_accessible.h"
 
 #include <QAccessible>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QTest>
 
-using molverix::app::InstallLineEditAccessible;
+using molverix::ui::installLineEditAccessible;
 
 namespace {
 
-QAccessibleInterface* Face(QLineEdit* edit) {
+QAccessibleInterface* interfaceOf(QLineEdit* edit) {
     return QAccessible::queryAccessibleInterface(edit);
 }
 
 // The attribute run at `offset` as "start-end".
-QString RunAt(QAccessibleTextInterface* text, int offset) {
+QString runAt(QAccessibleTextInterface* text, int offset) {
     int start = -1;
     int end = -1;
     text->attributes(offset, &start, &end);
@@ -32,7 +32,7 @@ class LineEditAccessibleTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallLineEditAccessible(); }
+    void initTestCase() { installLineEditAccessible(); }
     void wholeTextInOneRun();
     void passwordTextIsNotRead();
     void changesGoThroughTheEdit();
@@ -54,7 +54,7 @@ void LineEditAccessibleTest::wholeTextInOneRun() {
         edit.setAccessibleName(QStringLiteral("Mass, line 2"));
         edit.setText(c.text);
         edit.selectAll();
-        QAccessibleInterface* face = Face(&edit);
+        QAccessibleInterface* face = interfaceOf(&edit);
         QVERIFY2(face != nullptr && face->textInterface() != nullptr, c.name);
         QAccessibleTextInterface* text = face->textInterface();
         const int n = static_cast<int>(c.text.size());
@@ -65,7 +65,7 @@ void LineEditAccessibleTest::wholeTextInOneRun() {
         QCOMPARE(text->characterCount(), n);
         QCOMPARE(text->text(0, n), c.text);
         for (int offset : {0, n - 1, n}) {
-            QCOMPARE(RunAt(text, offset), QStringLiteral("0-%1").arg(n));
+            QCOMPARE(runAt(text, offset), QStringLiteral("0-%1").arg(n));
         }
         int start = -1;
         int end = -1;
@@ -81,7 +81,7 @@ void LineEditAccessibleTest::passwordTextIsNotRead() {
     QLineEdit edit;
     edit.setEchoMode(QLineEdit::Password);
     edit.setText(QStringLiteral("secret"));
-    QAccessibleInterface* face = Face(&edit);
+    QAccessibleInterface* face = interfaceOf(&edit);
     QAccessibleTextInterface* text = face->textInterface();
     QVERIFY(face->state().passwordEdit);
     QCOMPARE(face->text(QAccessible::Value), QStringLiteral("******"));
@@ -96,7 +96,7 @@ void LineEditAccessibleTest::changesGoThroughTheEdit() {
     QLineEdit edit;
     edit.setValidator(new QIntValidator(0, 99, &edit));
     edit.setText(QStringLiteral("4"));
-    QAccessibleInterface* face = Face(&edit);
+    QAccessibleInterface* face = interfaceOf(&edit);
     QAccessibleEditableTextInterface* editable = face->editableTextInterface();
     QVERIFY(editable != nullptr);
     editable->insertText(1, QStringLiteral("2"));

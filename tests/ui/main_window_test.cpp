@@ -2,14 +2,14 @@
 
 #include "app/app_settings.h"
 #include "app/tables.h"
-#include "app/window_set.h"
 #include "balance/balancing.h"
-#include "controls/mend_combo_box.h"
-#include "dbedit/compound_dlg.h"
-#include "dbedit/db_edit.h"
-#include "worksheet/balance_dialog.h"
-#include "worksheet/main_window.h"
-#include "worksheet/solution_dialog.h"
+#include "dbedit/ui/compound_record_dialog.h"
+#include "dbedit/ui/field_edit.h"
+#include "desktop/window_set.h"
+#include "ui/compound_combo_box.h"
+#include "worksheet/ui/balance_dialog.h"
+#include "worksheet/ui/main_window.h"
+#include "worksheet/ui/reasons_dialog.h"
 
 #include "support/temp_dir.h"
 #include "ui/window_fixture.h"
@@ -42,9 +42,9 @@
 
 using molverix::testing::ModalWatcher;
 using molverix::testing::WindowFixture;
-using molverix::worksheet::TForm1;
+using molverix::worksheet::MainWindow;
 namespace app = molverix::app;
-namespace controls = molverix::controls;
+namespace ui = molverix::ui;
 
 namespace {
 
@@ -58,24 +58,24 @@ template <typename T = QWidget> T* control(QObject* window, const QString& name)
     }
     return found;
 }
-QLineEdit* K(TForm1* main, int line) {
+QLineEdit* coefficientEdit(MainWindow* main, int line) {
     return control<QLineEdit>(main, QStringLiteral("K%1").arg(line));
 }
-QLineEdit* E(TForm1* main, int line) {
+QLineEdit* massEdit(MainWindow* main, int line) {
     return control<QLineEdit>(main, QStringLiteral("E%1").arg(line));
 }
-controls::TMendKeyComboBox* Box(TForm1* main, int line) {
-    return control<controls::TMendKeyComboBox>(main, QStringLiteral("MendKeyComboBox%1").arg(line));
+ui::CompoundComboBox* compoundBox(MainWindow* main, int line) {
+    return control<ui::CompoundComboBox>(main, QStringLiteral("MendKeyComboBox%1").arg(line));
 }
-QLabel* Label(QObject* window, const char* name) {
+QLabel* label(QObject* window, const char* name) {
     return control<QLabel>(window, QString::fromLatin1(name));
 }
-QColor Base(QWidget* edit) {
+QColor base(QWidget* edit) {
     return edit->palette().color(QPalette::Base);
 }
 
 // Keys go where a user's keys go: into an open list's popup, else into the control.
-QWidget* KeyTarget(QWidget* control) {
+QWidget* keyTarget(QWidget* control) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
     }
@@ -83,21 +83,21 @@ QWidget* KeyTarget(QWidget* control) {
 }
 
 // Picks a compound by typing its beginning into the closed list, then Enter, as the user does.
-void ChooseCompound(TForm1* main, int line, const QString& typed) {
-    controls::TMendKeyComboBox* box = Box(main, line);
+void chooseCompound(MainWindow* main, int line, const QString& typed) {
+    ui::CompoundComboBox* box = compoundBox(main, line);
     box->setFocus();
     for (const QChar character : typed) {
         if (character.unicode() < 128) {
-            QTest::keyClicks(KeyTarget(box), QString(character));
+            QTest::keyClicks(keyTarget(box), QString(character));
         } else {
-            QTest::sendKeyEvent(QTest::Click, KeyTarget(box), Qt::Key_unknown, QString(character),
+            QTest::sendKeyEvent(QTest::Click, keyTarget(box), Qt::Key_unknown, QString(character),
                                 Qt::NoModifier);
         }
     }
-    QTest::keyClick(KeyTarget(box), Qt::Key_Return);
+    QTest::keyClick(keyTarget(box), Qt::Key_Return);
 }
 
-void TypeInto(QLineEdit* edit, const QString& text) {
+void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     if (text.isEmpty()) {
@@ -108,7 +108,7 @@ void TypeInto(QLineEdit* edit, const QString& text) {
 }
 
 // Clicks a command of the main menu, opening its sub-menu first when it has one.
-void ClickMenu(TForm1* main, const char* menuName, const char* itemName = nullptr) {
+void clickMenu(MainWindow* main, const char* menuName, const char* itemName = nullptr) {
     auto* bar = control<QMenuBar>(main, QStringLiteral("MainMenu1"));
     if (itemName == nullptr) {
         auto* action = control<QAction>(main, QString::fromLatin1(menuName));
@@ -122,16 +122,16 @@ void ClickMenu(TForm1* main, const char* menuName, const char* itemName = nullpt
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
-QString AccessibleName(QWidget* widget) {
+QString accessibleName(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face != nullptr ? face->text(QAccessible::Name) : QString();
 }
 
 // The reaction of the typical use: H2 and O2 on lines 1 and 2, H2O on line 9.
-void WriteWater(TForm1* main) {
-    ChooseCompound(main, 1, QStringLiteral("H2"));
-    ChooseCompound(main, 2, QStringLiteral("O2"));
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
+void writeWater(MainWindow* main) {
+    chooseCompound(main, 1, QStringLiteral("H2"));
+    chooseCompound(main, 2, QStringLiteral("O2"));
+    chooseCompound(main, 9, QStringLiteral("H2O"));
 }
 
 } // namespace
@@ -170,81 +170,81 @@ private slots:
 
 void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    QCOMPARE(Box(main, 1)->count(), 11); // blank, new compound, nine compounds
-    QCOMPARE(Box(main, 1)->itemText(1), QString::fromUtf8("Новое соединение"));
+    MainWindow* main = fixture.start();
+    QCOMPARE(compoundBox(main, 1)->count(), 11); // blank, new compound, nine compounds
+    QCOMPARE(compoundBox(main, 1)->itemText(1), QString::fromUtf8("Новое соединение"));
     QVERIFY(control<QCheckBox>(main, "AutoKoeff")->isChecked());
 
-    WriteWater(main);
-    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
-    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
-    QCOMPARE(K(main, 1)->text(), QString("2"));
-    QCOMPARE(K(main, 2)->text(), QString("1"));
-    QCOMPARE(K(main, 9)->text(), QString("2"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
-    QCOMPARE(Base(K(main, 1)), QColor(Qt::white)); // computed coefficients stay free
+    writeWater(main);
+    QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(compoundBox(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    QCOMPARE(base(coefficientEdit(main, 1)), QColor(Qt::white)); // computed coefficients stay free
 
-    TypeInto(E(main, 1), QStringLiteral("4"));
-    QCOMPARE(Base(E(main, 1)), kYellow);
-    QCOMPARE(E(main, 2)->text(), QString("32.00000"));
-    QCOMPARE(E(main, 9)->text(), QString("36.00000"));
-    QCOMPARE(E(main, 3)->text(), QString());
-    QCOMPARE(Label(main, "LabelBalance")->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
-    QVERIFY(Base(E(main, 2)) != kYellow);
+    typeInto(massEdit(main, 1), QStringLiteral("4"));
+    QCOMPARE(base(massEdit(main, 1)), kYellow);
+    QCOMPARE(massEdit(main, 2)->text(), QString("32.00000"));
+    QCOMPARE(massEdit(main, 9)->text(), QString("36.00000"));
+    QCOMPARE(massEdit(main, 3)->text(), QString());
+    QCOMPARE(label(main, "LabelBalance")->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
+    QVERIFY(base(massEdit(main, 2)) != kYellow);
 
     // A typed coefficient is locked; the reaction is balanced around it.
-    TypeInto(K(main, 9), QStringLiteral("4"));
-    QCOMPARE(Base(K(main, 9)), kAqua);
-    QCOMPARE(K(main, 1)->text(), QString("4"));
-    QCOMPARE(K(main, 2)->text(), QString("2"));
-    QCOMPARE(E(main, 2)->text(), QString("32.00000")); // 4 g of H2 is still 2 mol
+    typeInto(coefficientEdit(main, 9), QStringLiteral("4"));
+    QCOMPARE(base(coefficientEdit(main, 9)), kAqua);
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("4"));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("2"));
+    QCOMPARE(massEdit(main, 2)->text(), QString("32.00000")); // 4 g of H2 is still 2 mol
 
-    ClickMenu(main, "NLanguage", "NEnglish");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString("One Solution"));
-    QCOMPARE(K(main, 1)->text(), QString("4")); // the rebuild shows the same lines
-    QCOMPARE(Base(K(main, 9)), kAqua);
-    QCOMPARE(Base(E(main, 1)), kYellow);
-    ClickMenu(main, "Exit1");
+    clickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::English);
+    QCOMPARE(label(main, "LabelSingle")->text(), QString("One Solution"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("4")); // the rebuild shows the same lines
+    QCOMPARE(base(coefficientEdit(main, 9)), kAqua);
+    QCOMPARE(base(massEdit(main, 1)), kYellow);
+    clickMenu(main, "Exit1");
     QTRY_VERIFY(!main->isVisible());
     fixture.stop();
 
     main = fixture.start();
-    QCOMPARE(app::CurrentLanguage(), app::Language::English);
+    QCOMPARE(app::currentLanguage(), app::Language::English);
     QVERIFY(control<QAction>(main, "NEnglish")->isChecked());
     QVERIFY(!control<QAction>(main, "NRussian")->isChecked());
     QCOMPARE(main->windowTitle(), QString("Molverix v.2.1"));
-    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
-    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
-    QCOMPARE(K(main, 9)->text(), QString("4"));
-    QCOMPARE(Base(K(main, 9)), kAqua);
-    QCOMPARE(Base(K(main, 1)), QColor(Qt::white));
-    QCOMPARE(E(main, 1)->text(), QString("4"));
-    QCOMPARE(Base(E(main, 1)), kYellow);
-    QCOMPARE(E(main, 9)->text(), QString("36.00000"));
-    QCOMPARE(Label(main, "LabelBalance")->text(), QString("Balance Ok"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString("One Solution"));
+    QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(compoundBox(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("4"));
+    QCOMPARE(base(coefficientEdit(main, 9)), kAqua);
+    QCOMPARE(base(coefficientEdit(main, 1)), QColor(Qt::white));
+    QCOMPARE(massEdit(main, 1)->text(), QString("4"));
+    QCOMPARE(base(massEdit(main, 1)), kYellow);
+    QCOMPARE(massEdit(main, 9)->text(), QString("36.00000"));
+    QCOMPARE(label(main, "LabelBalance")->text(), QString("Balance Ok"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString("One Solution"));
     fixture.stop();
 }
 
 void MainWindowTest::lockContradictionOpensReasonsWithLabel6() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    WriteWater(main);
-    TypeInto(K(main, 1), QStringLiteral("1"));
-    TypeInto(K(main, 9), QStringLiteral("3"));
-    QLabel* single = Label(main, "LabelSingle");
+    MainWindow* main = fixture.start();
+    writeWater(main);
+    typeInto(coefficientEdit(main, 1), QStringLiteral("1"));
+    typeInto(coefficientEdit(main, 9), QStringLiteral("3"));
+    QLabel* single = label(main, "LabelSingle");
     QCOMPARE(single->text(), QString::fromUtf8("Решение отсутствует"));
     QCOMPARE(single->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     std::optional<bool> label1, label3, label5, label6;
     ModalWatcher watcher([&](QWidget* dialog) {
-        label1 = Label(dialog, "Label1")->isVisible();
-        label3 = Label(dialog, "Label3")->isVisible();
-        label5 = Label(dialog, "Label5")->isVisible();
-        label6 = Label(dialog, "Label6")->isVisible();
+        label1 = label(dialog, "Label1")->isVisible();
+        label3 = label(dialog, "Label3")->isVisible();
+        label5 = label(dialog, "Label5")->isVisible();
+        label6 = label(dialog, "Label6")->isVisible();
         QTest::keyClick(dialog, Qt::Key_Return);
     });
     QTest::mouseClick(single, Qt::LeftButton);
@@ -266,31 +266,31 @@ void MainWindowTest::lockContradictionOpensReasonsWithLabel6() {
 
 void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    ChooseCompound(main, 1, QStringLiteral("H2"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
-    ChooseCompound(main, 9, QStringLiteral("O2"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
+    MainWindow* main = fixture.start();
+    chooseCompound(main, 1, QStringLiteral("H2"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
+    chooseCompound(main, 9, QStringLiteral("O2"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
 
     QString label2, label4, heading1, heading3;
     bool label1 = false, label3 = false, label5 = true, label6 = true;
     ModalWatcher watcher([&](QWidget* dialog) {
-        label1 = Label(dialog, "Label1")->isVisible();
+        label1 = label(dialog, "Label1")->isVisible();
         // What a screen reader says: each short list with its heading, once.
-        label2 = AccessibleName(Label(dialog, "Label2"));
-        heading1 = AccessibleName(Label(dialog, "Label1"));
-        heading3 = AccessibleName(Label(dialog, "Label3"));
-        label3 = Label(dialog, "Label3")->isVisible();
-        label4 = Label(dialog, "Label4")->text();
-        label5 = Label(dialog, "Label5")->isVisible();
-        label6 = Label(dialog, "Label6")->isVisible();
+        label2 = accessibleName(label(dialog, "Label2"));
+        heading1 = accessibleName(label(dialog, "Label1"));
+        heading3 = accessibleName(label(dialog, "Label3"));
+        label3 = label(dialog, "Label3")->isVisible();
+        label4 = label(dialog, "Label4")->text();
+        label5 = label(dialog, "Label5")->isVisible();
+        label6 = label(dialog, "Label6")->isVisible();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    QTest::mouseClick(Label(main, "LabelSingle"), Qt::LeftButton);
+    QTest::mouseClick(label(main, "LabelSingle"), Qt::LeftButton);
     QCOMPARE(watcher.count(), 1);
     QVERIFY(label1);
-    const QString reagentsOnly = QString::fromUtf8(molverix::balance::SolutionReasonText(
-        molverix::balance::ReasonLabel::Label1, app::Language::Russian));
+    const QString reagentsOnly = QString::fromUtf8(molverix::balance::solutionReasonText(
+        molverix::balance::ReasonLabel::ReagentsOnly, app::Language::Russian));
     QCOMPARE(label2, reagentsOnly + " H");
     QCOMPARE(heading1, label2);
     QVERIFY(label3);
@@ -300,10 +300,10 @@ void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
     QVERIFY(!label6);
 
     // A unique solution opens nothing.
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
-    ChooseCompound(main, 2, QStringLiteral("O2"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
-    QTest::mouseClick(Label(main, "LabelSingle"), Qt::LeftButton);
+    chooseCompound(main, 9, QStringLiteral("H2O"));
+    chooseCompound(main, 2, QStringLiteral("O2"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    QTest::mouseClick(label(main, "LabelSingle"), Qt::LeftButton);
     QTest::qWait(100);
     QCOMPARE(watcher.count(), 1);
     fixture.stop();
@@ -311,28 +311,30 @@ void MainWindowTest::oneSidedElementOpensReasonsWithElementLists() {
 
 void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    auto* autoKoeff = control<QCheckBox>(main, "AutoKoeff");
-    QTest::mouseClick(autoKoeff, Qt::LeftButton, {}, QPoint(8, autoKoeff->height() / 2));
-    QVERIFY(!autoKoeff->isChecked());
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString());
-    WriteWater(main);
-    QCOMPARE(K(main, 1)->text(), QString()); // nothing is balanced without automatic coefficients
+    MainWindow* main = fixture.start();
+    auto* autoCoefficients = control<QCheckBox>(main, "AutoKoeff");
+    QTest::mouseClick(autoCoefficients, Qt::LeftButton, {},
+                      QPoint(8, autoCoefficients->height() / 2));
+    QVERIFY(!autoCoefficients->isChecked());
+    QCOMPARE(label(main, "LabelSingle")->text(), QString());
+    writeWater(main);
+    QCOMPARE(coefficientEdit(main, 1)->text(),
+             QString()); // nothing is balanced without automatic coefficients
     for (int line : {1, 2, 9}) {
-        TypeInto(K(main, line), QStringLiteral("1"));
+        typeInto(coefficientEdit(main, line), QStringLiteral("1"));
     }
-    QLabel* balance = Label(main, "LabelBalance");
+    QLabel* balance = label(main, "LabelBalance");
     QCOMPARE(balance->text(), QString::fromUtf8("Материальный баланс НЕПОЛНЫЙ"));
     QCOMPARE(balance->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     QString label2, label4, spoken2, spoken4;
     bool label3 = false;
     ModalWatcher watcher([&](QWidget* dialog) {
-        label2 = Label(dialog, "Label2")->text();
-        spoken2 = AccessibleName(Label(dialog, "Label2"));
-        spoken4 = AccessibleName(Label(dialog, "Label3"));
-        label3 = Label(dialog, "Label3")->isVisible();
-        label4 = Label(dialog, "Label4")->text();
+        label2 = label(dialog, "Label2")->text();
+        spoken2 = accessibleName(label(dialog, "Label2"));
+        spoken4 = accessibleName(label(dialog, "Label3"));
+        label3 = label(dialog, "Label3")->isVisible();
+        label4 = label(dialog, "Label4")->text();
         QTest::keyClick(dialog, Qt::Key_Return);
     });
     QTest::mouseClick(balance, Qt::LeftButton);
@@ -345,8 +347,8 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     QCOMPARE(spoken4, QString::fromUtf8("Баланс полный по элементам: H"));
 
     // Balanced by hand: the label says so and opens nothing.
-    TypeInto(K(main, 1), QStringLiteral("2"));
-    TypeInto(K(main, 9), QStringLiteral("2"));
+    typeInto(coefficientEdit(main, 1), QStringLiteral("2"));
+    typeInto(coefficientEdit(main, 9), QStringLiteral("2"));
     QCOMPARE(balance->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
     QCOMPARE(balance->palette().color(QPalette::WindowText),
              QApplication::palette().color(QPalette::WindowText));
@@ -355,40 +357,41 @@ void MainWindowTest::unbalancedTypedCoefficientsOpenBalanceLists() {
     QCOMPARE(watcher.count(), 1);
 
     // Switched on again with every line locked, nothing is left to balance.
-    QTest::mouseClick(autoKoeff, Qt::LeftButton, {}, QPoint(8, autoKoeff->height() / 2));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
-    QCOMPARE(K(main, 1)->text(), QString("2"));
+    QTest::mouseClick(autoCoefficients, Qt::LeftButton, {},
+                      QPoint(8, autoCoefficients->height() / 2));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение отсутствует"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
     fixture.stop();
 }
 
 void MainWindowTest::massOnEmptyLineIsRefused() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    WriteWater(main);
-    TypeInto(E(main, 1), QStringLiteral("4"));
+    MainWindow* main = fixture.start();
+    writeWater(main);
+    typeInto(massEdit(main, 1), QStringLiteral("4"));
     ModalWatcher watcher;
-    TypeInto(E(main, 3), QStringLiteral("5"));
+    typeInto(massEdit(main, 3), QStringLiteral("5"));
     QCOMPARE(watcher.texts(),
              QStringList{QString::fromUtf8("Нельзя задавать массу, если не заданы соединение и/или "
                                            "коэффициент уравнения при соединени")});
-    QCOMPARE(E(main, 3)->text(), QString());
-    QCOMPARE(Base(E(main, 1)), kYellow); // the reference line stays
-    QVERIFY(Base(E(main, 3)) != kYellow);
-    QCOMPARE(E(main, 9)->text(), QString("36.00000"));
+    QCOMPARE(massEdit(main, 3)->text(), QString());
+    QCOMPARE(base(massEdit(main, 1)), kYellow); // the reference line stays
+    QVERIFY(base(massEdit(main, 3)) != kYellow);
+    QCOMPARE(massEdit(main, 9)->text(), QString("36.00000"));
 
     // The mass of another full line becomes the reference.
-    TypeInto(E(main, 9), QStringLiteral("9"));
-    QCOMPARE(Base(E(main, 9)), kYellow);
-    QVERIFY(Base(E(main, 1)) != kYellow);
-    QCOMPARE(E(main, 1)->text(), QString("1.00000"));
-    QCOMPARE(E(main, 2)->text(), QString("8.00000"));
+    typeInto(massEdit(main, 9), QStringLiteral("9"));
+    QCOMPARE(base(massEdit(main, 9)), kYellow);
+    QVERIFY(base(massEdit(main, 1)) != kYellow);
+    QCOMPARE(massEdit(main, 1)->text(), QString("1.00000"));
+    QCOMPARE(massEdit(main, 2)->text(), QString("8.00000"));
     fixture.stop();
 }
 
 void MainWindowTest::lockMenuEnablesOnlyTheApplicableCommand() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    WriteWater(main);
+    MainWindow* main = fixture.start();
+    writeWater(main);
     auto* popup = control<QMenu>(main, "PopupMenu1");
     auto* fix = control<QAction>(main, "N5");
     auto* release = control<QAction>(main, "N6");
@@ -422,48 +425,48 @@ void MainWindowTest::lockMenuEnablesOnlyTheApplicableCommand() {
     // Shift+F10 on a free coefficient: only "Fix", and it is active, so one Enter locks.
     Shown shown;
     answer(shown, {Qt::Key_Return});
-    K(main, 2)->setFocus();
-    QTest::keyClick(K(main, 2), Qt::Key_F10, Qt::ShiftModifier);
+    coefficientEdit(main, 2)->setFocus();
+    QTest::keyClick(coefficientEdit(main, 2), Qt::Key_F10, Qt::ShiftModifier);
     QVERIFY(shown.fix);
     QVERIFY(!shown.release);
     QCOMPARE(shown.active, fix);
     QCOMPARE(shown.fixText, QString::fromUtf8("Заблокировать"));
-    QCOMPARE(Base(K(main, 2)), kAqua);
-    QCOMPARE(K(main, 2)->text(), QString("1"));
+    QCOMPARE(base(coefficientEdit(main, 2)), kAqua);
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
 
     // The mouse's context menu on the locked one: only "Free", and nothing active until the
     // user moves to it.
     answer(shown, {Qt::Key_Down, Qt::Key_Return});
-    emit K(main, 2)->customContextMenuRequested(QPoint(5, 5));
+    emit coefficientEdit(main, 2)->customContextMenuRequested(QPoint(5, 5));
     QVERIFY(!shown.fix);
     QVERIFY(shown.release);
     QCOMPARE(shown.active, nullptr);
-    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
+    QCOMPARE(base(coefficientEdit(main, 2)), QColor(Qt::white));
 
     // The menu key on a free coefficient: one Enter locks it too; once more, one Enter frees it.
     answer(shown, {Qt::Key_Return});
-    menuKey(K(main, 1));
+    menuKey(coefficientEdit(main, 1));
     QCOMPARE(shown.active, fix);
-    QCOMPARE(Base(K(main, 1)), kAqua);
+    QCOMPARE(base(coefficientEdit(main, 1)), kAqua);
     answer(shown, {Qt::Key_Return});
-    menuKey(K(main, 1));
+    menuKey(coefficientEdit(main, 1));
     QCOMPARE(shown.active, release);
-    QCOMPARE(Base(K(main, 1)), QColor(Qt::white));
+    QCOMPARE(base(coefficientEdit(main, 1)), QColor(Qt::white));
 
     // An empty coefficient holds nothing to fix: neither command is offered, and Enter does
     // nothing. The reaction stays balanced around the free line.
-    TypeInto(K(main, 2), QString());
-    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
+    typeInto(coefficientEdit(main, 2), QString());
+    QCOMPARE(base(coefficientEdit(main, 2)), QColor(Qt::white));
     answer(shown, {Qt::Key_Return, Qt::Key_Escape});
-    QTest::keyClick(K(main, 2), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(coefficientEdit(main, 2), Qt::Key_F10, Qt::ShiftModifier);
     QVERIFY(!shown.fix);
     QVERIFY(!shown.release);
     QCOMPARE(shown.active, nullptr);
-    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
-    QCOMPARE(K(main, 2)->text(), QString());
-    QCOMPARE(K(main, 1)->text(), QString("2"));
-    QCOMPARE(K(main, 9)->text(), QString("2"));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    QCOMPARE(base(coefficientEdit(main, 2)), QColor(Qt::white));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString());
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
     fixture.stop();
 }
 
@@ -483,18 +486,18 @@ void MainWindowTest::restoredLockWithoutANumberIsBalancedAsFree() {
                 {line.num, std::string(), std::string(line.compound), std::string(), 0, true});
         }
         app::ConfigWrite marks;
-        marks.Num = 103;
-        marks.Compound = "-+";
+        marks.number = 103;
+        marks.compound = "-+";
         writes.push_back(marks);
         config.write(writes);
     }
-    TForm1* main = fixture.start();
-    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
-    QCOMPARE(K(main, 1)->text(), QString("2"));
-    QCOMPARE(K(main, 2)->text(), QString("1"));
-    QCOMPARE(K(main, 9)->text(), QString("2"));
-    QCOMPARE(Base(K(main, 2)), QColor(Qt::white));
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    MainWindow* main = fixture.start();
+    QCOMPARE(compoundBox(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
+    QCOMPARE(base(coefficientEdit(main, 2)), QColor(Qt::white));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
     fixture.stop();
 }
 
@@ -502,8 +505,8 @@ void MainWindowTest::lockMenuOpensOnTheApplicableCommand() {
     // Opened from the keyboard the menu highlights the command that applies, which a screen
     // reader then says; Enter alone runs it.
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    WriteWater(main);
+    MainWindow* main = fixture.start();
+    writeWater(main);
     auto* popup = control<QMenu>(main, "PopupMenu1");
     QList<QAction*> highlighted;
     for (const char* command : {"N5", "N6"}) {
@@ -514,48 +517,48 @@ void MainWindowTest::lockMenuOpensOnTheApplicableCommand() {
                 QTest::keyClick(popup, Qt::Key_Escape); // Return found nothing to run
             }
         });
-        K(main, 2)->setFocus();
-        QTest::keyClick(K(main, 2), Qt::Key_F10, Qt::ShiftModifier);
+        coefficientEdit(main, 2)->setFocus();
+        QTest::keyClick(coefficientEdit(main, 2), Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(highlighted.back(), control<QAction>(main, command));
     }
-    QCOMPARE(Base(K(main, 2)), QColor(Qt::white)); // locked by N5, freed by N6
+    QCOMPARE(base(coefficientEdit(main, 2)), QColor(Qt::white)); // locked by N5, freed by N6
     fixture.stop();
 }
 
 void MainWindowTest::resetAsksAndKeepsTheReferenceMark() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    WriteWater(main);
-    TypeInto(K(main, 9), QStringLiteral("2"));
-    TypeInto(E(main, 1), QStringLiteral("4"));
+    MainWindow* main = fixture.start();
+    writeWater(main);
+    typeInto(coefficientEdit(main, 9), QStringLiteral("2"));
+    typeInto(massEdit(main, 1), QStringLiteral("4"));
     {
         ModalWatcher cancel([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-        ClickMenu(main, "N4");
+        clickMenu(main, "N4");
         QCOMPARE(cancel.texts(),
                  QStringList{QString::fromUtf8("Освободить все поля для нового уравнения?")});
     }
-    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
     {
         ModalWatcher confirm;
-        ClickMenu(main, "N4");
+        clickMenu(main, "N4");
         QCOMPARE(confirm.count(), 1);
     }
     for (int line = 1; line <= 16; ++line) {
-        QCOMPARE(K(main, line)->text(), QString());
-        QCOMPARE(Base(K(main, line)), QColor(Qt::white));
-        QCOMPARE(Box(main, line)->currentIndex(), 0);
-        QCOMPARE(E(main, line)->text(), QString());
+        QCOMPARE(coefficientEdit(main, line)->text(), QString());
+        QCOMPARE(base(coefficientEdit(main, line)), QColor(Qt::white));
+        QCOMPARE(compoundBox(main, line)->currentIndex(), 0);
+        QCOMPARE(massEdit(main, line)->text(), QString());
     }
-    QCOMPARE(Base(E(main, 1)), kYellow);
-    QCOMPARE(Label(main, "LabelSingle")->text(), QString());
-    QCOMPARE(Label(main, "LabelBalance")->text(), QString());
+    QCOMPARE(base(massEdit(main, 1)), kYellow);
+    QCOMPARE(label(main, "LabelSingle")->text(), QString());
+    QCOMPARE(label(main, "LabelBalance")->text(), QString());
     fixture.stop();
 }
 
 void MainWindowTest::languageSwitchChangesEveryCaption() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    WriteWater(main);
+    MainWindow* main = fixture.start();
+    writeWater(main);
     struct Caption {
         const char* name;
         const char* russian;
@@ -598,7 +601,7 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
             QCOMPARE(control<QAction>(main, caption.name)->text(), pick(caption));
         }
         for (const Caption& caption : labels) {
-            QCOMPARE(Label(main, caption.name)->text(), pick(caption));
+            QCOMPARE(label(main, caption.name)->text(), pick(caption));
         }
         QCOMPARE(control<QMenu>(main, "NLanguage")->title(), QString("Language  "));
         QCOMPARE(control<QMenu>(main, "A1")->title(),
@@ -608,101 +611,101 @@ void MainWindowTest::languageSwitchChangesEveryCaption() {
         QCOMPARE(control<QCheckBox>(main, "AutoKoeff")->text(),
                  QString::fromUtf8(english ? "Autocalculation of coefficients"
                                            : "Авторасстановка коэффициентов"));
-        QCOMPARE(Label(main, "LabelAuto")->text(),
+        QCOMPARE(label(main, "LabelAuto")->text(),
                  QString::fromUtf8("Авторасстановка коэффициентов"));
-        QCOMPARE(K(main, 3)->toolTip(),
+        QCOMPARE(coefficientEdit(main, 3)->toolTip(),
                  QString::fromUtf8(english ? "Coefficient of reaction equation"
                                            : "Коэффициент уравнения реакции"));
-        QCOMPARE(Box(main, 3)->toolTip(),
+        QCOMPARE(compoundBox(main, 3)->toolTip(),
                  QString::fromUtf8(english ? "Name of compound" : "Название соединения"));
-        QCOMPARE(E(main, 16)->toolTip(), QString::fromUtf8(english ? "Mass" : "Масса"));
-        QCOMPARE(AccessibleName(K(main, 3)),
+        QCOMPARE(massEdit(main, 16)->toolTip(), QString::fromUtf8(english ? "Mass" : "Масса"));
+        QCOMPARE(accessibleName(coefficientEdit(main, 3)),
                  QString::fromUtf8(english ? "Coefficient, line 3" : "Коэффициент, строка 3"));
-        QCOMPARE(AccessibleName(Box(main, 3)),
+        QCOMPARE(accessibleName(compoundBox(main, 3)),
                  QString::fromUtf8(english ? "Compound, line 3" : "Вещество, строка 3"));
-        QCOMPARE(AccessibleName(E(main, 11)),
+        QCOMPARE(accessibleName(massEdit(main, 11)),
                  QString::fromUtf8(english ? "Mass, line 11" : "Масса, строка 11"));
-        QCOMPARE(Box(main, 3)->itemText(1),
+        QCOMPARE(compoundBox(main, 3)->itemText(1),
                  QString::fromUtf8(english ? "New compound" : "Новое соединение"));
         QCOMPARE(control<QAction>(main, "NEnglish")->isChecked(), english);
         QCOMPARE(control<QAction>(main, "NRussian")->isChecked(), !english);
-        QCOMPARE(fixture.windows().formSolution()->windowTitle(),
+        QCOMPARE(fixture.windows().reasonsDialog()->windowTitle(),
                  QString::fromUtf8(english ? "Reasons of invalid solution"
                                            : "Причины отсутствия решения"));
-        QCOMPARE(Label(fixture.windows().formSolution(), "Label6")->text().left(12),
+        QCOMPARE(label(fixture.windows().reasonsDialog(), "Label6")->text().left(12),
                  QString::fromUtf8(english ? "Some proport" : "Некоторые пр"));
-        QCOMPARE(fixture.windows().formBalance()->windowTitle(),
+        QCOMPARE(fixture.windows().balanceDialog()->windowTitle(),
                  QString::fromUtf8(english ? "Balance of elements" : "Баланс по элементам"));
-        QCOMPARE(Label(fixture.windows().formBalance(), "Label3")->text(),
+        QCOMPARE(label(fixture.windows().balanceDialog(), "Label3")->text(),
                  QString::fromUtf8(english ? "Balance is full for following elements:"
                                            : "Баланс полный по элементам:"));
     };
     check(false);
-    ClickMenu(main, "NLanguage", "NEnglish");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    clickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::English);
     check(true);
     QCOMPARE(fixture.windows().lastLanguageOrder(),
              (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
                           "MnozDlg", "TForm1"}));
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
-    QCOMPARE(K(main, 9)->text(), QString("2"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
 
     // A message shown after the switch is in the new language.
     ModalWatcher watcher;
-    TypeInto(E(main, 4), QStringLiteral("1"));
+    typeInto(massEdit(main, 4), QStringLiteral("1"));
     QCOMPARE(watcher.texts(), QStringList{"You must type compound name and/or equation "
                                           "coefficient before typing mass value"});
 
-    ClickMenu(main, "NLanguage", "NRussian");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
+    clickMenu(main, "NLanguage", "NRussian");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::Russian);
     check(false);
     fixture.stop();
 }
 
 void MainWindowTest::checkedLanguageDoesNothing() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    WriteWater(main);
+    MainWindow* main = fixture.start();
+    writeWater(main);
     // Another program holds CONFIG.DB: any save now fails with a message, so the absence of a
     // message shows that nothing was saved (and so nothing rebuilt).
     SQLite::Database other(fixture.dir().file("CONFIG.DB"), SQLite::OPEN_READWRITE);
     other.exec("BEGIN EXCLUSIVE");
     ModalWatcher watcher;
-    ClickMenu(main, "NLanguage", "NRussian");
+    clickMenu(main, "NLanguage", "NRussian");
     QTest::qWait(200);
     QCOMPARE(watcher.count(), 0);
-    QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
+    QCOMPARE(app::currentLanguage(), app::Language::Russian);
     QVERIFY(control<QAction>(main, "NRussian")->isChecked());
     QVERIFY(!control<QAction>(main, "NEnglish")->isChecked());
 
     // The other language needs a save first; refused, the switch is not made and the worksheet
     // keeps every line.
-    ClickMenu(main, "NLanguage", "NEnglish");
+    clickMenu(main, "NLanguage", "NEnglish");
     QTRY_COMPARE(watcher.count(), 1);
     QVERIFY(watcher.texts().first().startsWith(QString::fromUtf8("Рабочий лист не сохранён")));
-    QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
+    QCOMPARE(app::currentLanguage(), app::Language::Russian);
     QVERIFY(control<QAction>(main, "NRussian")->isChecked());
     QVERIFY(!control<QAction>(main, "NEnglish")->isChecked());
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
     other.exec("ROLLBACK");
 
     // Windows join the switch in their order; the print windows only while printing is
     // available.
-    QVERIFY(app::PrintAvailable()); // the preview and the report layout exist on this build
+    QVERIFY(app::printAvailable()); // the preview and the report layout exist on this build
     QStringList reached;
     fixture.windows().addLanguageWindow("LatePrintWindow", true,
                                         [&] { reached << "LatePrintWindow"; });
     fixture.windows().addLanguageWindow("LateWindow", false, [&] { reached << "LateWindow"; });
-    app::PrintAvailable() = false;
-    ClickMenu(main, "NLanguage", "NEnglish");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    app::printAvailable() = false;
+    clickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::English);
     QCOMPARE(reached, QStringList{"LateWindow"});
     QCOMPARE(fixture.windows().lastLanguageOrder(),
              (QStringList{"FormBalance", "FormSolution", "FormSolvate", "MnozDlg", "LateWindow",
                           "TForm1"}));
-    app::PrintAvailable() = true;
-    ClickMenu(main, "NLanguage", "NRussian");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
+    app::printAvailable() = true;
+    clickMenu(main, "NLanguage", "NRussian");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::Russian);
     QCOMPARE(fixture.windows().lastLanguageOrder(),
              (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
                           "MnozDlg", "LatePrintWindow", "LateWindow", "TForm1"}));
@@ -711,10 +714,10 @@ void MainWindowTest::checkedLanguageDoesNothing() {
 
 void MainWindowTest::refusedSaveIsToldInTheCurrentLanguage() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    WriteWater(main);
-    ClickMenu(main, "NLanguage", "NEnglish");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+    MainWindow* main = fixture.start();
+    writeWater(main);
+    clickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::English);
     SQLite::Database other(fixture.dir().file("CONFIG.DB"), SQLite::OPEN_READWRITE);
     other.exec("BEGIN EXCLUSIVE");
     ModalWatcher watcher;
@@ -781,19 +784,19 @@ void MainWindowTest::writeProtectedTablesStillOpenTheCompoundBrowser() {
             }
         }
     } protect(fixture.dir());
-    TForm1* main = fixture.start();
-    WriteWater(main);
-    QCOMPARE(K(main, 9)->text(), QString("2"));
+    MainWindow* main = fixture.start();
+    writeWater(main);
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
 
-    ClickMenu(main, "N1");
+    clickMenu(main, "N1");
     QTRY_COMPARE(watcher.count(), 1);
     QCOMPARE(watcher.texts(), QStringList{"BaseDlg"}); // no table message before or after it
     QCOMPARE(browserRows, 9);
     // Nothing could be saved, so the lines were not brought back from the table: they stay.
-    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
-    QCOMPARE(Box(main, 2)->currentText(), QString("O2"));
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
-    QCOMPARE(K(main, 9)->text(), QString("2"));
+    QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
+    QCOMPARE(compoundBox(main, 2)->currentText(), QString("O2"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("2"));
     fixture.stop(); // the end of the run tells that the worksheet could not be saved
     QTRY_VERIFY(watcher.count() >= 2);
     QVERIFY(watcher.texts()[1].startsWith("Рабочий лист не сохранён"));
@@ -801,7 +804,7 @@ void MainWindowTest::writeProtectedTablesStillOpenTheCompoundBrowser() {
 
 void MainWindowTest::designPlacesAndResize() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     main->resize(632, main->height());
     const struct {
         const char* name;
@@ -821,32 +824,33 @@ void MainWindowTest::designPlacesAndResize() {
     }
     QCOMPARE(control(main, "AutoKoeff")->y(), 290);
     QCOMPARE(control(main, "LabelBalance")->pos(), QPoint(8, 320));
-    QLabel* single = Label(main, "LabelSingle");
+    QLabel* single = label(main, "LabelSingle");
     QCOMPARE(single->x() + single->width(), 318 + 314 - 8);
-    QCOMPARE(Box(main, 1)->maxVisibleItems(), 12);
-    QCOMPARE(Box(main, 1)->ItemHeight(), 19);
-    QCOMPARE(Box(main, 1)->model(), Box(main, 16)->model()); // one list for sixteen controls
+    QCOMPARE(compoundBox(main, 1)->maxVisibleItems(), 12);
+    QCOMPARE(compoundBox(main, 1)->itemHeight(), 19);
+    QCOMPARE(compoundBox(main, 1)->model(),
+             compoundBox(main, 16)->model()); // one list for sixteen controls
     for (const char* name : {"Label1", "Label6", "Label12"}) {
-        const QFont heading = Label(main, name)->font();
+        const QFont heading = label(main, name)->font();
         QCOMPARE(heading.family(), QString("Arial Cyr"));
         // The Russian headings do not fit their columns at 14 points at the design width: all
         // twelve are drawn smaller alike (tests/ui/fonts_test.cpp).
         QVERIFY(heading.pointSize() <= 14);
-        QCOMPARE(heading.pointSize(), Label(main, "Label9")->font().pointSize());
+        QCOMPARE(heading.pointSize(), label(main, "Label9")->font().pointSize());
         QVERIFY(heading.bold());
     }
-    QCOMPARE(Label(main, "Label9")->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    QCOMPARE(Label(main, "Label10")->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    QCOMPARE(label(main, "Label9")->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(label(main, "Label10")->palette().color(QPalette::WindowText), QColor(Qt::yellow));
 
     // Typing stops at eight characters; a longer computed coefficient is shown whole.
-    TypeInto(K(main, 1), QStringLiteral("1234567890"));
-    QCOMPARE(K(main, 1)->text(), QString("12345678"));
-    ChooseCompound(main, 3, QStringLiteral("H2"));
-    ChooseCompound(main, 11, QStringLiteral("O2"));
-    ChooseCompound(main, 12, QStringLiteral("H2O"));
-    TypeInto(K(main, 12), QStringLiteral("0.666666"));
-    QCOMPARE(K(main, 11)->text(), QString("-0.333333"));
-    QCOMPARE(K(main, 3)->text(), QString("0.666666"));
+    typeInto(coefficientEdit(main, 1), QStringLiteral("1234567890"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("12345678"));
+    chooseCompound(main, 3, QStringLiteral("H2"));
+    chooseCompound(main, 11, QStringLiteral("O2"));
+    chooseCompound(main, 12, QStringLiteral("H2O"));
+    typeInto(coefficientEdit(main, 12), QStringLiteral("0.666666"));
+    QCOMPARE(coefficientEdit(main, 11)->text(), QString("-0.333333"));
+    QCOMPARE(coefficientEdit(main, 3)->text(), QString("0.666666"));
 
     // Narrow: the layout computes with 602 pixels.
     main->resize(500, main->height());
@@ -858,12 +862,12 @@ void MainWindowTest::designPlacesAndResize() {
     QCOMPARE(control(main, "Bevel1")->width(), half);
     QCOMPARE(control(main, "Bevel2")->geometry(), QRect(half + 4, 6, half, 278));
     const int c = half - 73 - 73;
-    QCOMPARE(Box(main, 1)->width(), c - 12);
-    QCOMPARE(Box(main, 9)->geometry(), QRect(half + 4 + 3 + 73 + 3, 32, c - 12, 25));
-    QCOMPARE(E(main, 9)->x(), Box(main, 9)->x() + c - 12 + 3);
-    QCOMPARE(E(main, 1)->x(), 79 + c - 12 + 3);
-    QCOMPARE(Label(main, "Label6")->geometry(), QRect(Box(main, 9)->x(), 7, c - 13, 24));
-    QCOMPARE(Label(main, "Label4")->x(), half - 90 - 1);
+    QCOMPARE(compoundBox(main, 1)->width(), c - 12);
+    QCOMPARE(compoundBox(main, 9)->geometry(), QRect(half + 4 + 3 + 73 + 3, 32, c - 12, 25));
+    QCOMPARE(massEdit(main, 9)->x(), compoundBox(main, 9)->x() + c - 12 + 3);
+    QCOMPARE(massEdit(main, 1)->x(), 79 + c - 12 + 3);
+    QCOMPARE(label(main, "Label6")->geometry(), QRect(compoundBox(main, 9)->x(), 7, c - 13, 24));
+    QCOMPARE(label(main, "Label4")->x(), half - 90 - 1);
     QCOMPARE(single->x() + single->width(), half + 4 + half - 8);
     const int o = half + half + 4;
     QCOMPARE(control(main, "AutoKoeff")->x(), (o - control(main, "AutoKoeff")->width()) / 2 + 4);
@@ -874,9 +878,9 @@ void MainWindowTest::screenReaderHearsTheLinesWhole() {
     // A screen reader reads a list's name and compound and an edit's whole number: names,
     // values and the text in one attribute run (a reader joins the runs into what it says).
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    WriteWater(main);
-    TypeInto(E(main, 1), QStringLiteral("4"));
+    MainWindow* main = fixture.start();
+    writeWater(main);
+    typeInto(massEdit(main, 1), QStringLiteral("4"));
     const auto exposed = [](QWidget* control) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
         QAccessibleTextInterface* text = face->textInterface();
@@ -893,32 +897,34 @@ void MainWindowTest::screenReaderHearsTheLinesWhole() {
         return QStringList{QString::fromUtf8(name), QString::fromUtf8(value),
                            QString::fromUtf8(value)};
     };
-    QCOMPARE(exposed(Box(main, 9)), line("Вещество, строка 9", "H2O"));
-    QCOMPARE(exposed(Box(main, 4)), line("Вещество, строка 4", ""));
-    QCOMPARE(exposed(K(main, 1)), line("Коэффициент, строка 1", "2"));
-    QCOMPARE(exposed(E(main, 2)), line("Масса, строка 2", "32.00000"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(Box(main, 9))->role(), QAccessible::ComboBox);
+    QCOMPARE(exposed(compoundBox(main, 9)), line("Вещество, строка 9", "H2O"));
+    QCOMPARE(exposed(compoundBox(main, 4)), line("Вещество, строка 4", ""));
+    QCOMPARE(exposed(coefficientEdit(main, 1)), line("Коэффициент, строка 1", "2"));
+    QCOMPARE(exposed(massEdit(main, 2)), line("Масса, строка 2", "32.00000"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(compoundBox(main, 9))->role(),
+             QAccessible::ComboBox);
 
     // Chosen by keys, the compound is what the list exposes once it has closed.
-    ChooseCompound(main, 3, QStringLiteral("H2O"));
-    QCOMPARE(exposed(Box(main, 3)), line("Вещество, строка 3", "H2O"));
-    ClickMenu(main, "NLanguage", "NEnglish");
-    QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
-    QCOMPARE(exposed(Box(main, 1)), line("Compound, line 1", "H2"));
-    QCOMPARE(exposed(E(main, 9)), line("Mass, line 9", E(main, 9)->text().toUtf8().constData()));
+    chooseCompound(main, 3, QStringLiteral("H2O"));
+    QCOMPARE(exposed(compoundBox(main, 3)), line("Вещество, строка 3", "H2O"));
+    clickMenu(main, "NLanguage", "NEnglish");
+    QTRY_COMPARE(app::currentLanguage(), app::Language::English);
+    QCOMPARE(exposed(compoundBox(main, 1)), line("Compound, line 1", "H2"));
+    QCOMPARE(exposed(massEdit(main, 9)),
+             line("Mass, line 9", massEdit(main, 9)->text().toUtf8().constData()));
     fixture.stop();
 }
 
 void MainWindowTest::widthRules() {
-    QCOMPARE(TForm1::InitialWidth(1024, 420), 1024);
-    QCOMPARE(TForm1::InitialWidth(600, 420), 648);   // narrow: 640 plus two frames
-    QCOMPARE(TForm1::InitialWidth(1920, 420), 1260); // wide: three times the height
+    QCOMPARE(MainWindow::initialWidth(1024, 420), 1024);
+    QCOMPARE(MainWindow::initialWidth(600, 420), 648);   // narrow: 640 plus two frames
+    QCOMPARE(MainWindow::initialWidth(1920, 420), 1260); // wide: three times the height
 }
 
 void MainWindowTest::tabRunsLineByLine() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    K(main, 1)->setFocus();
+    MainWindow* main = fixture.start();
+    coefficientEdit(main, 1)->setFocus();
     QStringList order{QApplication::focusWidget()->objectName()};
     for (int step = 0; step < 48; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -936,18 +942,18 @@ void MainWindowTest::tabRunsLineByLine() {
 
 void MainWindowTest::menuCommandsReachableWithoutMouse() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     auto* bar = control<QMenuBar>(main, "MainMenu1");
-    K(main, 1)->setFocus();
-    QTest::keyClick(K(main, 1), Qt::Key_F10);
+    coefficientEdit(main, 1)->setFocus();
+    QTest::keyClick(coefficientEdit(main, 1), Qt::Key_F10);
     QTRY_COMPARE(bar->activeAction(), control<QMenu>(main, "NLanguage")->menuAction());
     // Right to "Reset", Enter: the confirmation comes, and Escape cancels it.
     ModalWatcher watcher([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     for (int step = 0; step < 6 && bar->activeAction() != control<QAction>(main, "N4"); ++step) {
-        QTest::keyClick(KeyTarget(bar), Qt::Key_Right);
+        QTest::keyClick(keyTarget(bar), Qt::Key_Right);
     }
     QTRY_COMPARE(bar->activeAction(), control<QAction>(main, "N4"));
-    QTest::keyClick(KeyTarget(bar), Qt::Key_Return);
+    QTest::keyClick(keyTarget(bar), Qt::Key_Return);
     QTRY_COMPARE(watcher.count(), 1);
     fixture.stop();
 }
@@ -958,7 +964,7 @@ void MainWindowTest::maximizedPlaceWithoutNumbersKeepsASize() {
         auto config = app::ConfigTable::open(fixture.dir().str());
         config.write({{100, std::string("x"), std::string(""), std::string("?"), 0, true}});
     }
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     QTRY_VERIFY(main->isMaximized());
     main->showNormal();
     QTRY_VERIFY(!main->isMaximized());
@@ -969,54 +975,55 @@ void MainWindowTest::maximizedPlaceWithoutNumbersKeepsASize() {
 
 void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     main->setHooks({}); // as if the compound editors were missing
-    ChooseCompound(main, 1, QStringLiteral("H2"));
+    chooseCompound(main, 1, QStringLiteral("H2"));
     // Without the record dialog the new-compound entry gives the blank compound.
-    ChooseCompound(main, 2, QString::fromUtf8("Н"));
-    QCOMPARE(Box(main, 2)->currentIndex(), 0);
+    chooseCompound(main, 2, QString::fromUtf8("Н"));
+    QCOMPARE(compoundBox(main, 2)->currentIndex(), 0);
     QVERIFY(!control<QAction>(main, "N1")->isEnabled());
     QVERIFY(!control<QAction>(main, "N2")->isEnabled()); // nor without the preview
 
     // The record dialog stores a compound; the list gets it and the line chooses it.
     int dialogs = 0;
     int browsers = 0;
-    TForm1::Hooks hooks;
+    MainWindow::Hooks hooks;
     hooks.newCompound = [&]() -> std::optional<std::string> {
         ++dialogs;
         auto table = app::CompoundTable::open(fixture.dir().str());
         app::CompoundRecord record;
-        record.Name = "O3";
-        record.N[0] = 8;
-        record.K[0] = 3;
+        record.name = "O3";
+        record.elements[0] = 8;
+        record.counts[0] = 3;
         table.insert(record);
-        return record.Name;
+        return record.name;
     };
     hooks.compoundBrowser = [&] {
         ++browsers;
         auto table = app::CompoundTable::open(fixture.dir().str());
         app::CompoundRecord record;
-        record.Name = "CO";
-        record.N = {6, 8};
-        record.K = {1, 1};
+        record.name = "CO";
+        record.elements = {6, 8};
+        record.counts = {1, 1};
         table.insert(record);
     };
     main->setHooks(hooks);
-    ChooseCompound(main, 5, QString::fromUtf8("Н"));
+    chooseCompound(main, 5, QString::fromUtf8("Н"));
     QCOMPARE(dialogs, 1);
-    QCOMPARE(Box(main, 5)->currentText(), QString("O3"));
-    QCOMPARE(Box(main, 1)->currentText(), QString("H2"));
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
-    QCOMPARE(K(main, 1)->text(), QString("3")); // 3 H2 + O3 = 3 H2O
-    QCOMPARE(K(main, 5)->text(), QString("1"));
-    QCOMPARE(K(main, 9)->text(), QString("3"));
+    QCOMPARE(compoundBox(main, 5)->currentText(), QString("O3"));
+    QCOMPARE(compoundBox(main, 1)->currentText(), QString("H2"));
+    chooseCompound(main, 9, QStringLiteral("H2O"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("3")); // 3 H2 + O3 = 3 H2O
+    QCOMPARE(coefficientEdit(main, 5)->text(), QString("1"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("3"));
 
     QVERIFY(control<QAction>(main, "N1")->isEnabled());
-    ClickMenu(main, "N1");
+    clickMenu(main, "N1");
     QCOMPARE(browsers, 1);
-    QVERIFY(Box(main, 3)->findText(QStringLiteral("CO")) > 1);
-    QCOMPARE(Box(main, 5)->currentText(), QString("O3")); // the lines come back from the save
-    QCOMPARE(K(main, 9)->text(), QString("3"));
+    QVERIFY(compoundBox(main, 3)->findText(QStringLiteral("CO")) > 1);
+    QCOMPARE(compoundBox(main, 5)->currentText(),
+             QString("O3")); // the lines come back from the save
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("3"));
     fixture.stop();
 }
 
@@ -1024,14 +1031,15 @@ void MainWindowTest::newCompoundEntryAndDatabaseCommandUseTheirWindows() {
 // decimals (C22H46 is 1/23 of H2O).
 void MainWindowTest::wholeCoefficientsSettingWritesWholeNumbers() {
     WindowFixture fixture({"C22H46", "O2", "CO2", "H2O"});
-    TForm1* main = fixture.start([] { app::Settings().WholeCoefficients = true; });
-    ChooseCompound(main, 1, QStringLiteral("C22H46"));
-    ChooseCompound(main, 2, QStringLiteral("O2"));
-    ChooseCompound(main, 9, QStringLiteral("CO2"));
-    ChooseCompound(main, 10, QStringLiteral("H2O"));
-    QCOMPARE(Box(main, 10)->currentText(), QStringLiteral("H2O"));
-    const QStringList coefficients{K(main, 1)->text(), K(main, 2)->text(), K(main, 9)->text(),
-                                   K(main, 10)->text()};
+    MainWindow* main = fixture.start([] { app::settings().wholeCoefficients = true; });
+    chooseCompound(main, 1, QStringLiteral("C22H46"));
+    chooseCompound(main, 2, QStringLiteral("O2"));
+    chooseCompound(main, 9, QStringLiteral("CO2"));
+    chooseCompound(main, 10, QStringLiteral("H2O"));
+    QCOMPARE(compoundBox(main, 10)->currentText(), QStringLiteral("H2O"));
+    const QStringList coefficients{
+        coefficientEdit(main, 1)->text(), coefficientEdit(main, 2)->text(),
+        coefficientEdit(main, 9)->text(), coefficientEdit(main, 10)->text()};
     QCOMPARE(coefficients, (QStringList{"2", "67", "44", "46"}));
     fixture.stop();
 }
@@ -1039,40 +1047,40 @@ void MainWindowTest::wholeCoefficientsSettingWritesWholeNumbers() {
 QTEST_MAIN(MainWindowTest)
 void MainWindowTest::newCompoundFromTheRecordDialogIsInEveryListAndBalanced() {
     WindowFixture fixture;
-    TForm1* main = fixture.start(); // with the program's own compound editors
-    ChooseCompound(main, 1, QStringLiteral("H2"));
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    MainWindow* main = fixture.start(); // with the program's own compound editors
+    chooseCompound(main, 1, QStringLiteral("H2"));
+    chooseCompound(main, 9, QStringLiteral("H2O"));
     // The new-compound entry opens the real record dialog: the name alone is typed, the
     // composition comes from it when the record is stored.
     ModalWatcher watcher([](QWidget* modal) {
-        auto* dialog = qobject_cast<molverix::dbedit::TCompoundDlg*>(modal);
+        auto* dialog = qobject_cast<molverix::dbedit::CompoundRecordDialog*>(modal);
         if (dialog == nullptr) {
             return;
         }
-        dialog->DBEdit1->setFocus();
-        QTest::keyClicks(dialog->DBEdit1, QStringLiteral("O3"));
+        dialog->nameEdit->setFocus();
+        QTest::keyClicks(dialog->nameEdit, QStringLiteral("O3"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
     });
-    ChooseCompound(main, 2, QString::fromUtf8("Н"));
-    QTRY_COMPARE(Box(main, 2)->currentText(), QString("O3"));
+    chooseCompound(main, 2, QString::fromUtf8("Н"));
+    QTRY_COMPARE(compoundBox(main, 2)->currentText(), QString("O3"));
     QCOMPARE(watcher.texts(), QStringList{"CompoundDlg"});
     for (int line = 1; line <= 16; ++line) {
-        QVERIFY2(Box(main, line)->findText(QStringLiteral("O3")) > 1,
+        QVERIFY2(compoundBox(main, line)->findText(QStringLiteral("O3")) > 1,
                  qPrintable(QString::number(line)));
     }
     // Balanced at once: 3 H2 + O3 = 3 H2O.
-    QCOMPARE(K(main, 1)->text(), QString("3"));
-    QCOMPARE(K(main, 2)->text(), QString("1"));
-    QCOMPARE(K(main, 9)->text(), QString("3"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("3"));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
+    QCOMPARE(coefficientEdit(main, 9)->text(), QString("3"));
     fixture.stop();
 }
 
 void MainWindowTest::printCommandPreviewsTheSavedWorksheet() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
-    ChooseCompound(main, 1, QStringLiteral("H2"));
-    ChooseCompound(main, 2, QStringLiteral("O2"));
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
+    MainWindow* main = fixture.start();
+    chooseCompound(main, 1, QStringLiteral("H2"));
+    chooseCompound(main, 2, QStringLiteral("O2"));
+    chooseCompound(main, 9, QStringLiteral("H2O"));
     QVERIFY(control<QAction>(main, "N2")->isEnabled());
     // The preview shows the worksheet as saved by the command; Escape closes it.
     QStringList savedNames;
@@ -1080,67 +1088,68 @@ void MainWindowTest::printCommandPreviewsTheSavedWorksheet() {
         auto config = app::ConfigTable::open(fixture.dir().str());
         for (int num = 1; num <= 16; ++num) {
             const std::optional<app::ConfigRecord> record = config.read(num);
-            if (record && !QString::fromStdString(record->Compound).trimmed().isEmpty()) {
-                savedNames << QString::fromStdString(record->Compound);
+            if (record && !QString::fromStdString(record->compound).trimmed().isEmpty()) {
+                savedNames << QString::fromStdString(record->compound);
             }
         }
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    ClickMenu(main, "N2");
+    clickMenu(main, "N2");
     QTRY_COMPARE(watcher.texts(), QStringList{"FormPreview"});
     QCOMPARE(savedNames, (QStringList{"H2", "O2", "H2O"}));
     // Afterwards the lists and texts are rebuilt and the worksheet is as it was.
-    QCOMPARE(Box(main, 9)->currentText(), QString("H2O"));
-    QCOMPARE(K(main, 1)->text(), QString("2"));
+    QCOMPARE(compoundBox(main, 9)->currentText(), QString("H2O"));
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("2"));
     fixture.stop();
 }
 
 // Whether `edit` is too narrow to show its whole text, so that the part shown matters.
-bool Overflows(const QLineEdit* edit) {
+bool overflows(const QLineEdit* edit) {
     return QFontMetrics(edit->font()).horizontalAdvance(edit->text()) > edit->width();
 }
 
 void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
     // With ozone, a locked 99999998 on hydrogen gives a long decimal for the ozone.
     WindowFixture fixture({"H2", "O3", "H2O"});
-    TForm1* main = fixture.start();
-    ChooseCompound(main, 1, QStringLiteral("H2"));
-    ChooseCompound(main, 2, QStringLiteral("O3"));
-    ChooseCompound(main, 9, QStringLiteral("H2O"));
-    QCOMPARE(K(main, 2)->text(), QString("1"));
+    MainWindow* main = fixture.start();
+    chooseCompound(main, 1, QStringLiteral("H2"));
+    chooseCompound(main, 2, QStringLiteral("O3"));
+    chooseCompound(main, 9, QStringLiteral("H2O"));
+    QCOMPARE(coefficientEdit(main, 2)->text(), QString("1"));
 
     // While the user types, the cursor is theirs: it follows every key.
-    QLineEdit* typed = E(main, 1);
+    QLineEdit* typed = massEdit(main, 1);
     typed->setFocus();
     const QString mass = QStringLiteral("1234567.891");
     for (qsizetype i = 0; i < mass.size(); ++i) {
         QTest::keyClicks(typed, QString(mass[i]));
         QCOMPARE(typed->cursorPosition(), i + 1);
     }
-    QVERIFY(Overflows(typed));
-    TypeInto(K(main, 1), QStringLiteral("99999998"));
-    QCOMPARE(K(main, 1)->cursorPosition(), 8);
+    QVERIFY(overflows(typed));
+    typeInto(coefficientEdit(main, 1), QStringLiteral("99999998"));
+    QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 8);
     // The lock menu takes the focus only for a moment: the cursor stays where it was.
     QTimer::singleShot(100, main, [] {
         if (QWidget* popup = QApplication::activePopupWidget()) {
             QTest::keyClick(popup, Qt::Key_Escape);
         }
     });
-    QTest::keyClick(K(main, 1), Qt::Key_F10, Qt::ShiftModifier);
-    QCOMPARE(K(main, 1)->cursorPosition(), 8);
+    QTest::keyClick(coefficientEdit(main, 1), Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 8);
 
     // What the program writes shows its first digit.
     const struct {
         QLineEdit* edit;
         const char* text;
     } written[] = {
-        {K(main, 2), "33333332.666667"},
-        {E(main, 2), "9876543.12800"},  // 1234567.891 g of H2 is 617283.9455 mol; O3 weighs 48
-        {E(main, 9), "11111111.01900"}, // H2O weighs 18
+        {coefficientEdit(main, 2), "33333332.666667"},
+        {massEdit(main, 2),
+         "9876543.12800"}, // 1234567.891 g of H2 is 617283.9455 mol; O3 weighs 48
+        {massEdit(main, 9), "11111111.01900"}, // H2O weighs 18
     };
     for (const auto& w : written) {
         QCOMPARE(w.edit->text(), QString(w.text));
-        QVERIFY2(Overflows(w.edit), w.text);
+        QVERIFY2(overflows(w.edit), w.text);
         QVERIFY2(w.edit->cursorPosition() == 0, w.text);
     }
     // Written into the edit that has the focus, as the lock menu does: the beginning as well.
@@ -1154,19 +1163,19 @@ void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
     };
-    lockMenu(K(main, 2));
-    QCOMPARE(Base(K(main, 2)), kAqua);
-    lockMenu(K(main, 1));
-    QCOMPARE(Base(K(main, 1)), QColor(Qt::white));
-    QVERIFY(K(main, 1)->hasFocus());
-    QCOMPARE(K(main, 1)->text(), QString("99999998.000001"));
-    QVERIFY(Overflows(K(main, 1)));
-    QCOMPARE(K(main, 1)->cursorPosition(), 0);
+    lockMenu(coefficientEdit(main, 2));
+    QCOMPARE(base(coefficientEdit(main, 2)), kAqua);
+    lockMenu(coefficientEdit(main, 1));
+    QCOMPARE(base(coefficientEdit(main, 1)), QColor(Qt::white));
+    QVERIFY(coefficientEdit(main, 1)->hasFocus());
+    QCOMPARE(coefficientEdit(main, 1)->text(), QString("99999998.000001"));
+    QVERIFY(overflows(coefficientEdit(main, 1)));
+    QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 0);
 
     // A number edit the user leaves shows its beginning as well.
-    TypeInto(K(main, 1), QStringLiteral("99999998"));
-    QTest::keyClick(K(main, 1), Qt::Key_Tab);
-    QCOMPARE(K(main, 1)->cursorPosition(), 0);
+    typeInto(coefficientEdit(main, 1), QStringLiteral("99999998"));
+    QTest::keyClick(coefficientEdit(main, 1), Qt::Key_Tab);
+    QCOMPARE(coefficientEdit(main, 1)->cursorPosition(), 0);
     typed->setFocus();
     typed->end(false);
     QTest::keyClick(typed, Qt::Key_Tab);
@@ -1176,8 +1185,9 @@ void MainWindowTest::numberEditsShowTheBeginningOfTheirText() {
     // Restored texts too.
     fixture.stop();
     main = fixture.start();
-    for (QLineEdit* edit : {K(main, 2), E(main, 1), E(main, 2), E(main, 9)}) {
-        QVERIFY2(Overflows(edit), qPrintable(edit->objectName()));
+    for (QLineEdit* edit :
+         {coefficientEdit(main, 2), massEdit(main, 1), massEdit(main, 2), massEdit(main, 9)}) {
+        QVERIFY2(overflows(edit), qPrintable(edit->objectName()));
         QVERIFY2(edit->cursorPosition() == 0, qPrintable(edit->objectName()));
     }
     fixture.stop();
@@ -1203,7 +1213,7 @@ void MainWindowTest::savedPlaceIsFittedToTheScreen() {
             config.write({{100, std::to_string(c.saved.x()), std::to_string(c.saved.y()),
                            std::to_string(c.saved.width()), c.saved.height(), false}});
         }
-        TForm1* main = fixture.start();
+        MainWindow* main = fixture.start();
         const QRect place = main->geometry();
         if (c.kept) {
             QVERIFY2(place == c.saved, c.name);
@@ -1221,7 +1231,7 @@ void MainWindowTest::savedPlaceIsFittedToTheScreen() {
 // at every width of the window.
 void MainWindowTest::headingShadowsLieOnePixelRightAndDown() {
     WindowFixture fixture;
-    TForm1* main = fixture.start();
+    MainWindow* main = fixture.start();
     const struct {
         const char* blue;
         const char* yellow;
@@ -1232,8 +1242,8 @@ void MainWindowTest::headingShadowsLieOnePixelRightAndDown() {
         for (const auto& pair : pairs) {
             const QByteArray row =
                 QByteArray(pair.blue) + "/" + pair.yellow + " at " + QByteArray::number(width);
-            QLabel* blue = Label(main, pair.blue);
-            QLabel* yellow = Label(main, pair.yellow);
+            QLabel* blue = label(main, pair.blue);
+            QLabel* yellow = label(main, pair.yellow);
             QVERIFY2(yellow->geometry() == blue->geometry().translated(1, 1), row.constData());
             QVERIFY2(blue->palette().color(QPalette::WindowText) == QColor(Qt::blue),
                      row.constData());

@@ -7,14 +7,14 @@
 
 #include "app/app_settings.h"
 #include "app/tables.h"
-#include "app/ui_support.h"
 #include "chem/elements.h"
 #include "lines/compound_catalog.h"
 #include "lines/memory_worksheet.h"
-#include "output/mass_plus_dialog.h"
-#include "output/preview_window.h"
-#include "output/print_form.h"
-#include "output/qr_chem_text.h"
+#include "output/ui/preview_window.h"
+#include "output/ui/report_chem_text_widget.h"
+#include "output/ui/report_layout.h"
+#include "output/ui/vessel_weight_dialog.h"
+#include "ui/ui_support.h"
 #include "worksheet/worksheet.h"
 
 #include "support/temp_dir.h"
@@ -54,6 +54,7 @@
 
 using molverix::testing::TempDir;
 namespace app = molverix::app;
+namespace ui = molverix::ui;
 namespace output = molverix::output;
 
 namespace {
@@ -61,11 +62,11 @@ namespace {
 const char* const kNow = "20.12.1999 14:05:00";
 
 // Runs `act` on the next modal window other than `except` as soon as it is shown.
-void WhenModal(std::function<void(QWidget*)> act, QWidget* except = nullptr) {
+void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullptr) {
     QTimer::singleShot(20, qApp, [act, except] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || modal == except || !modal->isVisible()) {
-            WhenModal(act, except);
+            whenModal(act, except);
             return;
         }
         act(modal);
@@ -73,8 +74,8 @@ void WhenModal(std::function<void(QWidget*)> act, QWidget* except = nullptr) {
 }
 
 // Answers the next message box with Return and keeps its text.
-void AnswerMessage(QString* text, QWidget* except = nullptr) {
-    WhenModal(
+void answerMessage(QString* text, QWidget* except = nullptr) {
+    whenModal(
         [text](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             if (box != nullptr && text != nullptr) {
@@ -86,7 +87,7 @@ void AnswerMessage(QString* text, QWidget* except = nullptr) {
 }
 
 // Opens a menu of the menu bar with the mouse and clicks one of its items.
-void ClickMenuItem(QWidget* window, const char* menuName, const char* itemName) {
+void clickMenuItem(QWidget* window, const char* menuName, const char* itemName) {
     auto* bar = window->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
     QVERIFY(bar != nullptr);
     QAction* top = window->findChild<QAction*>(QString::fromLatin1(menuName));
@@ -103,7 +104,7 @@ void ClickMenuItem(QWidget* window, const char* menuName, const char* itemName) 
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
-bool HasBand(const output::ReportPages& pages, const char* name) {
+bool hasBand(const output::ReportPages& pages, const char* name) {
     for (const auto& page : pages.pages) {
         for (const auto& [band, top] : page.bands) {
             if (band == name) {
@@ -114,7 +115,7 @@ bool HasBand(const output::ReportPages& pages, const char* name) {
     return false;
 }
 
-bool HasText(const output::ReportPages& pages, const std::string& text) {
+bool hasText(const output::ReportPages& pages, const std::string& text) {
     for (const auto& page : pages.pages) {
         for (const auto& item : page.items) {
             if (const auto* t = std::get_if<output::TextItem>(&item); t && t->text == text) {
@@ -125,7 +126,7 @@ bool HasText(const output::ReportPages& pages, const std::string& text) {
     return false;
 }
 
-QString RunTool(const QString& program, const QStringList& arguments) {
+QString runTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(30000)) {
@@ -173,11 +174,11 @@ void ProtocolWindowsTest::init() {
         fs::copy_file(fs::path(MOLVERIX_TABLES_DIR) / name, m_dir->path() / name);
     }
     app::ConfigTable::create(m_dir->file("CONFIG.DB"));
-    app::ResetSettings(m_dir->str());
-    app::Settings().DbPath = m_dir->str();
-    app::CurrentLanguage() = app::Language::Russian;
-    output::VesselWeight() = 0;
-    app::InstallFontSubstitutes();
+    app::resetSettings(m_dir->str());
+    app::settings().dbPath = m_dir->str();
+    app::currentLanguage() = app::Language::Russian;
+    output::vesselWeight() = 0;
+    ui::installFontSubstitutes();
     // The worksheet 2 NO2 = N2O4 as the print command saves it.
     writeLines({{1, std::string("2"), std::string("NO2"), std::string("10"), 1, true},
                 {9, std::string("1"), std::string("N2O4"), std::string("10.00000"), 1, true}});
@@ -196,96 +197,96 @@ void ProtocolWindowsTest::writeLines(const std::vector<app::ConfigWrite>& lines)
 }
 
 void ProtocolWindowsTest::createWindows() {
-    m_windows = output::CreatePrintWindows();
+    m_windows = output::createPrintWindows();
     m_windows.preview->setPrintTime(kNow);
 }
 
 void ProtocolWindowsTest::designTicksAndTheOptionsRecordAtTheEnd() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    QCOMPARE(preview.Options(), output::ProtocolOptions{});
+    output::PreviewWindow& preview = *m_windows.preview;
+    QCOMPARE(preview.options(), output::ProtocolOptions{});
     QVERIFY(preview.findChild<QAction*>(QStringLiteral("NWord"))->isEnabled());
     QVERIFY(!preview.findChild<QAction*>(QStringLiteral("N3"))->isEnabled());
     m_windows.preview.reset();
     const auto record = app::ConfigTable::open(m_dir->str()).read(104);
     QVERIFY(record.has_value());
-    QCOMPARE(QString::fromStdString(record->Compound),
+    QCOMPARE(QString::fromStdString(record->compound),
              QStringLiteral("+++++--+-+--+-") + QString(26, QLatin1Char('-')));
-    QCOMPARE(QString::fromStdString(record->Mass), QStringLiteral("0"));
+    QCOMPARE(QString::fromStdString(record->mass), QStringLiteral("0"));
 }
 
 void ProtocolWindowsTest::optionsRecordIsLoaded() {
     writeLines({{104, std::nullopt, std::string("-+++----+-1-++x"), std::string("0.22587"),
                  std::nullopt, std::nullopt}});
     createWindows();
-    const output::ProtocolOptions options = m_windows.preview->Options();
-    QVERIFY(!options.NHeader);
-    QVERIFY(options.NIsh && options.NProd && options.NTimeDate);
-    QVERIFY(!options.NNullMass && !options.NCenter);
-    QVERIFY(options.NRight);
-    QVERIFY(!options.Nzs100 && options.NzsFit);
-    QVERIFY(options.NPlus);
-    QCOMPARE(output::VesselWeight(), 0.22587);
+    const output::ProtocolOptions options = m_windows.preview->options();
+    QVERIFY(!options.header);
+    QVERIFY(options.reagents && options.products && options.dateTime);
+    QVERIFY(!options.emptyMasses && !options.centered);
+    QVERIFY(options.rightAligned);
+    QVERIFY(!options.zoomOneToOne && options.zoomToFit);
+    QVERIFY(options.vesselColumn);
+    QCOMPARE(output::vesselWeight(), 0.22587);
     // A record whose mass cannot be read gives a weight of 0.
     m_windows.preview.reset();
     writeLines(
         {{104, std::nullopt, std::string("+"), std::string("n/a"), std::nullopt, std::nullopt}});
     createWindows();
-    QCOMPARE(output::VesselWeight(), 0.0);
-    QVERIFY(!m_windows.preview->Options().NIsh);
+    QCOMPARE(output::vesselWeight(), 0.0);
+    QVERIFY(!m_windows.preview->options().reagents);
 }
 
 void ProtocolWindowsTest::optionChangeLaysOutAgainZoomOnlyRedraws() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    preview.PrepareAndUpdate();
+    output::PreviewWindow& preview = *m_windows.preview;
+    preview.layOutAndShow();
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
-    const output::TPrintForm& layout = *m_windows.layout;
-    QVERIFY(HasBand(preview.pages(), "Title"));
-    QVERIFY(HasText(preview.pages(), "NO2"));
+    const output::ReportLayout& layout = *m_windows.layout;
+    QVERIFY(hasBand(preview.pages(), "Title"));
+    QVERIFY(hasText(preview.pages(), "NO2"));
 
     int runs = layout.layoutCount();
-    ClickMenuItem(&preview, "N1", "NHeader");
+    clickMenuItem(&preview, "N1", "NHeader");
     QCOMPARE(layout.layoutCount(), runs + 1);
-    QVERIFY(!preview.Options().NHeader);
-    QVERIFY(!HasBand(preview.pages(), "Title"));
+    QVERIFY(!preview.options().header);
+    QVERIFY(!hasBand(preview.pages(), "Title"));
 
-    ClickMenuItem(&preview, "N1", "NIsh");
+    clickMenuItem(&preview, "N1", "NIsh");
     QCOMPARE(layout.layoutCount(), runs + 2);
-    QVERIFY(!HasText(preview.pages(), "NO2"));
-    QVERIFY(HasText(preview.pages(), "N2O4"));
+    QVERIFY(!hasText(preview.pages(), "NO2"));
+    QVERIFY(hasText(preview.pages(), "N2O4"));
 
     // The placement already ticked: nothing happens.
-    ClickMenuItem(&preview, "N1", "NCenter");
+    clickMenuItem(&preview, "N1", "NCenter");
     QCOMPARE(layout.layoutCount(), runs + 2);
-    QVERIFY(preview.Options().NCenter);
-    ClickMenuItem(&preview, "N1", "NRight");
+    QVERIFY(preview.options().centered);
+    clickMenuItem(&preview, "N1", "NRight");
     QCOMPARE(layout.layoutCount(), runs + 3);
-    QVERIFY(preview.Options().NRight && !preview.Options().NCenter);
+    QVERIFY(preview.options().rightAligned && !preview.options().centered);
 
     // Zoom: no new layout, only a repaint.
     runs = layout.layoutCount();
     const int paints = preview.paintCount();
-    ClickMenuItem(&preview, "N8", "Nzs100");
+    clickMenuItem(&preview, "N8", "Nzs100");
     QCOMPARE(layout.layoutCount(), runs);
     QVERIFY(preview.paintCount() > paints);
-    QVERIFY(preview.Options().Nzs100 && !preview.Options().NzsFit);
-    ClickMenuItem(&preview, "N8", "Nzs100");
-    QVERIFY(preview.Options().Nzs100);
-    ClickMenuItem(&preview, "N8", "NzsWidth");
+    QVERIFY(preview.options().zoomOneToOne && !preview.options().zoomToFit);
+    clickMenuItem(&preview, "N8", "Nzs100");
+    QVERIFY(preview.options().zoomOneToOne);
+    clickMenuItem(&preview, "N8", "NzsWidth");
     QCOMPARE(layout.layoutCount(), runs);
-    QVERIFY(preview.Options().NzsWidth && !preview.Options().Nzs100);
+    QVERIFY(preview.options().zoomToWidth && !preview.options().zoomOneToOne);
 
     // The ticks are what is stored at the end.
     m_windows.preview.reset();
     const auto record = app::ConfigTable::open(m_dir->str()).read(104);
-    QCOMPARE(QString::fromStdString(record->Compound).left(14), QStringLiteral("--+++---++-+--"));
+    QCOMPARE(QString::fromStdString(record->compound).left(14), QStringLiteral("--+++---++-+--"));
 }
 
 // How far below the top of the viewer the top of the page stands, in screen pixels; the view
 // must show the page's top, where the protocol stands.
-int PageTopInView(output::TFormPreview& preview) {
+int pageTopInView(output::PreviewWindow& preview) {
     auto* view = preview.findChild<QGraphicsView*>();
     if (view == nullptr || view->scene() == nullptr) {
         return -1;
@@ -296,8 +297,8 @@ int PageTopInView(output::TFormPreview& preview) {
 
 void ProtocolWindowsTest::zoomShowsTheTopOfThePage() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    preview.PrepareAndUpdate();
+    output::PreviewWindow& preview = *m_windows.preview;
+    preview.layOutAndShow();
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     // Smaller than a page at 1:1 and across the width, whatever the screen.
@@ -315,7 +316,7 @@ void ProtocolWindowsTest::zoomShowsTheTopOfThePage() {
     };
     for (const auto& c : cases) {
         if (!preview.findChild<QAction*>(QString::fromLatin1(c.item))->isChecked()) {
-            ClickMenuItem(&preview, "N8", c.item);
+            clickMenuItem(&preview, "N8", c.item);
         }
         QVERIFY(preview.findChild<QAction*>(QString::fromLatin1(c.item))->isChecked());
         if (c.resizeTo.isValid()) {
@@ -323,7 +324,7 @@ void ProtocolWindowsTest::zoomShowsTheTopOfThePage() {
             QTRY_COMPARE(preview.size(), c.resizeTo);
             QTest::qWait(50);
         }
-        const int top = PageTopInView(preview);
+        const int top = pageTopInView(preview);
         QVERIFY2(top >= 0 && top <= 20, qPrintable(QStringLiteral("%1: page top at %2 of %3")
                                                        .arg(QLatin1String(c.item))
                                                        .arg(top)
@@ -335,20 +336,20 @@ void ProtocolWindowsTest::zoomShowsTheTopOfThePage() {
 
 void ProtocolWindowsTest::vesselWeightDialog() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    preview.PrepareAndUpdate();
+    output::PreviewWindow& preview = *m_windows.preview;
+    preview.layOutAndShow();
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
-    const output::TPrintForm& layout = *m_windows.layout;
+    const output::ReportLayout& layout = *m_windows.layout;
 
     // A text that is no number is refused and the dialog stays open; then 0,25 is taken.
     QString refused;
-    WhenModal([&refused](QWidget* dialog) {
+    whenModal([&refused](QWidget* dialog) {
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
         QCOMPARE(edit->text(), QStringLiteral("0.00000"));
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("abc"));
-        AnswerMessage(&refused, dialog);
+        answerMessage(&refused, dialog);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
         QVERIFY(dialog->isVisible());
         edit->selectAll();
@@ -356,37 +357,37 @@ void ProtocolWindowsTest::vesselWeightDialog() {
         QTest::keyClick(edit, Qt::Key_Return);
     });
     int runs = layout.layoutCount();
-    ClickMenuItem(&preview, "N1", "NPlus");
+    clickMenuItem(&preview, "N1", "NPlus");
     QCOMPARE(refused, QStringLiteral("Не получается преобразование \"abc\" в число"));
-    QCOMPARE(output::VesselWeight(), 0.25);
-    QVERIFY(preview.Options().NPlus);
+    QCOMPARE(output::vesselWeight(), 0.25);
+    QVERIFY(preview.options().vesselColumn);
     QCOMPARE(layout.layoutCount(), runs + 1);
-    QVERIFY(HasText(preview.pages(), "0.25000"));
-    QVERIFY(HasText(preview.pages(), "10.25000"));
+    QVERIFY(hasText(preview.pages(), "0.25000"));
+    QVERIFY(hasText(preview.pages(), "10.25000"));
 
     // Unticking drops the column and keeps the weight.
-    ClickMenuItem(&preview, "N1", "NPlus");
-    QVERIFY(!HasText(preview.pages(), "0.25000"));
-    QCOMPARE(output::VesselWeight(), 0.25);
+    clickMenuItem(&preview, "N1", "NPlus");
+    QVERIFY(!hasText(preview.pages(), "0.25000"));
+    QCOMPARE(output::vesselWeight(), 0.25);
 
     // Cancel: the column stays off, nothing is laid out.
     runs = layout.layoutCount();
-    WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    ClickMenuItem(&preview, "N1", "NPlus");
-    QVERIFY(!preview.Options().NPlus);
+    whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    clickMenuItem(&preview, "N1", "NPlus");
+    QVERIFY(!preview.options().vesselColumn);
     QCOMPARE(layout.layoutCount(), runs);
-    QCOMPARE(output::VesselWeight(), 0.25);
+    QCOMPARE(output::vesselWeight(), 0.25);
 }
 
 void ProtocolWindowsTest::clipboardExports() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
 
     QString message;
-    AnswerMessage(&message, &preview);
-    ClickMenuItem(&preview, "N13", "N11");
+    answerMessage(&message, &preview);
+    clickMenuItem(&preview, "N13", "N11");
     QCOMPARE(message, QStringLiteral("Протокол в текстовом формате\r\nскопирован в буфер обмена."));
     const QString text = QGuiApplication::clipboard()->text();
     QVERIFY(text.startsWith(QStringLiteral("\r\n\r\n\r\n                                Дата и "
@@ -394,8 +395,8 @@ void ProtocolWindowsTest::clipboardExports() {
     QVERIFY(text.contains(QStringLiteral("          2                   NO2                     "
                                          "46.0055        10 \r\n")));
 
-    AnswerMessage(&message, &preview);
-    ClickMenuItem(&preview, "N13", "MSExcel501");
+    answerMessage(&message, &preview);
+    clickMenuItem(&preview, "N13", "MSExcel501");
     QCOMPARE(message, QStringLiteral("Протокол в формате текста для электронных\r\nтаблиц "
                                      "скопирован в буфер обмена."));
     QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -403,8 +404,8 @@ void ProtocolWindowsTest::clipboardExports() {
                             "Масса реагента\r\n2\tNO2\t46.0055\t10\r\n1\tN2O4\t92.0110\t10.00000"
                             "\r\n"));
 
-    AnswerMessage(&message, &preview);
-    ClickMenuItem(&preview, "N13", "NWord");
+    answerMessage(&message, &preview);
+    clickMenuItem(&preview, "N13", "NWord");
     QCOMPARE(message,
              QStringLiteral("Протокол в формате MS Word 6.0\r\nскопирован в буфер обмена."));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -428,13 +429,13 @@ void ProtocolWindowsTest::clipboardExports() {
 
 void ProtocolWindowsTest::fontCommandWritesTheIniKeys() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    preview.PrepareAndUpdate();
+    output::PreviewWindow& preview = *m_windows.preview;
+    preview.layOutAndShow();
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     const int runs = m_windows.layout->layoutCount();
     // Red is the sixth of the sixteen colours.
-    WhenModal(
+    whenModal(
         [](QWidget* dialog) {
             auto* colours = dialog->findChild<QComboBox*>(QStringLiteral("colourCombo"));
             QVERIFY(colours != nullptr);
@@ -446,8 +447,8 @@ void ProtocolWindowsTest::fontCommandWritesTheIniKeys() {
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
         &preview);
-    ClickMenuItem(&preview, "N1", "NFont");
-    QCOMPARE(app::Settings().PrintFontColor, 0x0000FFu);
+    clickMenuItem(&preview, "N1", "NFont");
+    QCOMPARE(app::settings().printFontColor, 0x0000FFu);
     QCOMPARE(m_windows.layout->reportFont().colour, 0x0000FFu);
     QCOMPARE(m_windows.layout->layoutCount(), runs + 1);
     const std::string ini = m_dir->read("molverix.INI");
@@ -462,8 +463,8 @@ void ProtocolWindowsTest::fontCommandWritesTheIniKeys() {
 
     // Cancel changes nothing.
     m_dir->write("molverix.INI", "");
-    WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, &preview);
-    ClickMenuItem(&preview, "N1", "NFont");
+    whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, &preview);
+    clickMenuItem(&preview, "N1", "NFont");
     QCOMPARE(m_dir->read("molverix.INI"), std::string());
 }
 
@@ -472,26 +473,26 @@ void ProtocolWindowsTest::printingWithoutPrinterSaysSo() {
         QSKIP("a printer is installed here");
     }
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     QString message;
-    AnswerMessage(&message, &preview);
-    ClickMenuItem(&preview, "N13", "N4");
+    answerMessage(&message, &preview);
+    clickMenuItem(&preview, "N13", "N4");
     QCOMPARE(message, QStringLiteral("Принтер не установлен.\r\nПротокол можно сохранить в PDF."));
 }
 
 void ProtocolWindowsTest::printerSetupTakesTheOrientation() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
-    preview.PrepareAndUpdate();
+    output::PreviewWindow& preview = *m_windows.preview;
+    preview.layOutAndShow();
     QVERIFY(preview.pages().pageHeight > preview.pages().pageWidth);
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     preview.printer().setPageOrientation(QPageLayout::Landscape);
     const int runs = m_windows.layout->layoutCount();
-    WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, &preview);
-    ClickMenuItem(&preview, "N13", "N12");
+    whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, &preview);
+    clickMenuItem(&preview, "N13", "N12");
     QCOMPARE(m_windows.layout->layoutCount(), runs + 1);
     QVERIFY(preview.pages().pageWidth > preview.pages().pageHeight);
 }
@@ -501,11 +502,11 @@ void ProtocolWindowsTest::savesThePdfAsShown() {
         QSKIP("pdftotext is not installed (scripts/setup installs poppler-utils)");
     }
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     const QString path = QString::fromStdString(m_dir->file("protocol"));
-    WhenModal(
+    whenModal(
         [path](QWidget* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
@@ -523,13 +524,13 @@ void ProtocolWindowsTest::savesThePdfAsShown() {
             }
         },
         &preview);
-    ClickMenuItem(&preview, "N13", "NSavePdf");
+    clickMenuItem(&preview, "N13", "NSavePdf");
     const QString pdf = path + QStringLiteral(".pdf");
     QTRY_VERIFY(QFile::exists(pdf));
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
     const QString text =
-        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // Chemical text leaves a pixel after every run of lowered digits, which the text extractor
     // may read as a blank: the texts are compared without blanks.
     QString compact = text;
@@ -542,8 +543,8 @@ void ProtocolWindowsTest::savesThePdfAsShown() {
 
     // Sixteen lines with long names in a large font wrap onto three lines each: two pages,
     // the column headings on both.
-    app::Settings().PrintFontSize = 16;
-    m_windows.layout->SetPrintFonts();
+    app::settings().printFontSize = 16;
+    m_windows.layout->applyReportFont();
     std::vector<app::ConfigWrite> lines;
     for (int n = 1; n <= 16; ++n) {
         lines.push_back({n, std::string("1"),
@@ -553,17 +554,17 @@ void ProtocolWindowsTest::savesThePdfAsShown() {
     }
     writeLines(lines);
     const QString longPdf = QString::fromStdString(m_dir->file("long.pdf"));
-    QVERIFY(preview.SaveAsPdf(longPdf));
-    const QString longInfo = RunTool(QStringLiteral("pdfinfo"), {longPdf});
+    QVERIFY(preview.saveAsPdf(longPdf));
+    const QString longInfo = runTool(QStringLiteral("pdfinfo"), {longPdf});
     QVERIFY2(longInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
              qPrintable(longInfo));
-    const QString longText = RunTool(QStringLiteral("pdftotext"), {longPdf, QStringLiteral("-")});
+    const QString longText = runTool(QStringLiteral("pdftotext"), {longPdf, QStringLiteral("-")});
     QCOMPARE(longText.count(QStringLiteral("Химическое соединение")), 2);
 }
 
 void ProtocolWindowsTest::refusedPdfSaveSaysWhyAndKeepsTheFile() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     m_dir->write("readonly.pdf", "old protocol");
@@ -584,8 +585,8 @@ void ProtocolWindowsTest::refusedPdfSaveSaysWhyAndKeepsTheFile() {
     };
     for (const auto& c : cases) {
         QString message;
-        AnswerMessage(&message, &preview);
-        QVERIFY2(!preview.SaveAsPdf(QString::fromStdString(c.path)), c.name);
+        answerMessage(&message, &preview);
+        QVERIFY2(!preview.saveAsPdf(QString::fromStdString(c.path)), c.name);
         QString expected =
             QStringLiteral("Не удалось записать файл ") + QString::fromStdString(c.path);
         if (c.reason != nullptr) {
@@ -610,42 +611,43 @@ void ProtocolWindowsTest::refusedPdfSaveSaysWhyAndKeepsTheFile() {
 
 void ProtocolWindowsTest::languagesOfTheMenu() {
     createWindows();
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     const auto text = [&preview](const char* name) {
         return preview.findChild<QAction*>(QString::fromLatin1(name))->text();
     };
     QCOMPARE(text("N1"), QStringLiteral("  Форма   "));
     QCOMPARE(text("NNullKoeff"), QStringLiteral("Строки с нулевыми коэффициентами"));
     QCOMPARE(preview.windowTitle(), QStringLiteral("Окно печати"));
-    app::CurrentLanguage() = app::Language::English;
-    preview.SetLanguage();
-    m_windows.layout->SetLanguage();
+    app::currentLanguage() = app::Language::English;
+    preview.applyLanguage();
+    m_windows.layout->applyLanguage();
     QCOMPARE(text("N1"), QStringLiteral(" Format "));
     QCOMPARE(text("NProd"), QStringLiteral("Reactants"));
     QCOMPARE(text("N3"), QStringLiteral("   Justify :"));
     QCOMPARE(text("NWord"), QStringLiteral("MS Word 6.0"));
     QCOMPARE(text("NSavePdf"), QStringLiteral("Save as PDF..."));
     QCOMPARE(preview.windowTitle(), QStringLiteral("Preview"));
-    QCOMPARE(preview.massPlusDialog()->windowTitle(), QStringLiteral("Enter the weight to add"));
+    QCOMPARE(preview.vesselWeightDialog()->windowTitle(),
+             QStringLiteral("Enter the weight to add"));
     QCOMPARE(QString::fromStdString(m_windows.layout->captions().title),
              QStringLiteral("Mass calculation"));
-    app::CurrentLanguage() = app::Language::Russian;
+    app::currentLanguage() = app::Language::Russian;
 }
 
 void ProtocolWindowsTest::chemTextElementWrapsAndGrows() {
     createWindows();
-    output::TQRChemText* element = m_windows.layout->QRChemText1();
+    output::ReportChemTextWidget* element = m_windows.layout->chemTextWidget();
     QVERIFY(element != nullptr);
     QCOMPARE(element->objectName(), QStringLiteral("QRChemText1"));
-    QCOMPARE(element->ScaleFont(), 1.0f);
+    QCOMPARE(element->scaleFont(), 1.0f);
     element->setScaleFont(-1);
-    QCOMPARE(element->ScaleFont(), 1.0f);
+    QCOMPARE(element->scaleFont(), 1.0f);
     element->setCaption(QStringLiteral("H2SO4"));
     int extra = 5;
-    element->ExtraHeight(extra);
+    element->extraHeight(extra);
     QCOMPARE(extra, 5); // fits: nothing added, the accumulator is not reset
     element->setCaption(QString(QStringLiteral("Na2SO4 solution ")).repeated(8));
-    element->ExtraHeight(extra);
+    element->extraHeight(extra);
     QVERIFY(extra >= 5 + 2 * 22);
     QVERIFY((extra - 5) % 22 == 0);
     // Paint and print draw without trouble.
@@ -653,7 +655,7 @@ void ProtocolWindowsTest::chemTextElementWrapsAndGrows() {
     QImage page(800, 400, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
-    element->Print(painter, 10, 10);
+    element->print(painter, 10, 10);
     painter.end();
 }
 
@@ -674,18 +676,18 @@ void ProtocolWindowsTest::printCommandOnASavedWorksheet() {
         lines.setCoefficientText(9, "2");
         lines.setMassText(9, "35.74560");
         molverix::worksheet::Worksheet sheet(lines, catalog, &config, app::Language::Russian);
-        sheet.SaveConf();
+        sheet.saveWorksheet();
     }
-    output::TFormPreview& preview = *m_windows.preview;
+    output::PreviewWindow& preview = *m_windows.preview;
     bool shown = false;
-    WhenModal(
+    whenModal(
         [&shown, &preview](QWidget* modal) {
-            shown = modal == &preview && HasText(preview.pages(), "H2O") &&
-                    !HasText(preview.pages(), "NO2");
-            ClickMenuItem(&preview, "N14", nullptr);
+            shown = modal == &preview && hasText(preview.pages(), "H2O") &&
+                    !hasText(preview.pages(), "NO2");
+            clickMenuItem(&preview, "N14", nullptr);
         },
         nullptr);
-    preview.ShowProtocol();
+    preview.showProtocol();
     QVERIFY(shown);
     QVERIFY(!preview.isVisible());
 }

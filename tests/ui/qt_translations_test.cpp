@@ -4,7 +4,7 @@
 // and at every switch of the main window's Language menu.
 
 #include "app/app_settings.h"
-#include "app/qt_translations.h"
+#include "ui/qt_translations.h"
 
 #include "window_fixture.h"
 
@@ -21,7 +21,8 @@
 
 using molverix::testing::WindowFixture;
 namespace app = molverix::app;
-using molverix::worksheet::TForm1;
+namespace ui = molverix::ui;
+using molverix::worksheet::MainWindow;
 
 namespace {
 
@@ -33,7 +34,7 @@ template <typename Widget> Widget* control(QWidget* window, const char* name) {
     return widget;
 }
 
-void chooseLanguage(TForm1* main, const char* item) {
+void chooseLanguage(MainWindow* main, const char* item) {
     auto* bar = control<QMenuBar>(main, "MainMenu1");
     auto* menu = control<QMenu>(main, "NLanguage");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
@@ -43,7 +44,7 @@ void chooseLanguage(TForm1* main, const char* item) {
 }
 
 // The texts of the buttons of the confirmation box of the main window's Reset command.
-QStringList resetBoxButtons(TForm1* main) {
+QStringList resetBoxButtons(MainWindow* main) {
     QStringList texts;
     QTimer::singleShot(0, main, [&texts] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -71,12 +72,12 @@ class QtTranslationsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { app::UseQtTranslations(app::Language::English); }
+    void cleanup() { ui::useQtTranslations(app::Language::English); }
 
     void qtTextsFollowTheLanguageSwitch() {
         WindowFixture fixture;
-        TForm1* main = fixture.start();
-        QCOMPARE(app::CurrentLanguage(), app::Language::Russian);
+        MainWindow* main = fixture.start();
+        QCOMPARE(app::currentLanguage(), app::Language::Russian);
         QCOMPARE(resetBoxButtons(main), (QStringList{"OK", "Отмена"}));
         QCOMPARE(fileNameLabel(), QString("&Имя файла:"));
         // A box made before a switch changes with it.
@@ -84,13 +85,13 @@ private slots:
         QCOMPARE(open.button(QDialogButtonBox::Cancel)->text(), QString("Отмена"));
 
         chooseLanguage(main, "NEnglish");
-        QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+        QTRY_COMPARE(app::currentLanguage(), app::Language::English);
         QCOMPARE(resetBoxButtons(main), (QStringList{"OK", "Cancel"}));
         QCOMPARE(fileNameLabel(), QString("File &name:"));
         QCOMPARE(open.button(QDialogButtonBox::Cancel)->text(), QString("Cancel"));
 
         chooseLanguage(main, "NRussian");
-        QTRY_COMPARE(app::CurrentLanguage(), app::Language::Russian);
+        QTRY_COMPARE(app::currentLanguage(), app::Language::Russian);
         QCOMPARE(resetBoxButtons(main), (QStringList{"OK", "Отмена"}));
         QCOMPARE(open.button(QDialogButtonBox::Cancel)->text(), QString("Отмена"));
         fixture.stop();
@@ -98,10 +99,10 @@ private slots:
         // A run that starts in English (the saved language) shows Qt's texts in English.
         main = fixture.start();
         chooseLanguage(main, "NEnglish");
-        QTRY_COMPARE(app::CurrentLanguage(), app::Language::English);
+        QTRY_COMPARE(app::currentLanguage(), app::Language::English);
         fixture.stop();
         main = fixture.start();
-        QCOMPARE(app::CurrentLanguage(), app::Language::English);
+        QCOMPARE(app::currentLanguage(), app::Language::English);
         QCOMPARE(resetBoxButtons(main), (QStringList{"OK", "Cancel"}));
         fixture.stop();
     }

@@ -3,7 +3,7 @@
 // The desktop program's own start-up, with a watcher that answers each message box as a user
 // would, by pressing Return, after printing its caption and text on standard output.
 
-#include "app/program.h"
+#include "desktop/program.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
         QTest::keyClick(box, Qt::Key_Return);
     });
     watcher.start(50);
-    return molverix::app::RunMolverix(application);
+    return molverix::desktop::runMolverix(application);
 }

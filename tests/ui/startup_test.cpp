@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/app_settings.h"
-#include "app/form_tables.h"
-#include "app/startup_screen.h"
 #include "app/tables.h"
-#include "worksheet/main_window.h"
+#include "desktop/startup_screen.h"
+#include "ui/open_table.h"
+#include "worksheet/ui/main_window.h"
 
 #include "support/temp_dir.h"
 
@@ -25,6 +25,8 @@
 
 using molverix::testing::TempDir;
 namespace app = molverix::app;
+namespace desktop = molverix::desktop;
+namespace ui = molverix::ui;
 
 namespace {
 
@@ -78,11 +80,11 @@ private slots:
         m_dir.emplace();
         m_previous = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(m_dir->str()));
-        app::ResetSettings(m_dir->str());
+        app::resetSettings(m_dir->str());
     }
     void cleanup() {
         QDir::setCurrent(m_previous);
-        app::ResetSettings(".");
+        app::resetSettings(".");
         m_dir.reset();
     }
 
@@ -108,11 +110,11 @@ void StartupTest::startUpShowsScreenThenMainWindowAndEndsWhenItCloses() {
     bool screenHidden = false;
     QStringList order;
     QString titleWhileMain;
-    auto* screen = new app::TTmpForm;
-    QSignalSpy finished(screen, &app::TTmpForm::finished);
-    QVERIFY(screen->FirstTick());
+    auto* screen = new desktop::StartupScreen;
+    QSignalSpy finished(screen, &desktop::StartupScreen::finished);
+    QVERIFY(screen->firstTick());
     QCOMPARE(screen->size(), QSize(434, 150));
-    QCOMPARE(app::Settings().GraphFontSize, 16);
+    QCOMPARE(app::settings().graphFontSize, 16);
     QCOMPARE(screen->findChild<QLabel*>("Label1")->text(), QString("Preparing to work..."));
     QCOMPARE(screen->findChild<QLabel*>("Label3")->text(), QString("Preparing to work..."));
     QCOMPARE(screen->findChild<QLabel*>("Label3")->geometry(), QRect(3, 3, 434, 60));
@@ -122,7 +124,7 @@ void StartupTest::startUpShowsScreenThenMainWindowAndEndsWhenItCloses() {
 
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, screen, [&] {
-        auto* main = qobject_cast<molverix::worksheet::TForm1*>(topLevel("TForm1"));
+        auto* main = qobject_cast<molverix::worksheet::MainWindow*>(topLevel("TForm1"));
         if (main == nullptr || !main->isVisible() || mainSeen) {
             return;
         }
@@ -141,12 +143,12 @@ void StartupTest::startUpShowsScreenThenMainWindowAndEndsWhenItCloses() {
     QTRY_VERIFY_WITH_TIMEOUT(mainSeen, 10000);
     QVERIFY(mainModal);
     QVERIFY(screenHidden);
-    QCOMPARE(order, (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview", "PrintForm",
-                          "MnozDlg", "TForm1"}));
+    QCOMPARE(order, (QStringList{"FormBalance", "FormSolution", "FormSolvate", "FormPreview",
+                                 "PrintForm", "MnozDlg", "TForm1"}));
     QCOMPARE(titleWhileMain, QString("Working..."));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     QCOMPARE(finished.first().first().toInt(), 0);
-    QVERIFY(screen->MainClosed());
+    QVERIFY(screen->mainClosed());
     QVERIFY(!screen->isVisible());
     QVERIFY(topLevel("TForm1") == nullptr);
     delete screen;
@@ -166,7 +168,7 @@ void StartupTest::fatalBoxHasCaptionIconAndOneButton() {
         icon = box->icon();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    app::ShowFatalTableBox(QString::fromStdString(app::TableNotFoundMessage("OUR.DB")));
+    ui::showFatalTableBox(QString::fromStdString(app::tableNotFoundMessage("OUR.DB")));
     QCOMPARE(caption, QString("Error"));
     QCOMPARE(text, QString("File OUR.DB not found. Click the button for a termination"));
     QCOMPARE(buttons, 1);

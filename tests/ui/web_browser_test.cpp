@@ -5,7 +5,7 @@
 // message naming the INI key.
 
 #include "app/app_settings.h"
-#include "app/web_browser.h"
+#include "ui/web_browser.h"
 
 #include "window_fixture.h"
 
@@ -44,31 +44,32 @@ private slots:
         QDesktopServices::unsetUrlHandler("https");
         QDesktopServices::unsetUrlHandler("file");
         QDesktopServices::unsetUrlHandler("mailto");
-        molverix::app::BrowserAvailable() = false;
+        molverix::app::browserAvailable() = false;
     }
 
     void noDesktopNoBrowser() {
         // The offscreen platform has no desktop to open pages with.
-        QVERIFY(!molverix::app::DetectBrowser());
-        QVERIFY(molverix::app::BrowserPath().empty());
-        QVERIFY(!molverix::app::RunWithBrowser("https://molverix.example.org/"));
+        QVERIFY(!molverix::ui::detectBrowser());
+        QVERIFY(molverix::ui::browserPath().empty());
+        QVERIFY(!molverix::ui::runWithBrowser("https://molverix.example.org/"));
         QVERIFY(m_catcher.opened.isEmpty());
     }
 
     void onlyWebAddressesReachTheDesktop() {
-        molverix::app::BrowserAvailable() = true;
-        QVERIFY(molverix::app::RunWithBrowser(molverix::app::Settings().HomePageUrl));
-        QVERIFY(molverix::app::RunWithBrowser("mailto:author@example.org"));
-        QVERIFY(!molverix::app::RunWithBrowser("file:///etc/passwd"));
-        QVERIFY(!molverix::app::RunWithBrowser("/usr/bin/xterm"));
-        QVERIFY(!molverix::app::RunWithBrowser("https://example.org/a b"));
+        molverix::app::browserAvailable() = true;
+        QVERIFY(molverix::ui::runWithBrowser(molverix::app::settings().homePageUrl));
+        QVERIFY(molverix::ui::runWithBrowser("mailto:author@example.org"));
+        QVERIFY(!molverix::ui::runWithBrowser("file:///etc/passwd"));
+        QVERIFY(!molverix::ui::runWithBrowser("/usr/bin/xterm"));
+        QVERIFY(!molverix::ui::runWithBrowser("https://example.org/a b"));
         QCOMPARE(m_catcher.opened, (QList<QUrl>{QUrl("https://molverix.example.org/"),
                                                 QUrl("mailto:author@example.org")}));
     }
 
     void anAddressThatCannotBeOpenedIsReported() {
         namespace app = molverix::app;
-        molverix::app::BrowserAvailable() = true;
+        namespace ui = molverix::ui;
+        molverix::app::browserAvailable() = true;
         struct Case {
             const char* address;
             const char* key;
@@ -88,7 +89,7 @@ private slots:
              "address."},
         };
         for (const Case& c : cases) {
-            app::CurrentLanguage() = c.language;
+            app::currentLanguage() = c.language;
             QString text;
             QMessageBox::Icon icon = QMessageBox::NoIcon;
             QTimer::singleShot(0, [&] {
@@ -98,18 +99,18 @@ private slots:
                 icon = box->icon();
                 QTest::keyClick(box, Qt::Key_Return);
             });
-            QVERIFY(!app::OpenSettingsAddress(nullptr, c.address, c.key, 71252));
+            QVERIFY(!ui::openSettingsAddress(nullptr, c.address, c.key, 71252));
             QCOMPARE(text, c.expected);
             QCOMPARE(icon, QMessageBox::Warning);
         }
-        app::CurrentLanguage() = app::Language::Russian;
+        app::currentLanguage() = app::Language::Russian;
         QVERIFY(m_catcher.opened.isEmpty());
 
         // A web address is opened without a word.
         bool boxShown = false;
         QTimer::singleShot(0, [&] { boxShown = QApplication::activeModalWidget() != nullptr; });
-        QVERIFY(app::OpenSettingsAddress(nullptr, "https://molverix.example.org/question.html",
-                                         "QUESTIONURL", 71252));
+        QVERIFY(ui::openSettingsAddress(nullptr, "https://molverix.example.org/question.html",
+                                        "QUESTIONURL", 71252));
         QTest::qWait(20);
         QVERIFY(!boxShown);
         QCOMPARE(m_catcher.opened,
@@ -119,11 +120,12 @@ private slots:
     // The main window's two web commands take their addresses from the INI file.
     void theWebCommandsSayWhenTheirAddressCannotBeOpened() {
         namespace app = molverix::app;
+        namespace ui = molverix::ui;
         molverix::testing::WindowFixture fixture;
         auto* main = fixture.start([] {
-            app::BrowserAvailable() = true;
-            app::Settings().HomePageUrl = "file:///etc/passwd";
-            app::Settings().QuestionUrl = "https://molverix.example.org/ask";
+            app::browserAvailable() = true;
+            app::settings().homePageUrl = "file:///etc/passwd";
+            app::settings().questionUrl = "https://molverix.example.org/ask";
         });
         const auto choose = [main](const char* item) {
             auto* bar = main->findChild<QMenuBar*>("MainMenu1");

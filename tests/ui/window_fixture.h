@@ -8,11 +8,11 @@
 
 #include "app/app_settings.h"
 #include "app/tables.h"
-#include "app/window_set.h"
 #include "chem/composition.h"
 #include "chem/elements.h"
 #include "chem/formula.h"
-#include "worksheet/main_window.h"
+#include "desktop/window_set.h"
+#include "worksheet/ui/main_window.h"
 
 #include "support/fixture_tables.h"
 #include "support/temp_dir.h"
@@ -34,9 +34,9 @@ class WindowFixture {
 public:
     explicit WindowFixture(const std::vector<std::string>& names = {
                                "H2", "O2", "H2O", "H2O2", "CH4", "CO2", "Fe", "S", "FeS"}) {
-        CreateFixtureTables(
+        createFixtureTables(
             m_dir,
-            ElementRecords(
+            elementRecords(
                 {{1, "H", 1}, {6, "C", 12}, {8, "O", 16}, {16, "S", 32}, {26, "Fe", 56}}),
             names, true);
         m_previous = QDir::currentPath();
@@ -45,22 +45,22 @@ public:
     ~WindowFixture() {
         m_windows.reset();
         QDir::setCurrent(m_previous);
-        app::ResetSettings(".");
+        app::resetSettings(".");
     }
 
     const TempDir& dir() const { return m_dir; }
 
     // A fresh run: the settings of a new process (changed by `configure`, as an INI file would),
     // then every long-lived window, the main window shown.
-    worksheet::TForm1* start(const std::function<void()>& configure = {}) {
+    worksheet::MainWindow* start(const std::function<void()>& configure = {}) {
         m_windows.reset();
-        app::ResetSettings(m_dir.str());
+        app::resetSettings(m_dir.str());
         if (configure) {
             configure();
         }
-        m_windows = std::make_unique<app::WindowSet>();
+        m_windows = std::make_unique<desktop::WindowSet>();
         m_windows->createAll();
-        worksheet::TForm1* main = m_windows->mainWindow();
+        worksheet::MainWindow* main = m_windows->mainWindow();
         main->show();
         QApplication::setActiveWindow(main);
         (void)QTest::qWaitForWindowExposed(main);
@@ -75,12 +75,12 @@ public:
             m_windows.reset();
         }
     }
-    app::WindowSet& windows() { return *m_windows; }
+    desktop::WindowSet& windows() { return *m_windows; }
 
 private:
     TempDir m_dir;
     QString m_previous;
-    std::unique_ptr<app::WindowSet> m_windows;
+    std::unique_ptr<desktop::WindowSet> m_windows;
 };
 
 // Answers the modal windows that open while it lives: each one found is handed to `answer`

@@ -5,7 +5,7 @@
 #include "app/tables.h"
 #include "lines/line_tests.h"
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 #include "worksheet/worksheet_store.h"
 
 #include <SQLiteCpp/Database.h>
@@ -28,12 +28,12 @@ struct ProgramRun {
           sheet(lines, chem.catalog(), &config, language) {}
 
     std::optional<app::Language> start() {
-        sheet.RestoreFixedMarks();
-        return sheet.BuildItems();
+        sheet.restoreFixedMarks();
+        return sheet.buildItems();
     }
     void choose(int line, const std::string& compound) {
         lines.selectCompound(line, compound);
-        sheet.CB_All_Change(line, false);
+        sheet.compoundChosen(line, false);
     }
 
     app::ConfigTable config;
@@ -41,7 +41,7 @@ struct ProgramRun {
     Worksheet sheet;
 };
 
-void Exec(const testing::ChemFixture& chem, const std::string& sql) {
+void exec(const testing::ChemFixture& chem, const std::string& sql) {
     SQLite::Database db(chem.dir().file(app::ConfigTable::kFileName), SQLite::OPEN_READWRITE);
     db.exec(sql);
 }
@@ -51,18 +51,18 @@ TEST(PersistenceTest, RoundTripOfTheWholeWorksheet) {
     {
         ProgramRun first(chem);
         EXPECT_FALSE(first.start());
-        first.lines.setAutoKoeff(true);
-        first.sheet.AutoKoeffClick();
+        first.lines.setAutoCoefficients(true);
+        first.sheet.toggleAutoCoefficients();
         first.choose(1, "H2");
         first.choose(2, "O2");
         first.choose(9, "H2O");
         first.lines.setCoefficientText(2, "1");
-        first.sheet.K_All_Change(2);
+        first.sheet.coefficientTyped(2);
         first.lines.setMassText(1, "4");
-        first.sheet.E_All_Change(1);
+        first.sheet.massTyped(1);
         first.lines.setPlacement({116, 93, 640, 420, false});
         first.sheet.setLanguage(app::Language::English);
-        first.sheet.SaveConf();
+        first.sheet.saveWorksheet();
     }
     ProgramRun second(chem);
     EXPECT_EQ(second.start(), app::Language::English);
@@ -82,19 +82,19 @@ TEST(PersistenceTest, RoundTripOfTheWholeWorksheet) {
         EXPECT_EQ(second.lines.locked(line), line == 2) << line;
         EXPECT_EQ(second.lines.reference(line), line == 1) << line;
     }
-    EXPECT_EQ(second.lines.LastLine(), 1);
-    EXPECT_TRUE(second.lines.AutoKoeff());
+    EXPECT_EQ(second.lines.lastLine(), 1);
+    EXPECT_TRUE(second.lines.autoCoefficients());
     EXPECT_EQ(second.lines.placement(), (WindowPlacement{116, 93, 640, 420, false}));
     // The labels of the rebuild are in the restored language.
     EXPECT_EQ(second.lines.balanceLabel().text, "Balance Ok");
 
     // The same worksheet in the new language: the rebuild finds nothing more to switch.
     second.sheet.setLanguage(app::Language::English);
-    EXPECT_FALSE(second.sheet.BuildItems());
+    EXPECT_FALSE(second.sheet.buildItems());
     EXPECT_EQ(second.lines.compoundItems()[1], "New compound");
 
     second.lines.setPlacement({1, 2, 3, 4, true});
-    second.sheet.SaveConf();
+    second.sheet.saveWorksheet();
     ProgramRun third(chem);
     EXPECT_EQ(third.start(), app::Language::English);
     EXPECT_TRUE(third.lines.placement().maximized);
@@ -107,18 +107,19 @@ TEST(PersistenceTest, ARestoredLockWithoutANumberIsBalancedAsFree) {
     {
         ProgramRun first(chem);
         (void)first.start();
-        first.lines.setAutoKoeff(true);
-        first.sheet.AutoKoeffClick();
+        first.lines.setAutoCoefficients(true);
+        first.sheet.toggleAutoCoefficients();
         first.choose(1, "H2");
         first.choose(2, "O2");
         first.choose(9, "H2O");
-        first.sheet.SaveConf();
+        first.sheet.saveWorksheet();
     }
-    Exec(chem, "UPDATE CONFIG SET Koeff = '' WHERE Num IN (1, 2)");
-    Exec(chem, "UPDATE CONFIG SET Compound = '++' WHERE Num = 103");
+    exec(chem, "UPDATE CONFIG SET Koeff = '' WHERE Num IN (1, 2)");
+    exec(chem, "UPDATE CONFIG SET Compound = '++' WHERE Num = 103");
 
     ProgramRun run(chem);
-    run.lines.setAutoKoeff(false); // as the window's box starts; restoring checks it and balances
+    run.lines.setAutoCoefficients(
+        false); // as the window's box starts; restoring checks it and balances
     (void)run.start();
     EXPECT_EQ(run.lines.coefficientText(1), "2");
     EXPECT_EQ(run.lines.coefficientText(2), "1");
@@ -132,33 +133,33 @@ TEST(PersistenceTest, RecordLayout) {
     testing::ChemFixture chem;
     ProgramRun run(chem);
     (void)run.start();
-    run.lines.setAutoKoeff(false);
+    run.lines.setAutoCoefficients(false);
     run.choose(16, "NaCl");
     run.lines.setCoefficientText(16, "12345678901");
     run.lines.setMassText(16, std::string(25, '7'));
     run.lines.setLocked(4, true);
     run.lines.setLastLine(16);
     run.lines.setPlacement({-8, 12, 1024, 700, true});
-    run.sheet.SaveConf();
+    run.sheet.saveWorksheet();
 
     const auto line16 = run.config.read(16);
     ASSERT_TRUE(line16);
-    EXPECT_EQ(line16->Koeff, "1234567890");
-    EXPECT_EQ(line16->Compound, "NaCl");
-    EXPECT_EQ(line16->Mass, std::string(20, '7'));
-    EXPECT_EQ(line16->LastLine, 16);
-    EXPECT_FALSE(line16->AutoKoeff);
+    EXPECT_EQ(line16->coefficient, "1234567890");
+    EXPECT_EQ(line16->compound, "NaCl");
+    EXPECT_EQ(line16->mass, std::string(20, '7'));
+    EXPECT_EQ(line16->lastLine, 16);
+    EXPECT_FALSE(line16->autoCoefficients);
     const auto line3 = run.config.read(3);
-    EXPECT_EQ(line3->LastLine, 16);
-    EXPECT_EQ(line3->Compound, "  ");
-    const auto placement = run.config.read(kPlacementRecord);
-    EXPECT_EQ(placement->Koeff, "-8");
-    EXPECT_EQ(placement->Compound, "12");
-    EXPECT_EQ(placement->Mass, "1024");
-    EXPECT_EQ(placement->LastLine, 700);
-    EXPECT_TRUE(placement->AutoKoeff);
-    EXPECT_EQ(run.config.read(kLanguageRecord)->Koeff, "1");
-    EXPECT_EQ(run.config.read(kFixedMarksRecord)->Compound, "---+------------");
+    EXPECT_EQ(line3->lastLine, 16);
+    EXPECT_EQ(line3->compound, "  ");
+    const auto placement = run.config.read(app::kPlacementRecord);
+    EXPECT_EQ(placement->coefficient, "-8");
+    EXPECT_EQ(placement->compound, "12");
+    EXPECT_EQ(placement->mass, "1024");
+    EXPECT_EQ(placement->lastLine, 700);
+    EXPECT_TRUE(placement->autoCoefficients);
+    EXPECT_EQ(run.config.read(app::kLanguageRecord)->coefficient, "1");
+    EXPECT_EQ(run.config.read(app::kFixedMarksRecord)->compound, "---+------------");
 }
 
 TEST(PersistenceTest, SaveConfIsOneTransaction) {
@@ -166,15 +167,15 @@ TEST(PersistenceTest, SaveConfIsOneTransaction) {
     ProgramRun run(chem);
     (void)run.start();
     run.choose(1, "H2");
-    run.sheet.SaveConf();
+    run.sheet.saveWorksheet();
     // The table refuses the fixed marks, the last record of a save.
-    Exec(chem, "CREATE TRIGGER refuse_marks BEFORE UPDATE ON CONFIG WHEN NEW.Num = 103 "
+    exec(chem, "CREATE TRIGGER refuse_marks BEFORE UPDATE ON CONFIG WHEN NEW.Num = 103 "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     run.choose(1, "O2");
     run.lines.setCoefficientText(5, "9");
-    EXPECT_THROW(run.sheet.SaveConf(), app::TableError);
-    EXPECT_EQ(run.config.read(1)->Compound, "H2");
-    EXPECT_EQ(run.config.read(5)->Koeff, "");
+    EXPECT_THROW(run.sheet.saveWorksheet(), app::TableError);
+    EXPECT_EQ(run.config.read(1)->compound, "H2");
+    EXPECT_EQ(run.config.read(5)->coefficient, "");
 }
 
 TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
@@ -183,26 +184,26 @@ TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
     (void)run.start();
     run.choose(1, "H2");
     run.choose(9, "H2O");
-    run.sheet.SaveConf();
+    run.sheet.saveWorksheet();
     run.choose(2, "O2");
     run.lines.setCoefficientText(9, "7");
     // The worksheet table refuses every write from now on, as a write-protected file does.
-    Exec(chem, "CREATE TRIGGER refuse_updates BEFORE UPDATE ON CONFIG "
+    exec(chem, "CREATE TRIGGER refuse_updates BEFORE UPDATE ON CONFIG "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    Exec(chem, "CREATE TRIGGER refuse_inserts BEFORE INSERT ON CONFIG "
+    exec(chem, "CREATE TRIGGER refuse_inserts BEFORE INSERT ON CONFIG "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    ASSERT_THROW(run.sheet.SaveConf(), app::TableError);
+    ASSERT_THROW(run.sheet.saveWorksheet(), app::TableError);
 
     // The database command still runs the browser, and the lines are not those of the save.
     bool browsed = false;
     const auto addCompound = [&chem](const std::string& name, int element, double count) {
         app::CompoundRecord record;
-        record.Name = name;
-        record.N[0] = element;
-        record.K[0] = count;
+        record.name = name;
+        record.elements[0] = element;
+        record.counts[0] = count;
         chem.compounds().insert(record);
     };
-    EXPECT_FALSE(run.sheet.N1Click([&] {
+    EXPECT_FALSE(run.sheet.openDatabase([&] {
         browsed = true;
         addCompound("O3", 8, 3);
     }));
@@ -211,16 +212,16 @@ TEST(PersistenceTest, ARefusedSaveAroundTheCompoundEditorsKeepsTheLines) {
     EXPECT_EQ(run.lines.compoundName(2), "O2");
     EXPECT_EQ(run.lines.compoundName(9), "H2O");
     EXPECT_EQ(run.lines.coefficientText(9), "7");
-    EXPECT_NE(IndexFromName(run.lines.compoundItems(), "O3"), 0);
+    EXPECT_NE(indexFromName(run.lines.compoundItems(), "O3"), 0);
 
     // So does the record dialog's new compound.
     addCompound("N2", 7, 2);
     run.lines.selectCompound(5, "N2");
-    run.sheet.NewCompoundConfirmed(5, "N2");
+    run.sheet.newCompoundConfirmed(5, "N2");
     EXPECT_EQ(run.lines.compoundName(5), "N2");
     EXPECT_EQ(run.lines.compoundName(2), "O2");
     EXPECT_EQ(run.lines.coefficientText(9), "7");
-    EXPECT_NE(run.config.read(2)->Compound, "O2"); // nothing was saved
+    EXPECT_NE(run.config.read(2)->compound, "O2"); // nothing was saved
 }
 
 TEST(PersistenceTest, FixedMarks) {
@@ -243,15 +244,15 @@ TEST(PersistenceTest, FixedMarks) {
         if (c.marks) {
             app::ConfigTable config = app::ConfigTable::open(chem.dir().str());
             app::ConfigWrite write;
-            write.Num = kFixedMarksRecord;
-            write.Compound = *c.marks;
+            write.number = app::kFixedMarksRecord;
+            write.compound = *c.marks;
             config.write({write});
         }
         ProgramRun run(chem);
         for (int line = 1; line <= kLineCount; ++line) {
             run.lines.setLocked(line, true);
         }
-        run.sheet.RestoreFixedMarks();
+        run.sheet.restoreFixedMarks();
         for (int line = 1; line <= kLineCount; ++line) {
             const bool expected =
                 std::find(c.locked.begin(), c.locked.end(), line) != c.locked.end();
@@ -268,43 +269,43 @@ TEST(PersistenceTest, RestoreCopesWithWhatTheTableHolds) {
         run.choose(3, "NaCl");
         run.lines.setCoefficientText(3, "3");
         run.lines.setPlacement({5, 6, 7, 8, false});
-        run.sheet.SaveConf();
+        run.sheet.saveWorksheet();
     }
-    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->ID));
-    Exec(chem, "DELETE FROM CONFIG WHERE Num IN (5, 101)");
-    Exec(chem, "UPDATE CONFIG SET LastLine = 99, AutoKoeff = 1 WHERE Num = 16");
-    Exec(chem, "UPDATE CONFIG SET Koeff = 'left' WHERE Num = 100");
+    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("NaCl")->id));
+    exec(chem, "DELETE FROM CONFIG WHERE Num IN (5, 101)");
+    exec(chem, "UPDATE CONFIG SET LastLine = 99, AutoKoeff = 1 WHERE Num = 16");
+    exec(chem, "UPDATE CONFIG SET Koeff = 'left' WHERE Num = 100");
 
     ProgramRun run(chem);
     run.lines.setPlacement({1, 1, 1, 1, false});
-    run.lines.setAutoKoeff(false);
+    run.lines.setAutoCoefficients(false);
     EXPECT_FALSE(run.start());
     // The deleted compound comes back blank; its coefficient is kept.
     EXPECT_EQ(run.lines.compoundIndex(3), 0);
     EXPECT_EQ(run.lines.coefficientText(3), "3");
     // A reference line outside 1..16 is no reference line.
-    EXPECT_EQ(run.lines.LastLine(), 0);
+    EXPECT_EQ(run.lines.lastLine(), 0);
     // LastLine and AutoKoeff come from line 16.
-    EXPECT_TRUE(run.lines.AutoKoeff());
+    EXPECT_TRUE(run.lines.autoCoefficients());
     // A placement whose texts are not numbers is ignored.
     EXPECT_EQ(run.lines.placement(), (WindowPlacement{1, 1, 1, 1, false}));
     // The missing line record is created again.
     EXPECT_TRUE(run.config.read(5));
-    EXPECT_FALSE(run.config.read(kLanguageRecord));
+    EXPECT_FALSE(run.config.read(app::kLanguageRecord));
 }
 
 TEST(PersistenceTest, RecordParsers) {
     app::ConfigRecord placement;
-    placement.Koeff = " 10 ";
-    placement.Compound = "+20";
-    placement.Mass = "300";
-    placement.LastLine = 400;
-    EXPECT_EQ(PlacementFromRecord(placement), (WindowPlacement{10, 20, 300, 400, false}));
-    placement.Mass = "3e2";
-    EXPECT_FALSE(PlacementFromRecord(placement));
-    placement.AutoKoeff = true;
-    ASSERT_TRUE(PlacementFromRecord(placement));
-    EXPECT_TRUE(PlacementFromRecord(placement)->maximized);
+    placement.coefficient = " 10 ";
+    placement.compound = "+20";
+    placement.mass = "300";
+    placement.lastLine = 400;
+    EXPECT_EQ(placementFromRecord(placement), (WindowPlacement{10, 20, 300, 400, false}));
+    placement.mass = "3e2";
+    EXPECT_FALSE(placementFromRecord(placement));
+    placement.autoCoefficients = true;
+    ASSERT_TRUE(placementFromRecord(placement));
+    EXPECT_TRUE(placementFromRecord(placement)->maximized);
 
     app::ConfigRecord language;
     const struct {
@@ -319,8 +320,8 @@ TEST(PersistenceTest, RecordParsers) {
                  {"0", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        language.Koeff = c.text;
-        EXPECT_EQ(LanguageFromRecord(language), c.language);
+        language.coefficient = c.text;
+        EXPECT_EQ(languageFromRecord(language), c.language);
     }
 }
 
@@ -385,7 +386,7 @@ TEST(PersistenceTest, FitPlacementBringsASavedPlaceOntoTheScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FitPlacement(c.saved, c.area, frame, 632, 350), c.fitted);
+        EXPECT_EQ(fitPlacement(c.saved, c.area, frame, 632, 350), c.fitted);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "lines/compound_items.h"
 #include "lines/line_tests.h"
 #include "lines/memory_worksheet.h"
-#include "worksheet/chem_fixture.h"
+#include "support/chem_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,23 +20,23 @@ namespace {
 class WorksheetTest : public ::testing::Test {
 protected:
     WorksheetTest() : sheet(lines, chem.catalog(), nullptr, app::Language::Russian) {
-        (void)sheet.BuildItems();
+        (void)sheet.buildItems();
     }
 
     void choose(int line, const std::string& compound) {
         lines.selectCompound(line, compound);
-        ASSERT_EQ(sheet.CB_All_Change(line, false), CompoundChange::Done);
+        ASSERT_EQ(sheet.compoundChosen(line, false), CompoundChange::Done);
     }
     void typeCoefficient(int line, const std::string& text) {
         lines.setCoefficientText(line, text);
-        sheet.K_All_Change(line);
+        sheet.coefficientTyped(line);
     }
     void typeMass(int line, const std::string& text) {
         lines.setMassText(line, text);
-        sheet.E_All_Change(line);
+        sheet.massTyped(line);
     }
     void expectIdle() {
-        EXPECT_FALSE(lines.Updating());
+        EXPECT_FALSE(lines.updating());
         EXPECT_EQ(lines.waitDepth(), 0);
     }
 
@@ -57,7 +57,7 @@ TEST_F(WorksheetTest, TypicalUseFromCompoundsToMasses) {
     EXPECT_FALSE(lines.locked(1));
 
     typeMass(1, "4");
-    EXPECT_EQ(lines.LastLine(), 1);
+    EXPECT_EQ(lines.lastLine(), 1);
     EXPECT_TRUE(lines.reference(1));
     EXPECT_EQ(lines.massText(1), "4");
     EXPECT_EQ(lines.massText(2), "32.00000");
@@ -83,12 +83,12 @@ TEST_F(WorksheetTest, TypedCoefficientIsLockedAndRebalancedAround) {
     EXPECT_EQ(lines.massText(9), "36.00000");
 
     // Unlocking balances to whole numbers again; the typed 3 becomes a computed 2.
-    sheet.N6Click(1);
+    sheet.freeCoefficient(1);
     EXPECT_FALSE(lines.locked(1));
     EXPECT_EQ(lines.coefficientText(1), "2");
     EXPECT_EQ(lines.coefficientText(2), "1");
     // Locking keeps the value shown and balances around it.
-    sheet.N5Click(2);
+    sheet.lockCoefficient(2);
     EXPECT_TRUE(lines.locked(2));
     EXPECT_EQ(lines.coefficientText(1), "2");
     EXPECT_EQ(lines.coefficientText(9), "2");
@@ -100,7 +100,7 @@ TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
     choose(1, "H2");
     choose(2, "O2");
     choose(9, "H2O");
-    EXPECT_TRUE(sheet.PopupMenu1Popup(2).N5);
+    EXPECT_TRUE(sheet.lockMenuFor(2).canLock);
 
     // Emptying K2 by typing frees the line; the pass balances around it and leaves the edit
     // empty, as the user left it.
@@ -112,9 +112,9 @@ TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
         EXPECT_EQ(lines.coefficientText(1), "2");
         EXPECT_EQ(lines.coefficientText(9), "2");
         EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
-        const balance::LockMenu menu = sheet.PopupMenu1Popup(2);
-        EXPECT_FALSE(menu.N5) << "nothing to fix";
-        EXPECT_FALSE(menu.N6);
+        const LockMenu menu = sheet.lockMenuFor(2);
+        EXPECT_FALSE(menu.canLock) << "nothing to fix";
+        EXPECT_FALSE(menu.canFree);
     }
     // The next pass writes the free line.
     choose(9, "H2O");
@@ -123,7 +123,7 @@ TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
     // Locking an empty edit all the same (the menu does not offer it) balances it as free: the
     // pass writes its value and the lock, which held nothing, is gone.
     typeCoefficient(2, "");
-    sheet.N5Click(2);
+    sheet.lockCoefficient(2);
     EXPECT_EQ(lines.coefficientText(1), "2");
     EXPECT_EQ(lines.coefficientText(2), "1");
     EXPECT_EQ(lines.coefficientText(9), "2");
@@ -133,8 +133,8 @@ TEST_F(WorksheetTest, ACoefficientWithoutANumberIsNoLock) {
 }
 
 TEST_F(WorksheetTest, WithoutAutomaticCoefficientsOnlyMassesAreComputed) {
-    lines.setAutoKoeff(false);
-    sheet.AutoKoeffClick();
+    lines.setAutoCoefficients(false);
+    sheet.toggleAutoCoefficients();
     EXPECT_EQ(lines.solutionLabel().text, "");
     choose(1, "H2");
     choose(2, "O2");
@@ -153,21 +153,21 @@ TEST_F(WorksheetTest, WithoutAutomaticCoefficientsOnlyMassesAreComputed) {
     EXPECT_EQ(lines.massText(2), "16.00000");
     EXPECT_EQ(lines.balanceLabel(),
               (LabelText{"Материальный баланс НЕПОЛНЫЙ", LabelColour::Alert}));
-    const auto dialog = sheet.LabelBalanceClick(lines.balanceLabel().text);
+    const auto dialog = sheet.balanceLabelClicked(lines.balanceLabel().text);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->Label2, "O");
-    EXPECT_EQ(dialog->Label4, "H");
-    EXPECT_TRUE(dialog->Label3);
-    EXPECT_FALSE(sheet.LabelBalanceClick("Материальный баланс ПОЛНЫЙ"));
+    EXPECT_EQ(dialog->unbalancedText, "O");
+    EXPECT_EQ(dialog->balancedText, "H");
+    EXPECT_TRUE(dialog->showBalancedHeading);
+    EXPECT_FALSE(sheet.balanceLabelClicked("Материальный баланс ПОЛНЫЙ"));
 
     // Switching automatic coefficients on balances around the three locks.
-    lines.setAutoKoeff(true);
-    sheet.AutoKoeffClick();
+    lines.setAutoCoefficients(true);
+    sheet.toggleAutoCoefficients();
     EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
-    const auto reasons = sheet.LabelSingleClick(lines.solutionLabel().text);
+    const auto reasons = sheet.solutionLabelClicked(lines.solutionLabel().text);
     ASSERT_TRUE(reasons);
-    EXPECT_TRUE(reasons->Label6);
-    EXPECT_FALSE(sheet.LabelSingleClick("Решение единственно"));
+    EXPECT_TRUE(reasons->locksImpossible);
+    EXPECT_FALSE(sheet.solutionLabelClicked("Решение единственно"));
     expectIdle();
 }
 
@@ -183,7 +183,7 @@ TEST_F(WorksheetTest, MassRules) {
                                         "коэффициент уравнения при соединени");
     EXPECT_EQ(lines.messages()[0].icon, WorksheetMessage::Icon::Error);
     EXPECT_EQ(lines.massText(3), "");
-    EXPECT_EQ(lines.LastLine(), 0);
+    EXPECT_EQ(lines.lastLine(), 0);
     typeMass(3, ""); // deleting the mass of an empty line is no mass typed
     EXPECT_EQ(lines.messages().size(), 1u);
 
@@ -196,7 +196,7 @@ TEST_F(WorksheetTest, MassRules) {
 
     // An unreadable mass on another full line does not move the reference and is overwritten.
     typeMass(1, "abc");
-    EXPECT_EQ(lines.LastLine(), 9);
+    EXPECT_EQ(lines.lastLine(), 9);
     EXPECT_EQ(lines.massText(1), "4.00000");
 
     // Deleting the reference mass empties every mass, the reference line stays.
@@ -204,14 +204,14 @@ TEST_F(WorksheetTest, MassRules) {
     for (int line = 1; line <= kLineCount; ++line) {
         EXPECT_EQ(lines.massText(line), "") << line;
     }
-    EXPECT_EQ(lines.LastLine(), 9);
+    EXPECT_EQ(lines.lastLine(), 9);
     EXPECT_TRUE(lines.reference(9));
     expectIdle();
 }
 
 TEST_F(WorksheetTest, NegativeZeroAndWeightlessMasses) {
-    lines.setAutoKoeff(false);
-    sheet.AutoKoeffClick();
+    lines.setAutoCoefficients(false);
+    sheet.toggleAutoCoefficients();
     choose(1, "H2");
     choose(2, "Раствор");
     choose(9, "H2O");
@@ -227,7 +227,7 @@ TEST_F(WorksheetTest, NegativeZeroAndWeightlessMasses) {
 
     // A reference compound that weighs nothing gives no amount: the other masses stay empty.
     typeMass(2, "5");
-    EXPECT_EQ(lines.LastLine(), 2);
+    EXPECT_EQ(lines.lastLine(), 2);
     EXPECT_EQ(lines.massText(2), "5");
     EXPECT_EQ(lines.massText(1), "");
     EXPECT_EQ(lines.massText(9), "");
@@ -240,7 +240,7 @@ TEST_F(WorksheetTest, AnEarlyStoppingPassRefreshesOnlyTheBalanceVerdict) {
     EXPECT_EQ(lines.balanceLabel().text, "Материальный баланс ПОЛНЫЙ");
     lines.setMassText(1, "kept");
     lines.selectCompound(2, kBlankItem);
-    ASSERT_EQ(sheet.CB_All_Change(2, false), CompoundChange::Done); // one column left
+    ASSERT_EQ(sheet.compoundChosen(2, false), CompoundChange::Done); // one column left
     EXPECT_EQ(lines.solutionLabel().text, "Решение отсутствует");
     EXPECT_EQ(lines.massText(1), "kept") << "no mass calculation";
     // Line 1 keeps the coefficient of the pass before, which no longer balances.
@@ -267,13 +267,13 @@ TEST_F(WorksheetTest, ACoefficientTypedWithoutAutomaticCoefficientsKeepsTheSolut
     choose(2, "O2");
     choose(9, "H2O");
     EXPECT_EQ(lines.coefficientText(1), "2");
-    lines.setAutoKoeff(false);
-    sheet.AutoKoeffClick();
+    lines.setAutoCoefficients(false);
+    sheet.toggleAutoCoefficients();
     typeCoefficient(2, "5");
     EXPECT_TRUE(lines.locked(2));
     // Switching back on finds the earlier solution current: no pass around the new lock.
-    lines.setAutoKoeff(true);
-    sheet.AutoKoeffClick();
+    lines.setAutoCoefficients(true);
+    sheet.toggleAutoCoefficients();
     EXPECT_EQ(lines.coefficientText(1), "2");
     EXPECT_EQ(lines.coefficientText(9), "2");
     EXPECT_EQ(lines.solutionLabel().text, "Решение единственно");
@@ -283,13 +283,13 @@ TEST_F(WorksheetTest, HandlersDoNothingWhileUpdating) {
     choose(1, "H2");
     lines.setUpdating(true);
     lines.setCoefficientText(1, "5");
-    sheet.K_All_Change(1);
+    sheet.coefficientTyped(1);
     lines.setMassText(1, "5");
-    sheet.E_All_Change(1);
+    sheet.massTyped(1);
     lines.selectCompound(2, "O2");
-    EXPECT_EQ(sheet.CB_All_Change(2, false), CompoundChange::Done);
+    EXPECT_EQ(sheet.compoundChosen(2, false), CompoundChange::Done);
     EXPECT_FALSE(lines.locked(1));
-    EXPECT_EQ(lines.LastLine(), 0);
+    EXPECT_EQ(lines.lastLine(), 0);
     EXPECT_EQ(lines.coefficientText(2), "");
 }
 
@@ -298,28 +298,28 @@ TEST_F(WorksheetTest, NewCompoundEntry) {
     choose(9, "H2O");
     lines.setCompoundIndex(2, 1);
     EXPECT_EQ(lines.compoundName(2), "Новое соединение");
-    EXPECT_EQ(sheet.CB_All_Change(2, true), CompoundChange::Done); // still dropped down
-    EXPECT_EQ(sheet.CB_All_Change(2, false), CompoundChange::OpenNewCompound);
-    EXPECT_FALSE(sheet.MendKeyComboBoxKeyDown(2));
+    EXPECT_EQ(sheet.compoundChosen(2, true), CompoundChange::Done); // still dropped down
+    EXPECT_EQ(sheet.compoundChosen(2, false), CompoundChange::OpenNewCompound);
+    EXPECT_FALSE(sheet.newCompoundRequested(2));
     lines.setCompoundIndex(5, 1);
-    EXPECT_TRUE(sheet.MendKeyComboBoxKeyDown(5));
-    sheet.NewCompoundCancelled(5);
+    EXPECT_TRUE(sheet.newCompoundRequested(5));
+    sheet.newCompoundCancelled(5);
     EXPECT_EQ(lines.compoundIndex(5), 0);
 
     // The record dialog stores the compound; the worksheet takes it into every list.
     app::CompoundRecord ozone;
-    ozone.Name = "O3";
-    ozone.N[0] = 8;
-    ozone.K[0] = 3;
+    ozone.name = "O3";
+    ozone.elements[0] = 8;
+    ozone.counts[0] = 3;
     chem.compounds().insert(ozone);
-    sheet.NewCompoundConfirmed(2, "O3");
+    sheet.newCompoundConfirmed(2, "O3");
     EXPECT_EQ(lines.compoundName(2), "O3");
     EXPECT_EQ(lines.compoundName(1), "H2");
     EXPECT_EQ(lines.compoundName(9), "H2O");
     EXPECT_EQ(lines.coefficientText(1), "3");
     EXPECT_EQ(lines.coefficientText(2), "1");
     EXPECT_EQ(lines.coefficientText(9), "3");
-    EXPECT_NE(IndexFromName(lines.compoundItems(), "O3"), 0);
+    EXPECT_NE(indexFromName(lines.compoundItems(), "O3"), 0);
     expectIdle();
 }
 
@@ -328,21 +328,21 @@ TEST_F(WorksheetTest, ClearLinesKeepsTheReferenceMark) {
     choose(2, "O2");
     choose(9, "H2O");
     typeMass(1, "4");
-    sheet.N5Click(2);
-    sheet.ClearLines();
+    sheet.lockCoefficient(2);
+    sheet.clearLines();
     for (int line = 1; line <= kLineCount; ++line) {
         EXPECT_EQ(lines.coefficientText(line), "");
         EXPECT_EQ(lines.compoundIndex(line), 0);
         EXPECT_EQ(lines.massText(line), "");
         EXPECT_FALSE(lines.locked(line));
     }
-    EXPECT_EQ(lines.LastLine(), 1);
+    EXPECT_EQ(lines.lastLine(), 1);
     EXPECT_TRUE(lines.reference(1));
     EXPECT_EQ(lines.solutionLabel().text, "");
     EXPECT_EQ(lines.balanceLabel().text, "");
     // Free and empty: neither command applies.
-    EXPECT_FALSE(sheet.PopupMenu1Popup(2).N5);
-    EXPECT_FALSE(sheet.PopupMenu1Popup(2).N6);
+    EXPECT_FALSE(sheet.lockMenuFor(2).canLock);
+    EXPECT_FALSE(sheet.lockMenuFor(2).canFree);
 }
 
 TEST_F(WorksheetTest, SeesCompoundChangesMadeThroughAnyConnection) {
@@ -356,7 +356,7 @@ TEST_F(WorksheetTest, SeesCompoundChangesMadeThroughAnyConnection) {
     {
         app::CompoundTable other = app::CompoundTable::open(chem.dir().str());
         app::CompoundRecord water = *other.findByName("H2O");
-        water.K[1] = 2;
+        water.counts[1] = 2;
         ASSERT_TRUE(other.update(water));
     }
     typeCoefficient(2, "1");
@@ -365,7 +365,7 @@ TEST_F(WorksheetTest, SeesCompoundChangesMadeThroughAnyConnection) {
     EXPECT_EQ(lines.massText(9), "68.00000");
 
     // A change through the worksheet's own table object counts as well.
-    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("O2")->ID));
+    ASSERT_TRUE(chem.compounds().remove(chem.compounds().findByName("O2")->id));
     typeMass(1, "2");
     EXPECT_EQ(lines.massText(2), "");
     EXPECT_EQ(lines.massText(9), "34.00000");
@@ -375,7 +375,7 @@ TEST(WorksheetItemsTest, BuildItemsWarnsOncePerDuplicatePair) {
     testing::ChemFixture chem({"H2O", "h2o", "NaCl", "H2O", "H2O", "Cl2"});
     MemoryWorksheet lines;
     Worksheet sheet(lines, chem.catalog(), nullptr, app::Language::English);
-    EXPECT_FALSE(sheet.BuildItems());
+    EXPECT_FALSE(sheet.buildItems());
     const std::vector<std::string> expected = {"  ",  "New compound", "Cl2", "H2O",
                                                "H2O", "H2O",          "h2o", "NaCl"};
     EXPECT_EQ(lines.compoundItems(), expected);
@@ -391,7 +391,7 @@ TEST(WorksheetItemsTest, EmptyTableGivesTheTwoFixedEntries) {
     testing::ChemFixture chem(std::vector<std::string>{});
     MemoryWorksheet lines;
     Worksheet sheet(lines, chem.catalog(), nullptr, app::Language::Russian);
-    (void)sheet.BuildItems();
+    (void)sheet.buildItems();
     EXPECT_EQ(lines.compoundItems(), (std::vector<std::string>{"  ", "Новое соединение"}));
     EXPECT_EQ(lines.balanceLabel().text, "");
 }
