@@ -695,7 +695,12 @@ void ConfigTable::write(const std::vector<ConfigWrite>& writes) {
                 create.bind(1, w.number);
                 create.exec();
                 create.reset();
-                bindText(1, w.coefficient, kCoefficientFieldChars);
+                // A line's coefficient is kept whole: the balancing writes whole numbers of any
+                // length, and a number cut short would read as another one in the protocol and
+                // after the next restore. The settings records keep the field's width.
+                const bool lineRecord = w.number >= 1 && w.number <= kWorksheetLines;
+                bindText(1, w.coefficient,
+                         lineRecord ? std::string_view::npos : kCoefficientFieldChars);
                 bindText(2, w.compound, kConfigCompoundChars);
                 bindText(3, w.mass, kMassChars);
                 if (w.lastLine) {

@@ -133,7 +133,7 @@ struct ConfigWrite {
     std::optional<bool> autoCoefficients;
 };
 
-// Field widths in characters.
+// Field widths in characters. `Koeff` of the line records 1..16 is stored whole.
 constexpr std::size_t kElementSymbolChars = 2;
 constexpr std::size_t kElementNameChars = 30;
 constexpr std::size_t kCompoundNameChars = 80;

@@ -2,11 +2,15 @@
 
 #include "balance/balance_check.h"
 
+#include "app/text_helpers.h"
 #include "balance/balancing.h"
+#include "balance/whole_numbers.h"
 #include "lines/line_tests.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace molverix::balance {
 
@@ -15,6 +19,44 @@ namespace {
 constexpr const char* kBalanceFull[] = {"Материальный баланс ПОЛНЫЙ", "Balance Ok"};
 constexpr const char* kBalanceNotFull[] = {"Материальный баланс НЕПОЛНЫЙ", "Balance is NOT FULL"};
 
+// From this magnitude on a double no longer holds every whole number, so sums of whole
+// coefficient x count may be rounded.
+constexpr long double kExactDoubleLimit = 9007199254740992.0L; // 2^53
+
+// The net amounts again in whole numbers, for coefficients so large that the sums in doubles
+// may have been rounded: nothing when some counted coefficient or count is not whole.
+std::optional<std::array<bool, kSolverRows + 1>>
+ExactUnbalanced(const lines::WorksheetLines& lines, const lines::CompoundCatalog& catalog,
+                const std::array<double, kSolverRows + 1>& tolerance) {
+    // Copies: a catalog's record stays valid only until its next look-up.
+    struct Counted {
+        std::string coefficient;
+        std::array<int, app::kCompoundSlots> element;
+        std::array<double, app::kCompoundSlots> count;
+        bool product;
+    };
+    std::vector<Counted> copies;
+    copies.reserve(lines::kLineCount);
+    for (int line = 1; line <= lines::kLineCount; ++line) {
+        double coefficient = 0;
+        const std::string text = lines.coefficientText(line);
+        if (!lines::readNumber(text, coefficient)) {
+            continue;
+        }
+        const app::CompoundRecord* compound = catalog.findCompoundRecord(lines.compoundName(line));
+        if (compound == nullptr) {
+            continue;
+        }
+        copies.push_back({app::TrimText(text), compound->elements, compound->counts,
+                          lines::isProductLine(line)});
+    }
+    std::vector<WholeBalanceLine> counted;
+    for (const Counted& copy : copies) {
+        counted.push_back({copy.coefficient, &copy.element, &copy.count, copy.product});
+    }
+    return ExactElementBalance(counted, tolerance);
+}
+
 } // namespace
 
 BalanceResult checkBalance(const lines::WorksheetLines& lines,
@@ -22,6 +64,8 @@ BalanceResult checkBalance(const lines::WorksheetLines& lines,
     std::array<double, kSolverRows + 1> net{};
     std::array<double, kSolverRows + 1> tolerance{};
     std::array<int, kSolverRows + 1> occurrences{};
+    // The sum of the terms' magnitudes, which bounds every term and every running sum.
+    long double magnitude = 0;
 
     for (int line = 1; line <= lines::kLineCount; ++line) {
         double coefficient = 0;
@@ -44,7 +88,15 @@ BalanceResult checkBalance(const lines::WorksheetLines& lines,
             const long double amount = count * coefficient;
             net[element] = static_cast<double>(lines::isProductLine(line) ? net[element] - amount
                                                                           : net[element] + amount);
+            magnitude += std::fabs(amount);
         }
+    }
+
+    // Whole coefficients on whole counts are checked exactly once the doubles may round: a
+    // reaction balanced in whole numbers of 10^18 is balanced, to the last atom.
+    std::optional<std::array<bool, kSolverRows + 1>> exact;
+    if (!(magnitude < kExactDoubleLimit)) {
+        exact = ExactUnbalanced(lines, catalog, tolerance);
     }
 
     BalanceResult result;
@@ -52,7 +104,9 @@ BalanceResult checkBalance(const lines::WorksheetLines& lines,
         if (occurrences[element] == 0) {
             continue;
         }
-        if (std::fabs(net[element]) > tolerance[element]) {
+        const bool unbalanced = exact ? (*exact)[static_cast<std::size_t>(element)]
+                                      : std::fabs(net[element]) > tolerance[element];
+        if (unbalanced) {
             result.balanced = false;
             result.unbalanced.push_back(catalog.elementSymbol(element));
         } else {

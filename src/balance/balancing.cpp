@@ -6,7 +6,9 @@
 #include "balance/fixed_text.h"
 #include "lines/line_tests.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace molverix::balance {
@@ -19,6 +21,9 @@ using lines::WorksheetLines;
 constexpr const char* kOneSolution[] = {"Решение единственно", "One Solution"};
 constexpr const char* kSeveralSolutions[] = {"Решение НЕ единственно", "Several solutions"};
 constexpr const char* kNoSolution[] = {"Решение отсутствует", "No solution"};
+// Added to the verdict when a coefficient is too small beside the others for six decimals.
+constexpr const char* kCoefficientsSpan[] = {"разброс коэффициентов шире полей",
+                                             "coefficients span more than the fields show"};
 
 // The explanations of the reasons dialog.
 constexpr const char* kReasonTexts[][2] = {
@@ -66,6 +71,16 @@ lines::LabelText solutionLabel(bool autoCoefficients, SolutionVerdict verdict,
     return {pick(kNoSolution, language), LabelColour::Alert};
 }
 
+lines::LabelText solutionLabel(bool autoCoefficients, SolutionVerdict verdict,
+                               app::Language language, bool coefficientsSpan) {
+    lines::LabelText label = solutionLabel(autoCoefficients, verdict, language);
+    if (coefficientsSpan && autoCoefficients && verdict != SolutionVerdict::None) {
+        label.text += "; ";
+        label.text += pick(kCoefficientsSpan, language);
+    }
+    return label;
+}
+
 bool isNoSolutionText(const std::string& text) {
     return text == kNoSolution[0] || text == kNoSolution[1];
 }
@@ -82,6 +97,48 @@ std::string coefficientText(long double value) {
     if (!text.empty() && text.back() == '.') {
         text.pop_back();
     }
+    return text;
+}
+
+bool CoefficientTextShowsZero(const std::string& text) {
+    return text.find_first_not_of("-0.") == std::string::npos;
+}
+
+std::string NonZeroCoefficientText(long double value) {
+    if (!std::isfinite(value) || value == 0) {
+        return {};
+    }
+    std::string text = coefficientText(value);
+    if (!CoefficientTextShowsZero(text)) {
+        return text;
+    }
+    // Six significant digits: "6.66667e-08" from the conversion, then shortened.
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 5);
+    if (error != std::errc{}) {
+        return {};
+    }
+    const std::string_view converted(buffer, static_cast<std::size_t>(end - buffer));
+    const std::size_t e = converted.find('e');
+    std::string mantissa(converted.substr(0, e));
+    while (mantissa.back() == '0') {
+        mantissa.pop_back();
+    }
+    if (mantissa.back() == '.') {
+        mantissa.pop_back();
+    }
+    std::string_view exponent = converted.substr(e + 1);
+    const char sign = exponent.front();
+    exponent.remove_prefix(1);
+    while (exponent.size() > 1 && exponent.front() == '0') {
+        exponent.remove_prefix(1);
+    }
+    text = mantissa + "e";
+    if (sign == '-') {
+        text += '-';
+    }
+    text += exponent;
     return text;
 }
 
@@ -138,6 +195,7 @@ bool Balancer::solve(WorksheetLines& lines, const CompoundCatalog& catalog, app:
     clearElementSides();
     m_numFixed = lines::fixedCount(lines);
     m_whole.reset();
+    m_coefficientsSpan = false;
     // The counts of the free lines, kept only when whole numbers may be asked for.
     const bool keepCounts = m_wholeNumbers && m_numFixed == 0;
     std::vector<WholeColumn> wholeColumns;
@@ -220,8 +278,8 @@ bool Balancer::solve(WorksheetLines& lines, const CompoundCatalog& catalog, app:
         // The locked column was removed as forced to zero: the locks contradict the balance.
         m_solver.solutionValid = false;
     }
-    if (keepCounts && m_solver.solutionValid && m_solver.solutionUnique) {
-        m_whole = smallestWholeNumbers(wholeColumns, m_solver.solution);
+    if (keepCounts) {
+        ApplyWholeSystem(wholeColumns);
     }
     // Nothing has changed the lines since they were read above (the window's handlers wait while
     // `Updating` is set), so the look-ups of the build stand for those of writeSolution.
@@ -229,6 +287,38 @@ bool Balancer::solve(WorksheetLines& lines, const CompoundCatalog& catalog, app:
     updateSolutionLabel(lines, language);
     m_lastPass = PassEnd::Completed;
     return true;
+}
+
+void Balancer::ApplyWholeSystem(const std::vector<WholeColumn>& columns) {
+    // The floating solver's values orient the exact numbers; when it found nothing, they are
+    // stale or zero and orient nothing.
+    static const std::array<double, kSolutionLines + 1> kNoValues{};
+    const std::optional<WholeSolution> exact =
+        SolveWholeSystem(columns, m_solver.solutionValid ? m_solver.solution : kNoValues);
+    if (!exact) {
+        return; // a count is not whole: the floating solver alone answers
+    }
+    // Counts of 10^9 and more leave residues in the floating elimination far above its
+    // tolerance, so that it may see one free variable too few or too many; the exact
+    // reduction knows.
+    switch (exact->freeVariables) {
+    case 0:
+        m_solver.solutionValid = false;
+        break;
+    case 1:
+        m_whole = exact->coefficients;
+        m_solver.solutionValid = true;
+        m_solver.solutionUnique = true;
+        break;
+    default:
+        // Several: the exact solution with all free variables equal, in smallest whole numbers.
+        // Where the free variables are those of the floating solver, this is the designed
+        // solution with every free variable 1, scaled to whole numbers.
+        m_whole = exact->coefficients;
+        m_solver.solutionValid = true;
+        m_solver.solutionUnique = false;
+        break;
+    }
 }
 
 void Balancer::writeSolution(WorksheetLines& lines, const CompoundCatalog& catalog) {
@@ -248,6 +338,7 @@ void Balancer::writeCoefficients(WorksheetLines& lines,
     }
     auto& solution = m_solver.solution;
     m_numFixed = lines::fixedCount(lines);
+    m_coefficientsSpan = false;
     long double multiplier = 1.0L;
     if (m_numFixed == 0) {
         // A line whose value is exactly 0 is whole for every multiplier: such lines are
@@ -311,10 +402,19 @@ void Balancer::writeCoefficients(WorksheetLines& lines,
         std::string text; // a line without a known compound gets no coefficient
         if (known[static_cast<std::size_t>(line)]) {
             if (m_whole && m_numFixed == 0) {
-                const std::int64_t whole = (*m_whole)[static_cast<std::size_t>(line)];
-                text = whole != 0 ? std::to_string(whole) : std::string();
+                const std::string& whole = (*m_whole)[static_cast<std::size_t>(line)];
+                text = whole != "0" ? whole : std::string();
             } else {
-                text = coefficientText(multiplier * solution[line]);
+                // Never blank unless 0: a value the six decimals cannot show gets its own text.
+                const long double value = multiplier * solution[line];
+                text = coefficientText(value);
+                // Only "", "0" and "-0" show nothing.
+                const bool maybeNothing = text.empty() || (text.size() <= 2 && text.back() == '0');
+                if (maybeNothing && value != 0 && std::isfinite(value) &&
+                    CoefficientTextShowsZero(text)) {
+                    text = NonZeroCoefficientText(value);
+                    m_coefficientsSpan = true;
+                }
             }
         }
         lines.setCoefficientText(line, text);
@@ -325,7 +425,8 @@ void Balancer::writeCoefficients(WorksheetLines& lines,
 }
 
 void Balancer::updateSolutionLabel(WorksheetLines& lines, app::Language language) const {
-    lines.setSolutionLabel(solutionLabel(lines.autoCoefficients(), verdict(), language));
+    lines.setSolutionLabel(
+        solutionLabel(lines.autoCoefficients(), verdict(), language, m_coefficientsSpan));
 }
 
 SolutionVerdict Balancer::verdict() const {

@@ -47,6 +47,12 @@ enum class SolutionVerdict {
 // window-text colour; "Решение отсутствует" / "No solution" in the alert colour.
 lines::LabelText solutionLabel(bool autoCoefficients, SolutionVerdict verdict,
                                app::Language language);
+// The same, followed when `coefficientsSpan` (and a solution is shown) by "; " and "разброс
+// коэффициентов шире полей" / "coefficients span more than the fields show": some coefficient
+// is so much smaller than the others that the six decimals of the edits show it as nothing, and
+// it is written in exponent notation instead (NonZeroCoefficientText).
+lines::LabelText solutionLabel(bool autoCoefficients, SolutionVerdict verdict,
+                               app::Language language, bool coefficientsSpan);
 // Whether `text` is the no-solution text of either language.
 bool isNoSolutionText(const std::string& text);
 
@@ -55,6 +61,14 @@ bool isNoSolutionText(const std::string& text);
 // 1/3 -> "0.333333", -1.25 -> "-1.25". Values within kZeroCoefficient of 0 and values that are
 // not finite give ""; so does a value of more than 500 digits, which no pass produces.
 std::string coefficientText(long double value);
+// Whether a coefficient text shows no value: empty, or no digit but zeros ("0", "-0").
+bool CoefficientTextShowsZero(const std::string& text);
+// A coefficient as written into a coefficient edit, never blank unless it is 0: coefficientText
+// when that shows a digit other than 0; otherwise (a value below 5e-7 in magnitude, or within
+// rounding of it) six significant digits in exponent notation, without trailing zeros and with
+// the exponent's own digits only: 1/15000000 -> "6.66667e-8", -2.5e-9 -> "-2.5e-9". The text
+// reads back through TextToReal. "" for 0 and for values that are not finite.
+std::string NonZeroCoefficientText(long double value);
 
 // What the reasons dialog (no solution) shows: the elements found on one side only, each list
 // in ascending element number, and which of its four explanation labels are visible.
@@ -111,12 +125,19 @@ public:
     // Sets LabelSingle from the last pass (`solutionLabel`).
     void updateSolutionLabel(lines::WorksheetLines& lines, app::Language language) const;
 
-    // Whole numbers for large reactions (off by default): a unique solution without locks is
-    // written as the smallest whole numbers, found exactly (`smallestWholeNumbers`), when the
-    // counts are whole and the numbers fit; otherwise, and whenever this is off, the texts are
-    // the designed ones of the multiplier search.
+    // Whole numbers for large reactions (off by default). Without locks and with whole counts
+    // the system is also reduced exactly (`SolveWholeSystem`), and the exact result decides the
+    // verdict and the numbers: a unique solution is written as the smallest whole numbers,
+    // every digit however many; several as the smallest whole solution with all free variables
+    // equal; none leaves no solution. With locks, with counts that are not whole, and whenever
+    // this is off, the texts are the designed ones of the floating solver and the multiplier
+    // search.
     void setWholeNumbers(bool on) { m_wholeNumbers = on; }
     bool wholeNumbers() const { return m_wholeNumbers; }
+    // Whether the last coefficients written include one that the designed six decimals would
+    // have shown as nothing (written with NonZeroCoefficientText instead); the verdict label
+    // then says so.
+    bool coefficientsSpan() const { return m_coefficientsSpan; }
 
     // The shown solution is no longer current: the next pass balances again.
     void clearSolution() { m_solver.solutionValid = false; }
@@ -132,6 +153,9 @@ public:
 
 private:
     void clearElementSides();
+    // With whole numbers on: the exact reduction of the free lines' counts replaces the floating
+    // solver's verdict, and keeps its smallest whole numbers when the solution is unique.
+    void ApplyWholeSystem(const std::vector<WholeColumn>& columns);
     // writeSolution with the look-ups done: `known[line]` tells that a free line's compound is
     // known; `typedLine` keeps its text.
     void writeCoefficients(lines::WorksheetLines& lines,
@@ -144,6 +168,7 @@ private:
     bool m_wholeNumbers = false;
     // The whole numbers of the last pass, when it had them.
     std::optional<WholeCoefficients> m_whole;
+    bool m_coefficientsSpan = false;
     PassEnd m_lastPass = PassEnd::Current;
 };
 

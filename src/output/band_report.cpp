@@ -23,6 +23,39 @@ void ReportLabel::print(double x, double y, const PrintContext& context, ReportP
     page.items.emplace_back(std::move(item));
 }
 
+std::vector<std::string> ReportWrappingLabel::wrappedLines(const PrintContext& context) const {
+    const ReportFont font = font.value_or(context.font);
+    // A text without lowered characters is as wide as the chemical text measure says.
+    return chem::wrapChemText(caption, width, [&](std::string_view text) {
+        return context.measure.chemTextWidth(font, text);
+    });
+}
+
+void ReportWrappingLabel::print(double x, double y, const PrintContext& context,
+                                ReportPage& page) const {
+    const std::vector<std::string> lines = wrappedLines(context);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        TextItem item;
+        item.left = x + left;
+        item.top = y + top + static_cast<double>(k) * height;
+        item.width = width;
+        item.height = height;
+        item.text = lines[k];
+        item.font = font.value_or(context.font);
+        item.alignment = alignment;
+        item.transparent = transparent;
+        item.background = color;
+        page.items.emplace_back(std::move(item));
+    }
+}
+
+void ReportWrappingLabel::extraHeight(int& accumulator, const PrintContext& context) const {
+    const std::size_t lines = wrappedLines(context).size();
+    if (lines > 1) {
+        accumulator += static_cast<int>(lines - 1) * height;
+    }
+}
+
 void ReportShape::print(double x, double y, const PrintContext& context, ReportPage& page) const {
     (void)context;
     // Shapes are placed as on the raster devices their places were designed for, where a line
@@ -148,10 +181,13 @@ private:
 
 // Sets the band's height for this turn and asks whether it prints.
 bool prepare(ReportBand& band, const PrintContext& context) {
+    // elements stand side by side: the band grows by the tallest need.
     int extra = 0;
     for (const auto& element : band.elements) {
         if (element->visible) {
-            element->extraHeight(extra, context);
+            int own = 0;
+            element->extraHeight(own, context);
+            extra = std::max(extra, own);
         }
     }
     band.currentHeight = band.height + extra;

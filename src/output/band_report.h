@@ -102,7 +102,9 @@ public:
 
     // Adds the element's items for a band whose origin is (x, y).
     virtual void print(double x, double y, const PrintContext& context, ReportPage& page) const = 0;
-    // Adds to `accumulator` how much taller than its designed height the band must be.
+    // Adds to `accumulator` how much taller than its designed height the band must be for this
+    // element; the band grows by the largest such height of its elements, which stand side by
+    // side.
     virtual void extraHeight(int& accumulator, const PrintContext& context) const {
         (void)accumulator;
         (void)context;
@@ -123,6 +125,20 @@ public:
     bool transparent = false;
     std::uint32_t color = kWhite;
     std::optional<ReportFont> font; // nothing: the report's font
+};
+
+// A label whose caption, when wider than `width`, goes on over further lines of `height` each,
+// broken where a chemical text would break and otherwise between characters; the band grows by
+// `height` for every line after the first. For texts without lowered characters, such as
+// numbers (a coefficient of forty digits is printed whole).
+class ReportWrappingLabel : public ReportLabel {
+public:
+    using ReportLabel::ReportLabel;
+    void print(double x, double y, const PrintContext& context, ReportPage& page) const override;
+    void extraHeight(int& accumulator, const PrintContext& context) const override;
+
+    // The lines the caption prints on, measured with the label's font.
+    std::vector<std::string> wrappedLines(const PrintContext& context) const;
 };
 
 // Shapes are drawn as a raster device draws a line from a to b, covering the pixels a to b - 1:

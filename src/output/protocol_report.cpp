@@ -4,6 +4,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <memory>
+#include <string_view>
 
 namespace molverix::output {
 
@@ -104,7 +106,12 @@ ProtocolReport::ProtocolReport() {
         m_bands.push_back(std::make_unique<ReportBand>(spec.name, spec.kind, spec.height));
     }
     for (const LabelSpec& spec : kLabels) {
-        auto label = std::make_unique<ReportLabel>(spec.name, spec.x, spec.y, spec.w, spec.h);
+        // The coefficient may be a whole number of any length: it goes on over further lines
+        // of its column rather than into the compound's.
+        auto label =
+            std::string_view(spec.name) == "QRDBText1"
+                ? std::make_unique<ReportWrappingLabel>(spec.name, spec.x, spec.y, spec.w, spec.h)
+                : std::make_unique<ReportLabel>(spec.name, spec.x, spec.y, spec.w, spec.h);
         label->alignment = spec.alignment;
         label->transparent = spec.transparent;
         band(spec.band).add(std::move(label));

@@ -148,11 +148,16 @@ TEST(TablesTest, ConfigWritesOnlyGivenFieldsInOneTransaction) {
     }
     EXPECT_FALSE(table.read(100));
 
-    table.write({{1, "123456789012", "H2", "4.000000000000000000001", 1, true},
-                 {103, std::nullopt, "+-+", std::nullopt, std::nullopt, std::nullopt}});
+    // A line's coefficient is stored whole, however long the whole number the balancing
+    // wrote; a settings record keeps the field's ten characters.
+    const std::string coefficient = "372000001000000000000000000000000000007";
+    table.write({{1, coefficient, "H2", "4.000000000000000000001", 1, true},
+                 {103, std::nullopt, "+-+", std::nullopt, std::nullopt, std::nullopt},
+                 {100, "123456789012", std::nullopt, std::nullopt, std::nullopt, std::nullopt}});
     table.write({{103, std::nullopt, std::nullopt, "2.5", std::nullopt, std::nullopt}});
     const auto line1 = table.read(1);
-    EXPECT_EQ(line1->coefficient, "1234567890");
+    EXPECT_EQ(line1->coefficient, coefficient);
+    EXPECT_EQ(table.read(100)->coefficient, "1234567890");
     EXPECT_EQ(line1->mass.size(), 20u);
     EXPECT_TRUE(line1->autoCoefficients);
     const auto marks = table.read(103);

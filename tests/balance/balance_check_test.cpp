@@ -93,6 +93,80 @@ TEST(BalanceCheckTest, ChecksEveryElement) {
     }
 }
 
+// Whole coefficients beyond 2^53 on whole counts: the doubles round both the coefficients read
+// and the sums, so these are checked in whole numbers, to the last atom.
+TEST(BalanceCheckTest, HugeWholeCoefficientsAreCheckedExactly) {
+    const CheckCase cases[] = {
+        {"two hydrogen atoms short in 10^18",
+         {{1, "H2", "1000000000000000001"}, {9, "H2", "1000000000000000000"}},
+         false,
+         {"H"},
+         {}},
+        {"balanced, though no double holds the numbers",
+         {{1, "H3", "666666666666666667"}, {9, "H", "2000000000000000001"}},
+         true,
+         {},
+         {"H"}},
+        {"the large molecule burning, balanced",
+         {{1, "C597000000H744000002N225000000O390000001P60000000", "1"},
+          {2, "O2", "888000000"},
+          {9, "CO2", "597000000"},
+          {10, "H2O", "372000001"},
+          {11, "NO2", "225000000"},
+          {12, "P4O10", "15000000"}},
+         true,
+         {},
+         {"H", "C", "N", "O", "P"}},
+        {"a polymer of 10^18 units, one oxygen atom short",
+         {{1, "C1000000000000000000H2000000000000000000", "1000000000000000000"},
+          {2, "O2", "1500000000000000000000000000000000000"},
+          {9, "CO2", "1000000000000000000000000000000000000"},
+          {10, "H2O", "999999999999999999999999999999999999"}},
+         false,
+         {"O"},
+         {"H", "C"}},
+        {"and balanced",
+         {{1, "C1000000000000000000H2000000000000000000", "1000000000000000000"},
+          {2, "O2", "1500000000000000000000000000000000000"},
+          {9, "CO2", "1000000000000000000000000000000000000"},
+          {10, "H2O", "1000000000000000000000000000000000000"}},
+         true,
+         {},
+         {"H", "C", "O"}},
+        {"a coefficient with decimals keeps the check in doubles",
+         {{1, "H2", "1000000000000000001.0"}, {9, "H2", "1000000000000000000"}},
+         true,
+         {},
+         {"H"}},
+    };
+    std::vector<std::string> names = {"H",
+                                      "H2",
+                                      "H3",
+                                      "O2",
+                                      "CO2",
+                                      "H2O",
+                                      "NO2",
+                                      "P4O10",
+                                      "C597000000H744000002N225000000O390000001P60000000",
+                                      "C1000000000000000000H2000000000000000000"};
+    testing::ChemFixture chem(
+        names, testing::elementRecords(
+                   {{1, "H", 1}, {6, "C", 12}, {7, "N", 14}, {8, "O", 16}, {15, "P", 31}}));
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines::MemoryWorksheet lines;
+        chem.fillItems(lines);
+        for (const Entry& e : c.entries) {
+            lines.selectCompound(e.line, e.compound);
+            lines.setCoefficientText(e.line, e.coefficient);
+        }
+        const BalanceResult result = checkBalance(lines, chem.catalog());
+        EXPECT_EQ(result.balanced, c.balanced);
+        EXPECT_EQ(result.unbalanced, c.unbalanced);
+        EXPECT_EQ(result.balancedElements, c.balancedElements);
+    }
+}
+
 TEST(BalanceCheckTest, LabelAndDialog) {
     EXPECT_EQ(balanceLabel(true, false, app::Language::Russian),
               (LabelText{"Материальный баланс ПОЛНЫЙ", LabelColour::WindowText}));

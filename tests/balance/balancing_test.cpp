@@ -6,9 +6,11 @@
 #include "lines/line_tests.h"
 #include "lines/memory_worksheet.h"
 #include "support/chem_fixture.h"
+#include "support/exact_reactions.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <map>
 #include <random>
@@ -379,6 +381,20 @@ TEST(BalancingTest, SolutionLabelTextsAndColours) {
     EXPECT_TRUE(isNoSolutionText("No solution"));
     EXPECT_TRUE(isNoSolutionText("Решение отсутствует"));
     EXPECT_FALSE(isNoSolutionText("One Solution"));
+    // A coefficient too small beside the others for the edits' six decimals is said with the
+    // verdict; there is nothing to say without a solution or without automatic coefficients.
+    EXPECT_EQ(solutionLabel(true, SolutionVerdict::Unique, app::Language::Russian, true),
+              (lines::LabelText{"Решение единственно; разброс коэффициентов шире полей",
+                                LabelColour::WindowText}));
+    EXPECT_EQ(solutionLabel(true, SolutionVerdict::Several, app::Language::English, true),
+              (lines::LabelText{"Several solutions; coefficients span more than the fields show",
+                                LabelColour::WindowText}));
+    EXPECT_EQ(solutionLabel(true, SolutionVerdict::Unique, app::Language::English, false),
+              (lines::LabelText{"One Solution", LabelColour::WindowText}));
+    EXPECT_EQ(solutionLabel(true, SolutionVerdict::None, app::Language::English, true),
+              (lines::LabelText{"No solution", LabelColour::Alert}));
+    EXPECT_EQ(solutionLabel(false, SolutionVerdict::Unique, app::Language::English, true),
+              (lines::LabelText{"", LabelColour::Unchanged}));
 }
 
 TEST(BalancingTest, CoefficientTextFormat) {
@@ -405,6 +421,155 @@ TEST(BalancingTest, CoefficientTextFormat) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(coefficientText(c.value), c.text);
     }
+}
+
+TEST(BalancingTest, NonZeroCoefficientTextShowsEveryValueButZero) {
+    const struct {
+        const char* name;
+        long double value;
+        const char* text;
+    } cases[] = {
+        {"zero stays blank", 0, ""},
+        {"negative zero stays blank", -0.0L, ""},
+        {"shown by six decimals: the designed text", 0.5L, "0.5"},
+        {"the smallest six decimals show", 0.000001L, "0.000001"},
+        {"the large molecule beside O2", 1.0L / 15000000, "6.66667e-8"},
+        {"just below the zero tolerance", 4.9e-7L, "4.9e-7"},
+        {"on the tolerance, which six decimals round up", 5e-7L, "0.000001"},
+        {"negative", -2.5e-9L, "-2.5e-9"},
+        {"far below a double's range of exponents", 1e-4000L, "1e-4000"},
+        {"not a number", std::numeric_limits<long double>::quiet_NaN(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = NonZeroCoefficientText(c.value);
+        EXPECT_EQ(text, c.text);
+        if (text.find('e') == std::string::npos || std::fabs(c.value) < 1e-300L) {
+            continue; // the designed texts, or a value no double holds
+        }
+        double read = 0;
+        {
+            // The worksheet reads its coefficients back: masses and the balance check need them.
+            ASSERT_TRUE(lines::readNumber(text, read));
+            EXPECT_NEAR(read / static_cast<double>(c.value), 1.0, 1e-5);
+        }
+    }
+    EXPECT_TRUE(CoefficientTextShowsZero(""));
+    EXPECT_TRUE(CoefficientTextShowsZero("0"));
+    EXPECT_TRUE(CoefficientTextShowsZero("-0"));
+    EXPECT_FALSE(CoefficientTextShowsZero("0.000001"));
+    EXPECT_FALSE(CoefficientTextShowsZero("10"));
+}
+
+std::vector<app::ElementRecord> CorpusElementRecords() {
+    std::vector<app::ElementRecord> records;
+    for (const auto& element : testing::CorpusElements()) {
+        app::ElementRecord record;
+        record.number = element.number;
+        record.element = element.symbol;
+        record.mass = element.mass;
+        records.push_back(record);
+    }
+    return records;
+}
+
+// Over a corpus of reactions with known answers, in both modes: no coefficient that is not zero
+// is ever blank or all zeros, the ones that are zero are blank, whole numbers are the exact
+// smallest ones, and the verdict says when a coefficient had to leave the six decimals.
+TEST(BalancingTest, NoCoefficientThatIsNotZeroIsBlank) {
+    testing::ReactionCorpus corpus(7001);
+    std::vector<testing::GeneratedReaction> reactions = testing::PolymerReactions();
+    for (int i = 0; i < 250; ++i) {
+        reactions.push_back(corpus.realistic());
+    }
+    for (int i = 0; i < 60; ++i) {
+        reactions.push_back(corpus.random(1e3, "random compounds"));
+    }
+    // Polymers: one compound a chain of 10^3 to 10^12 units, its coefficient as much smaller.
+    const std::size_t plain = reactions.size();
+    for (std::size_t i = 5; i < plain; i += 2) {
+        const double units = std::pow(10.0, 3 + static_cast<double>(corpus.pick(10)));
+        reactions.push_back(corpus.scaled(reactions[i], units, corpus.pick(2) == 0));
+    }
+    // A spectator of an element nothing else has cannot take part: exactly zero, blank.
+    const std::string spectator = "Ag";
+    std::vector<std::string> names = {spectator};
+    for (const auto& reaction : reactions) {
+        for (const std::string& compound : reaction.compounds()) {
+            names.push_back(compound);
+        }
+    }
+    testing::ChemFixture chem(names, CorpusElementRecords());
+    chem.catalog().refresh(); // look-ups kept, as the worksheet keeps them
+    lines::MemoryWorksheet listed;
+    chem.fillItems(listed);
+    const std::vector<std::string> items = listed.compoundItems();
+    int spans = 0;
+    for (std::size_t r = 0; r < reactions.size(); ++r) {
+        const testing::GeneratedReaction& reaction = reactions[r];
+        const bool withSpectator = reaction.products.size() < 8 &&
+                                   reaction.equation().find("Ag") == std::string::npos &&
+                                   r % 5 == 0;
+        for (const bool whole : {false, true}) {
+            SCOPED_TRACE(reaction.kind + (whole ? ", whole: " : ": ") + reaction.equation() +
+                         (withSpectator ? " + Ag" : ""));
+            MemoryWorksheet lines;
+            lines.setCompoundItems(items);
+            std::vector<int> placed;
+            for (std::size_t i = 0; i < reaction.reagents.size(); ++i) {
+                placed.push_back(static_cast<int>(i) + 1);
+                lines.selectCompound(placed.back(), reaction.reagents[i]);
+            }
+            for (std::size_t i = 0; i < reaction.products.size(); ++i) {
+                placed.push_back(static_cast<int>(i) + 9);
+                lines.selectCompound(placed.back(), reaction.products[i]);
+            }
+            const int spectatorLine = static_cast<int>(9 + reaction.products.size());
+            if (withSpectator) {
+                lines.selectCompound(spectatorLine, spectator);
+            }
+            Balancer balancer;
+            balancer.setWholeNumbers(whole);
+            ASSERT_TRUE(balancer.solve(lines, chem.catalog(), app::Language::English));
+            ASSERT_EQ(balancer.verdict(), SolutionVerdict::Unique);
+            if (withSpectator) {
+                EXPECT_EQ(lines.coefficientText(spectatorLine), "") << "exactly zero";
+            }
+            // The largest coefficient, to compare the small ones with.
+            std::size_t largest = 0;
+            for (std::size_t i = 1; i < reaction.answer.size(); ++i) {
+                if (reaction.answer[i] > reaction.answer[largest]) {
+                    largest = i;
+                }
+            }
+            double largestValue = 0;
+            ASSERT_TRUE(lines::readNumber(lines.coefficientText(placed[largest]), largestValue));
+            bool exponent = false;
+            for (std::size_t i = 0; i < placed.size(); ++i) {
+                const std::string text = lines.coefficientText(placed[i]);
+                SCOPED_TRACE(text);
+                EXPECT_FALSE(CoefficientTextShowsZero(text));
+                double value = 0;
+                ASSERT_TRUE(lines::readNumber(text, value));
+                EXPECT_GT(value, 0);
+                if (whole) {
+                    EXPECT_EQ(text, reaction.answer[i].str());
+                } else if (text.find('e') != std::string::npos) {
+                    exponent = true;
+                    // Six significant digits of the true proportion.
+                    const double expected = static_cast<double>(
+                        testing::ExactRational(reaction.answer[i], reaction.answer[largest])
+                            .convert_to<long double>());
+                    EXPECT_NEAR(value / largestValue / expected, 1.0, 1e-4);
+                }
+            }
+            const std::string label = lines.solutionLabel().text;
+            EXPECT_EQ(label.find("coefficients span") != std::string::npos, exponent) << label;
+            EXPECT_EQ(balancer.coefficientsSpan(), exponent);
+            spans += exponent ? 1 : 0;
+        }
+    }
+    EXPECT_GT(spans, 20) << "polymers whose coefficients the six decimals cannot show";
 }
 
 } // namespace

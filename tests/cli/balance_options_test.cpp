@@ -7,6 +7,7 @@
 
 #include "support/chem_fixture.h"
 #include "support/command_run.h"
+#include "support/exact_reactions.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,99 @@ TEST(BalanceOptionsTest, WholeNumbersForLargeReactions) {
         runBalance({"--db", MOLVERIX_TABLES_DIR, "--whole", "1 P4 + HNO3 + H2O = H3PO4 + NO"});
     EXPECT_EQ(coefficients(locked.out),
               (std::vector<std::string>{"1", "6.666667", "2.666667", "4", "6.666667"}));
+}
+
+// The texts of "coefficient" in a JSON object of the balance command, in line order.
+std::vector<std::string> JsonCoefficients(const std::string& object) {
+    std::vector<std::string> texts;
+    const std::string key = "\"coefficient\":\"";
+    for (std::size_t at = object.find(key); at != std::string::npos;
+         at = object.find(key, at + 1)) {
+        const std::size_t start = at + key.size();
+        texts.push_back(object.substr(start, object.find('"', start) - start));
+    }
+    return texts;
+}
+
+std::vector<std::string> Texts(const std::vector<testing::ExactWhole>& numbers) {
+    std::vector<std::string> texts;
+    for (const testing::ExactWhole& number : numbers) {
+        texts.push_back(number.str());
+    }
+    return texts;
+}
+
+// The large molecule's five reactions, with its coefficient 1 in up to 1259000000: every number
+// whole with --whole, plain and in JSON; without it, designed texts with the molecule's tiny
+// coefficient in exponent notation and the verdict saying so.
+TEST(BalanceOptionsTest, TheLargeMoleculeOnTheCommandLine) {
+    for (const testing::GeneratedReaction& reaction : testing::PolymerReactions()) {
+        SCOPED_TRACE(reaction.kind);
+        const testing::ExactAnswer exact =
+            testing::ExactAnswerOf(reaction.reagents, reaction.products);
+        ASSERT_EQ(Texts(exact.smallest), Texts(reaction.answer));
+        const std::string equation = reaction.equation();
+        const CommandRun plain =
+            runBalance({"--db", MOLVERIX_TABLES_DIR, "--lang", "en", "--whole", equation});
+        ASSERT_EQ(plain.code, kExitOk) << plain.err;
+        EXPECT_EQ(coefficients(plain.out), Texts(reaction.answer)) << plain.out;
+        EXPECT_NE(plain.out.find("\nOne Solution\nBalance Ok\n"), std::string::npos) << plain.out;
+        const CommandRun json =
+            runBalance({"--db", MOLVERIX_TABLES_DIR, "--whole", "--json", equation});
+        ASSERT_EQ(json.code, kExitOk) << json.err;
+        EXPECT_EQ(JsonCoefficients(json.out), Texts(reaction.answer)) << json.out;
+        EXPECT_NE(json.out.find("\"solution\":\"unique\",\"solution_text\":\"Решение "
+                                "единственно\",\"balance\":\"full\""),
+                  std::string::npos)
+            << json.out;
+
+        const CommandRun designed = runBalance({"--db", MOLVERIX_TABLES_DIR, "--json", equation});
+        const std::vector<std::string> texts = JsonCoefficients(designed.out);
+        ASSERT_EQ(texts.size(), reaction.answer.size());
+        for (const std::string& text : texts) {
+            EXPECT_NE(text.find_first_not_of("-0."), std::string::npos) << text;
+        }
+        // Where the multiplier leaves the molecule at 0.000001 or more, the six decimals show
+        // it; below, it is written in exponent notation, and the verdict says so.
+        const bool exponent = texts[0].find('e') != std::string::npos;
+        EXPECT_EQ(exponent, texts[0] != "0.000001") << texts[0];
+        EXPECT_EQ(designed.out.find("\"solution_text\":\"Решение единственно; разброс "
+                                    "коэффициентов шире полей\"") != std::string::npos,
+                  exponent)
+            << designed.out;
+    }
+}
+
+// A generated table of reactions of random compounds with counts up to 10^18, whose answers
+// reach 10^18 x 10^18 and beyond, through --batch --whole: every answer exact, every balance
+// full, in one run.
+TEST(BalanceOptionsTest, CountsUpTo1e18InABatch) {
+    testing::ReactionCorpus corpus(1805);
+    std::vector<testing::GeneratedReaction> reactions;
+    std::string file;
+    for (int i = 0; i < 120; ++i) {
+        reactions.push_back(corpus.random(i % 3 == 0 ? 1e9 : 1e18, "counts up to 1e18"));
+        file += reactions.back().equation() + "\n";
+    }
+    const testing::TempDir dir;
+    dir.write("huge.txt", file);
+    const CommandRun r =
+        runBalance({"--db", MOLVERIX_TABLES_DIR, "--whole", "--batch", dir.file("huge.txt")});
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    std::istringstream objects(r.out);
+    std::size_t longest = 0;
+    for (const testing::GeneratedReaction& reaction : reactions) {
+        SCOPED_TRACE(reaction.equation());
+        std::string object;
+        ASSERT_TRUE(std::getline(objects, object));
+        EXPECT_EQ(JsonCoefficients(object), Texts(reaction.answer));
+        EXPECT_NE(object.find("\"solution\":\"unique\""), std::string::npos);
+        EXPECT_NE(object.find("\"balance\":\"full\""), std::string::npos);
+        for (const std::string& text : JsonCoefficients(object)) {
+            longest = std::max(longest, text.size());
+        }
+    }
+    EXPECT_GT(longest, 36u);
 }
 
 TEST(BalanceOptionsTest, PlainOutputGivesTheReasonsOfNoSolution) {

@@ -232,6 +232,50 @@ TEST(ProtocolReportTest, LongNameWrapsOntoThreeLinesAndGrowsItsRow) {
     EXPECT_EQ(report.element("QRShape7")->height, 10);
 }
 
+// A whole number longer than the coefficient column prints whole, over further lines of its
+// column; beside a long name the row grows by the taller of the two, not by both.
+TEST(ProtocolReportTest, LongCoefficientWrapsInItsColumn) {
+    // 15 characters of 6 pixels (plus 1) fit the 95 pixels of the column.
+    const std::string coefficient = "1000000000000000000000000000000000007"; // 37 digits
+    const std::string name = "Na2SO4 solution for the titration of the barium salt in the "
+                             "second flask";
+    const struct {
+        const char* name;
+        std::string compound;
+        double rowHeight;
+    } cases[] = {
+        {"short name", "H2O", 24 + 2 * 20},
+        {"name of two lines", name, 24 + 2 * 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = molverix::testing::emptyLines();
+        lines[0] = line(1, coefficient.c_str(), c.compound.c_str(), "1", 18.0153);
+        ProtocolReport report;
+        const ReportPages pages =
+            report.layout(lines, ProtocolOptions{}, 0, "", PageGeometry{}, kMeasure);
+        const ReportPage& page = pages.pages[0];
+        std::vector<const TextItem*> parts;
+        for (const PageItem& item : page.items) {
+            if (const auto* t = std::get_if<TextItem>(&item);
+                t && !t->chemText && t->text.find_first_not_of("0123456789") == std::string::npos &&
+                !t->text.empty() && t->left == report.leftMargin() + 1) {
+                parts.push_back(t);
+            }
+        }
+        ASSERT_EQ(parts.size(), 3u);
+        EXPECT_EQ(parts[0]->text + parts[1]->text + parts[2]->text, coefficient);
+        for (const TextItem* part : parts) {
+            EXPECT_LE(kMeasure.chemTextWidth(part->font, part->text), 95);
+            EXPECT_DOUBLE_EQ(part->width, 95);
+        }
+        EXPECT_DOUBLE_EQ(parts[1]->top - parts[0]->top, 20);
+        ASSERT_EQ(page.bands[4].first, "Detail");
+        ASSERT_EQ(page.bands[5].first, "QRBand2");
+        EXPECT_DOUBLE_EQ(page.bands[5].second - page.bands[4].second, c.rowHeight);
+    }
+}
+
 TEST(ChemTextWrapTest, ScaleFontIgnoresValuesThatAreNotPositive) {
     ReportChemText text("t", 0, 0, 10, 10);
     EXPECT_FLOAT_EQ(text.scaleFont(), 1.0f);

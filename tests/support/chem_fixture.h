@@ -45,8 +45,9 @@ inline const std::vector<std::string>& fixtureCompoundNames() {
 
 class ChemFixture {
 public:
-    explicit ChemFixture(const std::vector<std::string>& names = fixtureCompoundNames()) {
-        m_elements = createFixtureTables(m_dir, fixtureElements(), names, false);
+    explicit ChemFixture(const std::vector<std::string>& names = fixtureCompoundNames(),
+                         const std::vector<app::ElementRecord>& elements = fixtureElements()) {
+        m_elements = createFixtureTables(m_dir, elements, names, false);
         m_compounds.emplace(app::CompoundTable::open(m_dir.str()));
         m_config.emplace(app::ConfigTable::open(m_dir.str()));
         m_catalog.emplace(*m_compounds, m_elements);

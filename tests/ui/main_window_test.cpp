@@ -2,10 +2,12 @@
 
 #include "app/app_settings.h"
 #include "app/tables.h"
+#include "app/text_helpers.h"
 #include "balance/balancing.h"
 #include "dbedit/ui/compound_record_dialog.h"
 #include "dbedit/ui/field_edit.h"
 #include "desktop/window_set.h"
+#include "output/ui/preview_window.h"
 #include "ui/compound_combo_box.h"
 #include "worksheet/ui/balance_dialog.h"
 #include "worksheet/ui/main_window.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -69,6 +72,9 @@ ui::CompoundComboBox* compoundBox(MainWindow* main, int line) {
 }
 QLabel* label(QObject* window, const char* name) {
     return control<QLabel>(window, QString::fromLatin1(name));
+}
+QWidget* Bevel(QObject* window, const char* name) {
+    return control<QWidget>(window, QString::fromLatin1(name));
 }
 QColor base(QWidget* edit) {
     return edit->palette().color(QPalette::Base);
@@ -166,6 +172,7 @@ private slots:
     void newCompoundFromTheRecordDialogIsInEveryListAndBalanced();
     void printCommandPreviewsTheSavedWorksheet();
     void wholeCoefficientsSettingWritesWholeNumbers();
+    void largeMoleculeIsNeverBlankAndItsWholeNumbersAreWhole();
 };
 
 void MainWindowTest::typicalUseEndToEndAndAfterARestart() {
@@ -1041,6 +1048,134 @@ void MainWindowTest::wholeCoefficientsSettingWritesWholeNumbers() {
         coefficientEdit(main, 1)->text(), coefficientEdit(main, 2)->text(),
         coefficientEdit(main, 9)->text(), coefficientEdit(main, 10)->text()};
     QCOMPARE(coefficients, (QStringList{"2", "67", "44", "46"}));
+    fixture.stop();
+}
+
+bool overflows(const QLineEdit* edit);
+
+// Answers the next message box with Return, from a timer: for a box that opens inside the
+// answer to another window.
+void AnswerNextMessageBox(QString* text) {
+    QTimer::singleShot(20, qApp, [text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            AnswerNextMessageBox(text);
+            return;
+        }
+        *text = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+// The large molecule C597000000H744000002N225000000O390000001P60000000 with nitric acid to
+// CO2, H2O, NO and H3PO4: its own coefficient is 1 in 1259000000, below the six decimals.
+void MainWindowTest::largeMoleculeIsNeverBlankAndItsWholeNumbersAreWhole() {
+    const QString molecule = QStringLiteral("C597000000H744000002N225000000O390000001P60000000");
+    WindowFixture fixture(
+        {molecule.toStdString(), "HNO3", "CO2", "H2O", "NO", "H3PO4"},
+        molverix::testing::elementRecords(
+            {{1, "H", 1}, {6, "C", 12}, {7, "N", 14}, {8, "O", 16}, {15, "P", 31}}));
+    const struct {
+        int line;
+        QString typed;
+    } chosen[] = {{1, molecule}, {2, "HNO3"}, {9, "CO2"}, {10, "H2O"}, {11, "NO"}, {12, "H3PO4"}};
+    const auto chooseAll = [&](MainWindow* main) {
+        for (const auto& choice : chosen) {
+            chooseCompound(main, choice.line, choice.typed);
+            QCOMPARE(compoundBox(main, choice.line)->currentText(), choice.typed);
+        }
+    };
+    const QString hint = QString::fromUtf8("Коэффициент уравнения реакции");
+
+    // Designed texts: the molecule's coefficient is shown in exponent notation, not blank, and
+    // the verdict says that the coefficients span more than the edits show.
+    {
+        MainWindow* main = fixture.start();
+        chooseAll(main);
+        const QString small = coefficientEdit(main, 1)->text();
+        QVERIFY2(small.contains(QLatin1Char('e')), qPrintable(small));
+        double value = 0;
+        QVERIFY(app::TextToReal(small.toStdString(), value) && value > 0 && value < 5e-7);
+        QCOMPARE(label(main, "LabelSingle")->text(),
+                 QString::fromUtf8("Решение единственно; разброс коэффициентов шире полей"));
+        // The longer verdict stands clear of the balance verdict, at the right edge; in a
+        // narrow window its note goes on a second line, and back when the window widens.
+        QLabel* single = label(main, "LabelSingle");
+        for (const int width : {500, 640, 1400}) {
+            main->resize(width, main->height());
+            QVERIFY(!single->geometry().intersects(label(main, "LabelBalance")->geometry()));
+            QCOMPARE(single->x() + single->width(),
+                     Bevel(main, "Bevel2")->x() + Bevel(main, "Bevel2")->width() - 8);
+            QVERIFY(single->y() + single->height() <= main->centralWidget()->height());
+            QCOMPARE(single->text().contains(QLatin1Char('\n')), width < 1400);
+        }
+        QCOMPARE(single->text(),
+                 QString::fromUtf8("Решение единственно; разброс коэффициентов шире полей"));
+        fixture.stop();
+    }
+
+    // WHOLECOEFFICIENTS=1: the smallest whole numbers, ten digits, wider than the edits.
+    MainWindow* main = fixture.start([] { app::settings().wholeCoefficients = true; });
+    chooseAll(main);
+    const QStringList expected{"1",         "1034000000", "597000000",
+                               "799000001", "1259000000", "60000000"};
+    QStringList texts;
+    for (const auto& choice : chosen) {
+        QLineEdit* edit = coefficientEdit(main, choice.line);
+        texts << edit->text();
+        QCOMPARE(edit->cursorPosition(), 0); // shown from its first digit; the edit scrolls
+        // The tip names the whole number when the edit cannot show all of it.
+        const bool wide = overflows(edit);
+        QCOMPARE(edit->toolTip(), wide ? hint + QLatin1Char('\n') + edit->text() : hint);
+    }
+    QCOMPARE(texts, expected);
+    QVERIFY(overflows(coefficientEdit(main, 11)));
+    QCOMPARE(coefficientEdit(main, 11)->toolTip(), hint + QStringLiteral("\n1259000000"));
+    QCOMPARE(label(main, "LabelSingle")->text(), QString::fromUtf8("Решение единственно"));
+    QCOMPARE(label(main, "LabelBalance")->text(), QString::fromUtf8("Материальный баланс ПОЛНЫЙ"));
+
+    // The protocol: the printed report and the text export show every number whole.
+    QStringList reportTexts;
+    QString exported;
+    QString message;
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* preview = dynamic_cast<molverix::output::PreviewWindow*>(modal);
+        if (preview == nullptr) {
+            return;
+        }
+        for (const auto& page : preview->pages().pages) {
+            for (const auto& item : page.items) {
+                if (const auto* text = std::get_if<molverix::output::TextItem>(&item)) {
+                    reportTexts << QString::fromStdString(text->text);
+                }
+            }
+        }
+        QGuiApplication::clipboard()->clear();
+        auto* bar = preview->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+        auto* output = preview->findChild<QAction*>(QStringLiteral("N13"));
+        auto* text = preview->findChild<QAction*>(QStringLiteral("N11"));
+        if (bar != nullptr && output != nullptr && text != nullptr) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(output).center());
+            QMenu* menu = output->menu();
+            if (QTest::qWaitFor([&] { return menu->isVisible(); })) {
+                AnswerNextMessageBox(&message);
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(text).center());
+            }
+        }
+        exported = QGuiApplication::clipboard()->text();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    clickMenu(main, "N2");
+    QTRY_VERIFY(watcher.texts().contains(QStringLiteral("FormPreview")));
+    QCOMPARE(message,
+             QString::fromUtf8("Протокол в текстовом формате\r\nскопирован в буфер обмена."));
+    for (const QString& number : expected) {
+        QVERIFY2(reportTexts.contains(number), qPrintable(number));
+        QVERIFY2(exported.contains(QLatin1Char(' ') + number + QLatin1Char(' ')),
+                 qPrintable(exported));
+    }
+    // Back on the worksheet, restored from the table: still whole.
+    QCOMPARE(coefficientEdit(main, 11)->text(), QStringLiteral("1259000000"));
     fixture.stop();
 }
 

@@ -32,13 +32,12 @@ namespace molverix::testing {
 
 class WindowFixture {
 public:
-    explicit WindowFixture(const std::vector<std::string>& names = {
-                               "H2", "O2", "H2O", "H2O2", "CH4", "CO2", "Fe", "S", "FeS"}) {
-        createFixtureTables(
-            m_dir,
-            elementRecords(
-                {{1, "H", 1}, {6, "C", 12}, {8, "O", 16}, {16, "S", 32}, {26, "Fe", 56}}),
-            names, true);
+    explicit WindowFixture(
+        const std::vector<std::string>& names = {"H2", "O2", "H2O", "H2O2", "CH4", "CO2", "Fe", "S",
+                                                 "FeS"},
+        const std::vector<app::ElementRecord>& elements = elementRecords(
+            {{1, "H", 1}, {6, "C", 12}, {8, "O", 16}, {16, "S", 32}, {26, "Fe", 56}})) {
+        createFixtureTables(m_dir, elements, names, true);
         m_previous = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(m_dir.str()));
     }

@@ -144,7 +144,7 @@ TEST(PersistenceTest, RecordLayout) {
 
     const auto line16 = run.config.read(16);
     ASSERT_TRUE(line16);
-    EXPECT_EQ(line16->coefficient, "1234567890");
+    EXPECT_EQ(line16->coefficient, "12345678901") << "a coefficient is kept whole";
     EXPECT_EQ(line16->compound, "NaCl");
     EXPECT_EQ(line16->mass, std::string(20, '7'));
     EXPECT_EQ(line16->lastLine, 16);

@@ -255,6 +255,20 @@ QObject* MainWindow::findControl(const QString& name) const {
     return findChild<QObject*>(name);
 }
 
+void MainWindow::updateCoefficientTip(int line) {
+    QLineEdit* edit = m_coefficientEdits[line];
+    if (edit == nullptr) {
+        return; // the edits are made before their table is filled
+    }
+    QString tip = pickText(kCoefficientHint);
+    if (TextWiderThanEdit(edit)) {
+        tip += QLatin1Char('\n') + edit->text();
+    }
+    if (edit->toolTip() != tip) {
+        edit->setToolTip(tip);
+    }
+}
+
 int MainWindow::lineOf(const QObject* control) const {
     for (int line = lines::kLineCount; line >= 1; --line) {
         if (control == m_compoundBoxes[line] || control == m_coefficientEdits[line] ||
@@ -278,7 +292,7 @@ void MainWindow::applyLanguage() {
     setWindowTitle(pickText(kCaption));
     for (int line = 1; line <= lines::kLineCount; ++line) {
         m_compoundBoxes[line]->setToolTip(pickText(kCompoundHint));
-        m_coefficientEdits[line]->setToolTip(pickText(kCoefficientHint));
+        updateCoefficientTip(line);
         m_massEdits[line]->setToolTip(pickText(kMassHint));
         m_coefficientEdits[line]->setAccessibleName(numbered(kCoefficientName, line));
         m_compoundBoxes[line]->setAccessibleName(numbered(kCompoundName, line));

@@ -146,6 +146,9 @@ private:
     void fitHeadings();
     // `LabelSingle` stands right-aligned at the right edge of the product frame.
     void placeSolutionLabel();
+    // The tip of K`line`: the hint, and below it the whole number when the edit is too narrow
+    // to show all of it (a whole number of eleven digits scrolls in the edit).
+    void updateCoefficientTip(int line);
     // Saves the worksheet; a save the table refuses is told to the user. False when it failed.
     bool saveWorksheet();
     void finish();

@@ -140,6 +140,9 @@ void MainWindow::createControls() {
         coefficient->installEventFilter(this);
         connect(coefficient, &QLineEdit::textEdited, this,
                 [this, line] { coefficientTyped(line); });
+        // Whoever writes the text (the balancing, the restore, the user), the tip follows it.
+        connect(coefficient, &QLineEdit::textChanged, this,
+                [this, line] { updateCoefficientTip(line); });
         connect(coefficient, &QWidget::customContextMenuRequested, this,
                 [this, line, coefficient](const QPoint& at) {
                     openLockMenu(line, coefficient->mapToGlobal(at), false);
@@ -221,7 +224,9 @@ void MainWindow::createControls() {
 }
 
 int MainWindow::worksheetHeight() const {
-    return kSolutionLabelTop + 2 * m_solutionLabel->height() + m_menuBar->sizeHint().height();
+    // The height of one line of the verdict, also while it shows two (placeSolutionLabel).
+    const int verdictLine = QFontMetrics(m_solutionLabel->font()).height();
+    return kSolutionLabelTop + 2 * verdictLine + m_menuBar->sizeHint().height();
 }
 
 lines::WindowPlacement MainWindow::fitToScreen(const lines::WindowPlacement& saved) const {
@@ -364,9 +369,27 @@ void MainWindow::fitHeadings() {
 
 void MainWindow::placeSolutionLabel() {
     sizeToText(m_solutionLabel);
-    m_solutionLabel->move(m_productFrame->x() + m_productFrame->width() - m_solutionLabel->width() -
-                              8,
-                          m_solutionLabel->y());
+    const int right = m_productFrame->x() + m_productFrame->width() - 8;
+    // A verdict with its note ("...; разброс коэффициентов шире полей") may not fit beside the
+    // balance verdict in a narrow window: the note then goes on a second line, for which the
+    // window keeps room below the verdicts.
+    QString text = m_solutionLabel->text();
+    text.replace(QStringLiteral(";\n"), QStringLiteral("; "));
+    const int balanceRight =
+        m_balanceLabel->text().isEmpty() ? 0 : m_balanceLabel->x() + m_balanceLabel->width() + 8;
+    int top = kSolutionLabelTop;
+    if (right - m_solutionLabel->width() < balanceRight && text.contains(QStringLiteral("; "))) {
+        text.replace(QStringLiteral("; "), QStringLiteral(";\n"));
+        m_solutionLabel->setText(text);
+        const QFontMetrics metrics(m_solutionLabel->font());
+        m_solutionLabel->resize(metrics.size(0, text));
+        // Two lines are a little taller than the room of two label heights: they end with it.
+        top = std::min(top, kSolutionLabelTop + 2 * metrics.height() - m_solutionLabel->height());
+    } else if (m_solutionLabel->text() != text) {
+        m_solutionLabel->setText(text);
+        sizeToText(m_solutionLabel);
+    }
+    m_solutionLabel->move(right - m_solutionLabel->width(), top);
 }
 
 } // namespace molverix::worksheet

@@ -163,6 +163,7 @@ void MainWindow::Lines::setSolutionLabel(const lines::LabelText& label) {
 void MainWindow::Lines::setBalanceLabel(const lines::LabelText& label) {
     showLabel(m_window.m_balanceLabel, label);
     m_window.m_balanceLabel->adjustSize();
+    m_window.placeSolutionLabel(); // it stands clear of this verdict
     m_window.m_balanceLabel->setFocusPolicy(balance::isNotBalancedText(label.text) ? Qt::TabFocus
                                                                                    : Qt::NoFocus);
 }

@@ -2,10 +2,14 @@
 
 #include "worksheet/ui/window_support.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 namespace molverix::worksheet {
@@ -43,6 +47,23 @@ void nameHeadingWithList(QLabel* heading, QLabel* list) {
         list->text().isEmpty() ? QString() : heading->text() + QLatin1Char(' ') + list->text();
     heading->setAccessibleName(name);
     list->setAccessibleName(name);
+}
+
+bool TextWiderThanEdit(const QLineEdit* edit) {
+    // The text area as the edit paints it: the style's contents rectangle, less the text
+    // margins and the two pixels QLineEdit keeps on either side.
+    constexpr int kLineEditMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    const QRect contents = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    return QFontMetrics(edit->font()).horizontalAdvance(edit->text()) >
+           contents.width() - 2 * kLineEditMargin;
 }
 
 } // namespace molverix::worksheet

@@ -11,6 +11,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace molverix::worksheet {
@@ -36,5 +37,8 @@ void centreOnScreen(QWidget* window);
 // heading, a blank and the list as their accessible name, which the reader says once (as the
 // command line prints it); with an empty list both keep their own texts.
 void nameHeadingWithList(QLabel* heading, QLabel* list);
+// Whether the text of `edit` is wider than the part of the edit that shows text, so that only a
+// piece of it is seen at a time.
+bool TextWiderThanEdit(const QLineEdit* edit);
 
 } // namespace molverix::worksheet
