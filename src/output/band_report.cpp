@@ -24,10 +24,10 @@ void ReportLabel::print(double x, double y, const PrintContext& context, ReportP
 }
 
 std::vector<std::string> ReportWrappingLabel::wrappedLines(const PrintContext& context) const {
-    const ReportFont font = font.value_or(context.font);
+    const ReportFont shown = font.value_or(context.font);
     // A text without lowered characters is as wide as the chemical text measure says.
     return chem::wrapChemText(caption, width, [&](std::string_view text) {
-        return context.measure.chemTextWidth(font, text);
+        return context.measure.chemTextWidth(shown, text);
     });
 }
 
