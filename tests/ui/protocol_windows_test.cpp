@@ -680,13 +680,21 @@ void ProtocolWindowsTest::printCommandOnASavedWorksheet() {
     }
     output::PreviewWindow& preview = *m_windows.preview;
     bool shown = false;
-    whenModal(
-        [&shown, &preview](QWidget* modal) {
+    bool looked = false;
+    // On a busy machine the first click may come before the menu bar is laid out and miss the
+    // command: it is clicked again until the preview has closed.
+    std::function<void(QWidget*)> lookAndClose = [&](QWidget* modal) {
+        if (!looked) {
+            looked = true;
             shown = modal == &preview && hasText(preview.pages(), "H2O") &&
                     !hasText(preview.pages(), "NO2");
-            clickMenuItem(&preview, "N14", nullptr);
-        },
-        nullptr);
+        }
+        clickMenuItem(&preview, "N14", nullptr);
+        if (preview.isVisible()) {
+            whenModal(lookAndClose, nullptr);
+        }
+    };
+    whenModal(lookAndClose, nullptr);
     preview.showProtocol();
     QVERIFY(shown);
     QVERIFY(!preview.isVisible());
